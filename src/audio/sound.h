@@ -1,0 +1,54 @@
+#pragma once
+// Sound clips held whole in memory, the RIFF/WAVE reader that finds their format and data, and
+// the opening of the single wave-output device with a clip's format.
+#include <cstdint>
+
+#include "package/package.h"
+#include "platform/wave_out.h"
+
+namespace audio {
+
+constexpr uint32_t kEmbeddedClipId = 101;
+
+// Reads a clip's format and data from a package entry, or from the embedded clip.
+class WaveFile {
+ public:
+  virtual ~WaveFile() = default;  // releases nothing: neither entry nor resource is owned
+
+  Package* package = nullptr;
+  const uint8_t* module = nullptr;  // start of the embedded clip (resource path only)
+  uint32_t entry = 0;               // package entry; 0 for the embedded clip
+  const uint8_t* cursor = nullptr;  // position in the embedded clip
+  const uint8_t* resourceEnd = nullptr;
+  uint32_t dataSize = 0;
+  platform::WaveFormat waveFormat{};
+};
+
+struct Sound {
+  Sound();   // empty, and pushed at the head of the live-sound list
+  ~Sound();  // the audio side's shutdown rules: see audio_out.h
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
+  Sound* next = nullptr;
+  uint8_t loaded = 0;
+  uint8_t isClone = 0;
+  uint8_t* clip = nullptr;
+  uint32_t deviceIndex = 0;
+  uint32_t clipBytes = 0;
+  uint32_t priority = 0;
+  platform::WaveHeader header{};
+  WaveFile source;
+  Sound* clone = nullptr;
+  platform::WaveFormat* format = nullptr;
+};
+
+// name nullptr stands for the embedded clip. 1 when located, 0 when missing.
+uint32_t OpenWave(WaveFile* wave, Package* package, const char* name);
+uint32_t ReadWaveData(WaveFile* wave, uint8_t* destination, uint32_t count);
+// 0 on success; 1 for a missing clip (after its message box), short data or no memory; else
+// the device-open error.
+uint32_t LoadSound(Sound* sound, Package* package, const char* name, uint32_t priority);
+uint32_t OpenDevice(Sound* sound);
+
+}  // namespace audio

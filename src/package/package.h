@@ -1,0 +1,36 @@
+#pragma once
+// The reader of "Data.pkg": a directory of up to 99 named entries whose bytes are read, sought
+// and tested for their end, each entry keeping its own read position.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+constexpr int32_t MaxPackageEntries = 99;
+constexpr uint16_t EntryRecordTag = 8;
+
+// Entries are numbered from 1; index 0 means no entry.
+struct Package {
+  int32_t entryCount = 0;
+  char* entryNames[MaxPackageEntries + 1] = {};
+  char* headerText = nullptr;
+  char headerField[11] = {};
+  uint32_t entryStart[MaxPackageEntries + 1] = {};
+  uint32_t entryLength[MaxPackageEntries + 1] = {};
+  uint32_t entryPosition[MaxPackageEntries + 1] = {};
+  std::FILE* file = nullptr;
+};
+
+// The file OpenPackage reads: the one set by SetPackagePath (--data), else "Data.pkg" in the
+// executable's folder.
+std::string PackagePath();
+void SetPackagePath(const std::string& path);
+
+void OpenPackage(Package* package);
+// Opens the package at path (what OpenPackage does with PackagePath()).
+void OpenPackageAt(Package* package, const std::string& path);
+void ClosePackage(Package* package);
+uint32_t FindEntry(Package* package, const char* name);
+uint32_t ReadEntry(Package* package, void* destination, uint32_t itemSize, uint32_t itemCount,
+                   uint32_t entry);
+int32_t SeekEntry(Package* package, uint32_t entry, int32_t offset, int32_t origin);
+int32_t EntryAtEnd(Package* package, uint32_t entry);

@@ -1,0 +1,44 @@
+#pragma once
+// The image-decoding role: JPEG and PNG bytes pulled through a read callback, delivered as a
+// bottom-up 24-bit blue-green-red bitmap of exactly the requested size, rows padded to 4 bytes.
+#include <cstdint>
+
+namespace platform {
+
+using ImageReadCallback = uint32_t (*)(uint8_t* buffer, uint32_t capacity, uintptr_t userValue);
+using ImageProgressCallback = void (*)(uintptr_t userValue);
+
+struct Bitmap;  // owned by the decoder until DeleteBitmap
+using BitmapHandle = Bitmap*;
+
+struct DecodeRequest {
+  uint32_t size = sizeof(DecodeRequest);
+  uint8_t* buffer = nullptr;  // work buffer the decoder reads through
+  uint32_t capacity = 0;
+  uint32_t bytesInBuffer = 0;
+  BitmapHandle* bitmapSlot = nullptr;  // receives the bitmap, or stays nullptr
+  uint32_t reserved = 0;
+  uint32_t bitsPerPixel = 24;
+  uintptr_t userValue = 0;  // handed back to both callbacks
+  void* deviceContext = nullptr;
+  uint32_t scalePercent = 100;
+  uint32_t maxWidth = 0;
+  uint32_t maxHeight = 0;
+  ImageReadCallback read = nullptr;
+  ImageProgressCallback progress = nullptr;
+  uint32_t overrideColour = 0xFFFFFFFF;
+};
+
+struct BitmapInfo {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bytesPerRow = 0;
+  uint16_t bitsPerPixel = 0;
+  uint8_t* bits = nullptr;  // the rows, the picture's last row first
+};
+
+void DecodeImage(DecodeRequest* request);
+bool GetBitmapInfo(BitmapHandle bitmap, BitmapInfo* info);
+void DeleteBitmap(BitmapHandle bitmap);
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// The settings store: registry-like keys kept as folders under a root, each value a file in its
+// key's folder holding one line such as "dword:00000002".
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using SettingsKey = struct SettingsKeyRecord*;
+
+enum : uint32_t {
+  kSettingsOk = 0,
+  kSettingsFileNotFound = 2,
+  kSettingsAccessDenied = 5,
+  kSettingsInvalidData = 13,
+  kSettingsMoreData = 234,
+};
+
+enum : uint32_t {
+  kCreatedNewKey = 1,
+  kOpenedExistingKey = 2,
+};
+
+constexpr uint32_t kRegDword = 4;
+
+// The root of the store (what HKEY_LOCAL_MACHINE stands for). The default is
+// ${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry.
+void SetSettingsRoot(const std::string& folder);
+std::string SettingsRoot();
+std::string DefaultSettingsRoot();
+
+// parent nullptr is the root. Creates the key's folder when missing.
+uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
+                   uint32_t* disposition);
+uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
+                  uint32_t size);
+// size: in, the buffer's size; out, the value's size. A value larger than the buffer gives
+// kSettingsMoreData.
+uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
+                    uint32_t* size);
+uint32_t CloseKey(SettingsKey key);
+
+}  // namespace platform

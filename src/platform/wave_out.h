@@ -1,0 +1,73 @@
+#pragma once
+// The wave-output role: one device, a queue of whole buffers played back to back in order,
+// each finished buffer reported once through the callback (on the audio thread).
+#include <cstdint>
+
+namespace platform {
+
+struct WaveFormat {
+  uint16_t formatTag = 0;
+  uint16_t channels = 0;
+  uint32_t samplesPerSec = 0;
+  uint32_t avgBytesPerSec = 0;
+  uint16_t blockAlign = 0;
+  uint16_t bitsPerSample = 0;
+  uint16_t cbSize = 0;
+};
+
+struct WaveHeader {
+  uint8_t* data = nullptr;
+  uint32_t bufferLength = 0;
+  uint32_t bytesRecorded = 0;
+  uintptr_t user = 0;
+  uint32_t flags = 0;
+  uint32_t loops = 0;
+  WaveHeader* next = nullptr;
+  uintptr_t reserved = 0;
+};
+
+enum : uint32_t {
+  kWhdrDone = 0x01,
+  kWhdrPrepared = 0x02,
+  kWhdrBeginLoop = 0x04,
+  kWhdrEndLoop = 0x08,
+  kWhdrInQueue = 0x10,
+};
+
+enum : uint32_t {
+  kWomOpen = 0x3BB,
+  kWomClose = 0x3BC,
+  kWomDone = 0x3BD,
+};
+
+enum : uint32_t {
+  kWaveNoError = 0,
+  kWaveBadDeviceId = 2,
+  kWaveInvalidHandle = 5,
+  kWaveNoDriver = 6,
+  kWaveInvalidParam = 11,
+  kWaveStillPlaying = 33,
+  kWaveUnprepared = 34,
+};
+
+using WaveHandle = void*;
+using WaveCallback = void (*)(WaveHandle handle, uint32_t message, uintptr_t instance,
+                              uintptr_t param1, uintptr_t param2);
+
+class WaveOut {
+ public:
+  virtual ~WaveOut() = default;
+  virtual uint32_t DeviceCount() = 0;
+  virtual uint32_t Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
+                        WaveCallback callback, uintptr_t instance) = 0;
+  virtual uint32_t Prepare(WaveHandle handle, WaveHeader* header) = 0;
+  virtual uint32_t Unprepare(WaveHandle handle, WaveHeader* header) = 0;
+  virtual uint32_t Write(WaveHandle handle, WaveHeader* header) = 0;
+  virtual uint32_t Reset(WaveHandle handle) = 0;
+  virtual uint32_t Close(WaveHandle handle) = 0;
+};
+
+WaveOut& GetWaveOut();
+void SetWaveOut(WaveOut* waveOut);
+
+}  // namespace platform

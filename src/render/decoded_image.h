@@ -1,0 +1,44 @@
+#pragma once
+// A picture decoded from the package: 24-bit pixels until first use, then the display's 16-bit
+// pixels; or, for a mask picture, one alpha byte a pixel.
+#include <cstdint>
+
+#include "package/package.h"
+#include "platform/image_decoder.h"
+#include "platform/window.h"
+
+namespace render {
+
+struct DecodedImage {
+  DecodedImage() = default;
+  ~DecodedImage();
+  DecodedImage(const DecodedImage&) = delete;
+  DecodedImage& operator=(const DecodedImage&) = delete;
+
+  // The 16-bit pixels, converted (and dithered when asked) on the first call; nullptr for a
+  // failed load or a mask.
+  uint16_t* DisplayPixels();
+  uint8_t Is565() const { return is565; }
+  uint8_t* AlphaBytes() const { return alphaBytes; }
+  uint16_t Width() const { return width; }
+  uint16_t Height() const { return height; }
+
+  uint8_t is565 = 0;
+  uint8_t dither = 0;
+  uint8_t* pixels24 = nullptr;
+  uint16_t* pixels16 = nullptr;
+  uint8_t* alphaBytes = nullptr;
+  uint16_t height = 0;
+  uint16_t width = 0;
+  uint16_t bitsPerPixel = 0;
+};
+
+extern Package* imagePackage;  // the package of the load in progress
+
+DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceContext,
+                        Package* package, const char* name, uint16_t width, uint16_t height,
+                        int32_t formatFlags, uint8_t dither, uint16_t bitDepth, uint8_t maskOnly);
+uint32_t ReadImageData(uint8_t* buffer, uint32_t capacity, uintptr_t userValue);
+void ImageProgress(uintptr_t userValue);
+
+}  // namespace render
