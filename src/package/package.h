@@ -12,6 +12,8 @@ constexpr uint16_t EntryRecordTag = 8;
 struct Package {
   int32_t entryCount = 0;
   char* entryNames[MaxPackageEntries + 1] = {};
+  // The stored length of each name, which a name holding a NUL byte hides from strlen.
+  uint32_t entryNameLength[MaxPackageEntries + 1] = {};
   char* headerText = nullptr;
   char headerField[11] = {};
   uint32_t entryStart[MaxPackageEntries + 1] = {};
@@ -28,6 +30,9 @@ void SetPackagePath(const std::string& path);
 void OpenPackage(Package* package);
 // Opens the package at path (what OpenPackage does with PackagePath()).
 void OpenPackageAt(Package* package, const std::string& path);
+// The same, telling in one line why the file was refused; empty when it was read. A refused
+// file leaves the record empty, as a missing one does.
+std::string OpenPackageWithReason(Package* package, const std::string& path);
 void ClosePackage(Package* package);
 uint32_t FindEntry(Package* package, const char* name);
 uint32_t ReadEntry(Package* package, void* destination, uint32_t itemSize, uint32_t itemCount,

@@ -1,0 +1,246 @@
+#include "package/package.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kPackageVersion = 1;
+constexpr uint32_t kLongestName = 259;  // callers' names fit a 260-byte buffer
+constexpr uint16_t kLongFormMarker = 0xFFFF;
+constexpr uint64_t kAddressable = 0xFFFFFFFFull;  // offsets in the file are 32-bit
+
+// Reads the directory while checking every field against the bytes the file really has, so
+// that a damaged file is refused instead of read past its end.
+class DirectoryReader {
+ public:
+  DirectoryReader(std::FILE* file, uint64_t size) : file_(file), size_(size) {}
+
+  bool Bytes(void* destination, uint64_t count) {
+    if (count > size_ - position_) return false;
+    if (count != 0 && std::fread(destination, 1, count, file_) != count) return false;
+    position_ += count;
+    return true;
+  }
+  bool U16(uint16_t* value) {
+    uint8_t b[2];
+    if (!Bytes(b, 2)) return false;
+    *value = static_cast<uint16_t>(b[0] | b[1] << 8);
+    return true;
+  }
+  bool U32(uint32_t* value) {
+    uint8_t b[4];
+    if (!Bytes(b, 4)) return false;
+    *value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+    return true;
+  }
+  bool SeekTo(uint64_t offset) {
+    if (offset > size_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    position_ = offset;
+    return true;
+  }
+  uint64_t Remaining() const { return size_ - position_; }
+  uint64_t Size() const { return size_; }
+
+ private:
+  std::FILE* file_;
+  uint64_t size_;
+  uint64_t position_ = 0;
+};
+
+std::string EntryLabel(const Package* package, int32_t i) {
+  return "entry " + std::to_string(i) + " (\"" + package->entryNames[i] + "\")";
+}
+
+std::string ReadDirectory(Package* package, DirectoryReader& in) {
+  uint32_t version = 0;
+  if (!in.U32(&version)) return "too short for a package header";
+  if (version != kPackageVersion) return "version " + std::to_string(version) + ", not 1";
+
+  uint32_t textLength = 0;
+  if (!in.U32(&textLength)) return "the header is truncated";
+  if (textLength > in.Remaining()) {
+    return "the header text of " + std::to_string(textLength) + " bytes runs past the end";
+  }
+  package->headerText = new (std::nothrow) char[uint64_t{textLength} + 1];
+  if (package->headerText == nullptr) return "no memory for the header text";
+  if (!in.Bytes(package->headerText, textLength)) return "the header text is truncated";
+  package->headerText[textLength] = '\0';
+
+  if (!in.Bytes(package->headerField, 10)) return "the header is truncated";
+  package->headerField[10] = '\0';
+
+  uint32_t count = 0;
+  if (!in.U32(&count)) return "the entry count is missing";
+  const int32_t entryCount = static_cast<int32_t>(count);
+  if (entryCount < 0 || entryCount > MaxPackageEntries) {
+    return "entry count " + std::to_string(entryCount) + " is outside 0.." +
+           std::to_string(MaxPackageEntries);
+  }
+  package->entryCount = entryCount;
+
+  // The whole directory is read before any record is visited.
+  for (int32_t i = 1; i <= entryCount; ++i) {
+    const std::string where = "directory entry " + std::to_string(i);
+    uint32_t nameLength = 0;
+    if (!in.U32(&nameLength)) return where + " is truncated";
+    if (nameLength > kLongestName) {
+      return where + " has a name of " + std::to_string(nameLength) + " bytes (at most 259)";
+    }
+    char* name = new (std::nothrow) char[nameLength + 1];
+    if (name == nullptr) return "no memory for the name of " + where;
+    package->entryNames[i] = name;
+    package->entryNameLength[i] = nameLength;
+    if (!in.Bytes(name, nameLength)) return where + " is truncated";
+    name[nameLength] = '\0';
+    if (!in.U32(&package->entryStart[i])) return where + " is truncated";
+    package->entryPosition[i] = 0;
+  }
+
+  for (int32_t i = 1; i <= entryCount; ++i) {
+    const uint64_t record = package->entryStart[i];
+    uint16_t tag = 0;
+    if (!in.SeekTo(record) || !in.U16(&tag)) {
+      return "the record of " + EntryLabel(package, i) + " at offset " + std::to_string(record) +
+             " lies past the end of the file";
+    }
+    if (tag != EntryRecordTag) continue;  // such an entry is kept, holding no bytes
+
+    uint16_t shortLength = 0;
+    if (!in.U16(&shortLength)) return "the record of " + EntryLabel(package, i) + " is truncated";
+    uint64_t start = record + 4;
+    uint32_t length = shortLength;
+    if (shortLength == kLongFormMarker) {
+      if (!in.U32(&length)) return "the record of " + EntryLabel(package, i) + " is truncated";
+      start = record + 8;
+    }
+    if (start + length > in.Size() || start + length > kAddressable) {
+      return "the " + std::to_string(length) + " bytes of " + EntryLabel(package, i) +
+             " run past the end of the file";
+    }
+    package->entryStart[i] = static_cast<uint32_t>(start);
+    package->entryLength[i] = length;
+  }
+  return {};
+}
+
+bool HasEntry(const Package* package, uint32_t entry) {
+  return entry >= 1 && entry <= static_cast<uint32_t>(MaxPackageEntries) &&
+         package->entryNames[entry] != nullptr && package->file != nullptr;
+}
+
+int FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+bool SameName(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    if (FoldAscii(static_cast<unsigned char>(*a)) != FoldAscii(static_cast<unsigned char>(*b))) {
+      return false;
+    }
+    if (*a == '\0') return true;
+  }
+}
+
+}  // namespace
+
+void OpenPackage(Package* package) { OpenPackageAt(package, PackagePath()); }
+
+void OpenPackageAt(Package* package, const std::string& path) {
+  OpenPackageWithReason(package, path);
+}
+
+std::string OpenPackageWithReason(Package* package, const std::string& path) {
+  *package = Package{};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::string("cannot open: ") + std::strerror(errno);
+
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return "cannot read the file";
+  }
+
+  DirectoryReader in(file, static_cast<uint64_t>(size));
+  std::string fault = ReadDirectory(package, in);
+  if (!fault.empty()) {
+    ClosePackage(package);
+    std::fclose(file);
+    *package = Package{};
+    return fault;
+  }
+  package->file = file;
+  return {};
+}
+
+void ClosePackage(Package* package) {
+  if (package->file != nullptr) {
+    std::fclose(package->file);
+    package->file = nullptr;
+  }
+  delete[] package->headerText;
+  package->headerText = nullptr;
+  // Every slot, not only 1..entryCount: a refused directory may have stopped half-way.
+  for (int32_t i = 1; i <= MaxPackageEntries; ++i) {
+    delete[] package->entryNames[i];
+    package->entryNames[i] = nullptr;
+  }
+}
+
+uint32_t FindEntry(Package* package, const char* name) {
+  if (name == nullptr) return 0;
+  for (int32_t i = 1; i <= package->entryCount && i <= MaxPackageEntries; ++i) {
+    if (package->entryNames[i] == nullptr) continue;
+    if (SameName(package->entryNames[i], name)) {
+      package->entryPosition[i] = 0;
+      return static_cast<uint32_t>(i);
+    }
+  }
+  return 0;
+}
+
+uint32_t ReadEntry(Package* package, void* destination, uint32_t itemSize, uint32_t itemCount,
+                   uint32_t entry) {
+  if (!HasEntry(package, entry)) return 0;
+  const uint32_t length = package->entryLength[entry];
+  const uint32_t position = package->entryPosition[entry];
+  const uint64_t wanted = uint64_t{itemSize} * itemCount;
+  const uint64_t left = position < length ? length - position : 0;
+  const uint64_t count = wanted < left ? wanted : left;
+  if (count == 0) return 0;
+
+  // Every read positions the file afresh, so reads of different entries interleave freely.
+  const uint64_t offset = uint64_t{package->entryStart[entry]} + position;
+  if (std::fseek(package->file, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+  const size_t got = std::fread(destination, 1, count, package->file);
+  package->entryPosition[entry] += static_cast<uint32_t>(got);
+  return static_cast<uint32_t>(got);
+}
+
+int32_t SeekEntry(Package* package, uint32_t entry, int32_t offset, int32_t origin) {
+  if (!HasEntry(package, entry)) return -1;
+  // 32-bit arithmetic that wraps, so a negative offset moves back.
+  const uint32_t delta = static_cast<uint32_t>(offset);
+  uint32_t position = 0;
+  switch (origin) {
+    case 0:
+      position = delta;
+      break;
+    case 1:
+      position = package->entryPosition[entry] + delta;
+      break;
+    case 2:
+      position = package->entryLength[entry] + delta;
+      break;
+    default:
+      return -1;
+  }
+  package->entryPosition[entry] = position;
+  const uint32_t fileOffset = package->entryStart[entry] + position;
+  return std::fseek(package->file, static_cast<long>(fileOffset), SEEK_SET);
+}
+
+int32_t EntryAtEnd(Package* package, uint32_t entry) {
+  if (!HasEntry(package, entry)) return 0;
+  return package->entryPosition[entry] >= package->entryLength[entry] ? 1 : 0;
+}

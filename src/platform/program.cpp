@@ -1,0 +1,32 @@
+#include "platform/program.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+// A modern build: the display probe only dithers on builds before 11171.
+uint32_t platformBuildNumber = 20000;
+
+}  // namespace
+
+std::string ProgramPath() {
+  std::error_code error;
+  // An installed bin/korvane is a link into lib/korvane/, where Data.pkg lies.
+  std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
+  if (error) return {};
+  return path.string();
+}
+
+std::string ProgramFolder() {
+  std::string path = ProgramPath();
+  size_t cut = path.rfind('/');
+  if (cut == std::string::npos) return {};
+  return path.substr(0, cut + 1);
+}
+
+uint32_t PlatformBuildNumber() { return platformBuildNumber; }
+void SetPlatformBuildNumber(uint32_t build) { platformBuildNumber = build; }
+
+}  // namespace platform

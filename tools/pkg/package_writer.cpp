@@ -1,0 +1,104 @@
+#include "pkg/package_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace pkg {
+namespace {
+
+constexpr uint16_t kRecordTag = 8;
+constexpr uint16_t kLongFormMarker = 0xFFFF;
+
+void PutU16(std::vector<uint8_t>& out, uint16_t value) {
+  out.push_back(static_cast<uint8_t>(value));
+  out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PatchU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+bool UsesLongForm(const PackageEntry& entry, const PackageOptions& options) {
+  return options.longFormAlways || entry.bytes.size() >= kLongFormFrom;
+}
+
+}  // namespace
+
+std::string CheckEntries(const std::vector<PackageEntry>& entries) {
+  uint64_t total = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const PackageEntry& entry = entries[i];
+    if (i >= kMaxEntries) {
+      return "\"" + entry.name + "\" is entry " + std::to_string(i + 1) + "; a package holds at most 99";
+    }
+    if (entry.name.empty()) return "entry " + std::to_string(i + 1) + " has an empty name";
+    if (entry.name.size() > kMaxNameLength) {
+      return "\"" + entry.name + "\": the name is " + std::to_string(entry.name.size()) +
+             " bytes long; at most 259 are allowed";
+    }
+    total += entry.name.size() + 16 + entry.bytes.size();
+    if (total > 0xFFFFFFF0ull) return "\"" + entry.name + "\": the package would pass 4 GB";
+  }
+  return {};
+}
+
+std::vector<uint8_t> EncodePackage(const std::vector<PackageEntry>& entries,
+                                   const PackageOptions& options) {
+  std::vector<uint8_t> out;
+  PutU32(out, 1);
+  PutU32(out, static_cast<uint32_t>(options.headerText.size()));
+  out.insert(out.end(), options.headerText.begin(), options.headerText.end());
+  out.insert(out.end(), options.headerField.begin(), options.headerField.end());
+  PutU32(out, static_cast<uint32_t>(entries.size()));
+
+  std::vector<size_t> offsetFields;
+  for (const PackageEntry& entry : entries) {
+    PutU32(out, static_cast<uint32_t>(entry.name.size()));
+    out.insert(out.end(), entry.name.begin(), entry.name.end());
+    offsetFields.push_back(out.size());
+    PutU32(out, 0);  // filled in once the record's place is known
+  }
+
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const PackageEntry& entry = entries[i];
+    PatchU32(out, offsetFields[i], static_cast<uint32_t>(out.size()));
+    PutU16(out, kRecordTag);
+    if (UsesLongForm(entry, options)) {
+      PutU16(out, kLongFormMarker);
+      PutU32(out, static_cast<uint32_t>(entry.bytes.size()));
+    } else {
+      PutU16(out, static_cast<uint16_t>(entry.bytes.size()));
+    }
+    out.insert(out.end(), entry.bytes.begin(), entry.bytes.end());
+  }
+  return out;
+}
+
+std::string WritePackageFile(const std::string& path, const std::vector<PackageEntry>& entries,
+                             const PackageOptions& options) {
+  if (std::string fault = CheckEntries(entries); !fault.empty()) return fault;
+  const std::vector<uint8_t> bytes = EncodePackage(entries, options);
+
+  const std::string temporary = path + ".partial";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return "cannot write \"" + temporary + "\": " + std::strerror(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(temporary.c_str());
+    return "cannot write \"" + temporary + "\": " + std::strerror(written ? errno : writeError);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int renameError = errno;
+    std::remove(temporary.c_str());
+    return "cannot replace \"" + path + "\": " + std::strerror(renameError);
+  }
+  return {};
+}
+
+}  // namespace pkg

@@ -1,0 +1,37 @@
+#pragma once
+// Writes the game's data package: a directory of named entries followed by their records.
+// Standard library only, so tests of any subsystem can build packages with it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pkg {
+
+struct PackageEntry {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+struct PackageOptions {
+  std::string headerText = "Korvane data";
+  std::array<char, 10> headerField = {'O', 'r', 'r', 'i', 'n', 'w', 'o', 'r', 'k', 's'};
+  // The long record form is required from 65535 bytes on and allowed for any payload.
+  bool longFormAlways = false;
+};
+
+constexpr size_t kMaxEntries = 99;
+constexpr size_t kMaxNameLength = 259;
+constexpr size_t kLongFormFrom = 65535;
+
+// Empty when the entries fit the format; otherwise one line naming the first entry that does not.
+std::string CheckEntries(const std::vector<PackageEntry>& entries);
+// The package's bytes, entries in the order given. The entries must pass CheckEntries.
+std::vector<uint8_t> EncodePackage(const std::vector<PackageEntry>& entries,
+                                   const PackageOptions& options = {});
+// Checks, encodes and writes the package to path through a temporary file beside it, so that a
+// failure never leaves half a package. Empty on success, else one line saying what went wrong.
+std::string WritePackageFile(const std::string& path, const std::vector<PackageEntry>& entries,
+                             const PackageOptions& options = {});
+
+}  // namespace pkg
