@@ -11,8 +11,13 @@ using SettingsKey = struct SettingsKeyRecord*;
 enum : uint32_t {
   kSettingsOk = 0,
   kSettingsFileNotFound = 2,
+  kSettingsPathNotFound = 3,
   kSettingsAccessDenied = 5,
+  kSettingsInvalidHandle = 6,
   kSettingsInvalidData = 13,
+  kSettingsWriteFault = 29,
+  kSettingsReadFault = 30,
+  kSettingsInvalidParameter = 87,
   kSettingsMoreData = 234,
 };
 
@@ -32,10 +37,12 @@ std::string DefaultSettingsRoot();
 // parent nullptr is the root. Creates the key's folder when missing.
 uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
                    uint32_t* disposition);
+// Only 32-bit values are kept (type kRegDword, size 4); others give kSettingsInvalidParameter.
 uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
                   uint32_t size);
 // size: in, the buffer's size; out, the value's size. A value larger than the buffer gives
-// kSettingsMoreData.
+// kSettingsMoreData; data nullptr only reports the size. A value file that is not one
+// well-formed "dword:" line gives kSettingsInvalidData.
 uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
                     uint32_t* size);
 uint32_t CloseKey(SettingsKey key);

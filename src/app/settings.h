@@ -1,0 +1,14 @@
+#pragma once
+// The one stored setting, "CurrentLevel": the highest computer level the player has unlocked,
+// kept under the key path SOFTWARE / Orrinworks / Korvane of the settings store.
+#include <cstdint>
+
+namespace app {
+
+// 0 with the value in destination; 1 when the program's key did not exist before this call;
+// otherwise the store's error code (kSettingsFileNotFound for a key without the value).
+uint32_t ReadSetting(const char* name, uint32_t* destination);
+// 0 on success, otherwise the store's error code of the first step that failed.
+uint32_t WriteSetting(const char* name, uint32_t value);
+
+}  // namespace app

@@ -1,0 +1,204 @@
+#include "platform/settings_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+struct SettingsKeyRecord {
+  std::string folder;
+};
+
+namespace {
+
+// Set by --settings; empty means the default root.
+std::string settingsRootOverride;
+
+constexpr char kDwordPrefix[] = "dword:";
+constexpr size_t kDwordLineLength = 6 + 8 + 1;  // "dword:" + 8 hex digits + newline
+// A well-formed value is 15 bytes; reading a little more is enough to see that a file is longer.
+constexpr size_t kValueReadLimit = 32;
+
+uint32_t ErrorFor(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return kSettingsAccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+    case EEXIST:  // a file stands where a key's folder should be
+      return kSettingsPathNotFound;
+    default:
+      return kSettingsWriteFault;
+  }
+}
+
+// Names become file names, so they must stay inside their key's folder.
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool ParseDwordLine(const char* text, size_t length, uint32_t* value) {
+  if (length != kDwordLineLength || text[kDwordLineLength - 1] != '\n') return false;
+  for (size_t i = 0; i < 6; ++i) {
+    if (text[i] != kDwordPrefix[i]) return false;
+  }
+  uint32_t parsed = 0;
+  for (size_t i = 6; i < 14; ++i) {
+    int digit = HexDigit(text[i]);
+    if (digit < 0) return false;
+    parsed = parsed << 4 | static_cast<uint32_t>(digit);
+  }
+  *value = parsed;
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // the rename is durable once the folder is; a failure here loses nothing written
+  ::close(fd);
+}
+
+}  // namespace
+
+void SetSettingsRoot(const std::string& folder) { settingsRootOverride = folder; }
+
+std::string SettingsRoot() {
+  return settingsRootOverride.empty() ? DefaultSettingsRoot() : settingsRootOverride;
+}
+
+std::string DefaultSettingsRoot() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  // The base directory rules ignore an empty or relative XDG_CONFIG_HOME.
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/korvane/registry";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') {
+    const passwd* user = ::getpwuid(::getuid());
+    home = user != nullptr ? user->pw_dir : ".";
+  }
+  return std::string(home) + "/.config/korvane/registry";
+}
+
+uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
+                   uint32_t* disposition) {
+  if (key == nullptr) return kSettingsInvalidParameter;
+  *key = nullptr;
+  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
+
+  std::error_code error;
+  std::string base = parent != nullptr ? parent->folder : SettingsRoot();
+  if (parent == nullptr) {
+    std::filesystem::create_directories(base, error);
+    if (error) return ErrorFor(error.value());
+  }
+  std::string folder = base + "/" + subKey;
+  const bool created = std::filesystem::create_directory(folder, error);
+  if (error) return ErrorFor(error.value());
+
+  *key = new SettingsKeyRecord{folder};
+  if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
+  return kSettingsOk;
+}
+
+uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
+                  uint32_t size) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
+    return kSettingsInvalidParameter;
+  }
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  const uint32_t value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                         uint32_t{bytes[3]} << 24;
+  char line[kDwordLineLength + 1];
+  std::snprintf(line, sizeof line, "dword:%08x\n", value);
+
+  // Written beside the value and renamed over it, so a crash leaves the old value or the new.
+  std::string temporary = key->folder + "/." + name + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return ErrorFor(errno);
+  bool ok = ::write(fd, line, kDwordLineLength) == static_cast<ssize_t>(kDwordLineLength);
+  int error = errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  ::fchmod(fd, 0644);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  const std::string target = key->folder + "/" + name;
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return ErrorFor(error);
+  }
+  SyncFolder(key->folder);
+  return kSettingsOk;
+}
+
+uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
+                    uint32_t* size) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name)) return kSettingsFileNotFound;
+  if (data != nullptr && size == nullptr) return kSettingsInvalidParameter;
+
+  const std::string path = key->folder + "/" + name;
+  // Non-blocking, so that a pipe standing in for the value cannot hang the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return kSettingsFileNotFound;
+    return errno == EACCES ? kSettingsAccessDenied : kSettingsReadFault;
+  }
+  struct stat info {};
+  char text[kValueReadLimit];
+  ssize_t length = -1;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) length = ::read(fd, text, sizeof text);
+  ::close(fd);
+
+  uint32_t value = 0;
+  if (length < 0 || !ParseDwordLine(text, static_cast<size_t>(length), &value)) {
+    return kSettingsInvalidData;
+  }
+  if (type != nullptr) *type = kRegDword;
+  if (data == nullptr) {
+    if (size != nullptr) *size = 4;
+    return kSettingsOk;
+  }
+  if (*size < 4) {
+    *size = 4;
+    return kSettingsMoreData;
+  }
+  uint8_t* out = static_cast<uint8_t*>(data);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+  *size = 4;
+  return kSettingsOk;
+}
+
+uint32_t CloseKey(SettingsKey key) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  delete key;
+  return kSettingsOk;
+}
+
+}  // namespace platform
