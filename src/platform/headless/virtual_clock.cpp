@@ -1,6 +1,8 @@
 #include "platform/headless/virtual_clock.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform::headless {
 
@@ -10,7 +12,7 @@ void VirtualClock::RemoveSource(VirtualSource* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
-void VirtualClock::Advance(uint64_t ms) {
+bool VirtualClock::Advance(uint64_t ms) {
   const uint64_t target = now_ + ms;
   for (;;) {
     // Sources may add or remove work (or each other) while running, so look afresh each time.
@@ -25,8 +27,18 @@ void VirtualClock::Advance(uint64_t ms) {
     if (earliest == nullptr) break;
     now_ = std::max(now_, due);
     earliest->RunDue(now_);
+    // A source that stays due would spin here for ever; that is a fault in the source.
+    if (std::find(sources_.begin(), sources_.end(), earliest) != sources_.end()) {
+      if (auto next = earliest->NextDue(); next && *next <= now_) {
+        std::fprintf(stderr, "korvane: a virtual-time source stayed due at %llu\n",
+                     static_cast<unsigned long long>(now_));
+        std::abort();
+      }
+    }
+    if (afterEach_ && !afterEach_()) return false;
   }
   now_ = target;
+  return true;
 }
 
 }  // namespace platform::headless

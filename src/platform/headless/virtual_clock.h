@@ -2,6 +2,7 @@
 // Virtual time for the headless backend: it moves only when Advance is called, and everything
 // that falls due on the way (timers, finished audio buffers) runs in time order.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,7 @@ class VirtualSource {
   virtual ~VirtualSource() = default;
   // The earliest virtual millisecond at which it has work, if any.
   virtual std::optional<uint64_t> NextDue() = 0;
-  // Does the work that is due at or before now.
+  // Does the work that is due at or before now; afterwards NextDue lies past now.
   virtual void RunDue(uint64_t now) = 0;
 };
 
@@ -27,12 +28,19 @@ class VirtualClock {
   void AddSource(VirtualSource* source);
   void RemoveSource(VirtualSource* source);
 
-  // Moves time forward by ms, stopping at every due time on the way.
-  void Advance(uint64_t ms);
+  // Runs after every piece of work a source did, as a message loop turns idle between
+  // messages; returning false stops the advance there (the program has quit).
+  void SetAfterEach(std::function<bool()> afterEach) { afterEach_ = std::move(afterEach); }
+
+  // Moves time forward by ms, stopping at every due time on the way. Sources due at the same
+  // millisecond run in the order they were added. False when the after-each hook stopped it
+  // early, with the clock left at the time of the work that stopped it.
+  bool Advance(uint64_t ms);
 
  private:
   uint64_t now_;
   std::vector<VirtualSource*> sources_;
+  std::function<bool()> afterEach_;
 };
 
 }  // namespace platform::headless
