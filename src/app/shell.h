@@ -1,0 +1,43 @@
+#pragma once
+// The program's entry and its only thread of control: the window procedure, the three timers,
+// the one-time start-up and the close.
+#include <cstdint>
+#include <optional>
+
+#include "audio/sound.h"
+#include "audio/tune.h"
+#include "platform/window.h"
+
+namespace app {
+
+constexpr const char* kWindowClass = "Korvane";
+constexpr const char* kWindowTitle = "Korvane";
+
+// The four static audio objects. They are made before InitInstance and destroyed after the
+// message loop, in this order of making and the reverse, so that none outlives the wave device.
+extern std::optional<audio::Sound> BananaSound;
+extern std::optional<audio::Sound> CheerSound;
+extern std::optional<audio::Tune> GameTune;
+extern std::optional<audio::Tune> IntroTune;
+void ConstructStaticAudio();
+void DestroyStaticAudio();  // IntroTune, GameTune, CheerSound, BananaSound
+
+intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                    intptr_t lParam);
+// Nothing to register on this platform; the step stays so that the class is named.
+void RegisterWindowClass(const char* className);
+// False when another copy runs, the window or display cannot be had, or the display is not
+// the 16-bit 240 x 320 screen the game is drawn for.
+bool InitInstance(int showCommand);
+void FrameTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t time);
+void LogoTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t time);
+// Closes the program from anywhere: the close button, a fatal start-up or loading error.
+void CloseApplication();
+// Run by NewMatch while the game is not yet running; false when it closed the program.
+bool RunStartUpBlock();
+// Makes the static audio objects, runs InitInstance and the message loop, destroys the audio
+// objects, and returns the exit code (0 when InitInstance fails). The platform backends must
+// be installed before and removed after.
+int GameEntry(int showCommand);
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The shell's own flags: the window, the running timer, and how far start-up has come.
+#include <cstdint>
+
+#include "platform/window.h"
+
+namespace app {
+
+// Only one of the three runs at a time; currentTimerId names it.
+enum : uint32_t {
+  kFrameTimerId = 101,
+  kLogoFadeTimerId = 102,
+  kLogoWaitTimerId = 103,
+};
+constexpr uint32_t kFrameTimerMs = 45;
+constexpr uint32_t kLogoFadeTimerMs = 45;
+constexpr uint32_t kLogoWaitTimerMs = 200;
+
+struct ShellState {
+  platform::WindowHandle windowHandle = nullptr;
+  uint32_t currentTimerId = 0;
+  uint8_t displayReady = 0;  // set by every new match, so only once the display is open
+  uint8_t running = 0;       // the scene is built and was presented; the frame timer steps
+  uint8_t active = 0;        // the window has the focus
+  uint8_t logosDone = 0;
+  uint8_t assetsLoaded = 0;
+};
+
+extern ShellState shellState;
+
+}  // namespace app
