@@ -1,0 +1,242 @@
+#include "platform/settings_store.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWhole(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A store rooted in a fresh temporary folder; the root itself does not exist yet.
+class SettingsStore : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "korvane-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    root_ = folder_ / "registry";
+    SetSettingsRoot(root_.string());
+  }
+  void TearDown() override {
+    SetSettingsRoot("");
+    fs::remove_all(folder_);
+  }
+
+  SettingsKey OpenKey(const std::string& name, uint32_t* disposition = nullptr) {
+    SettingsKey key = nullptr;
+    uint32_t ignored = 0;
+    EXPECT_EQ(CreateKey(nullptr, name, &key, disposition ? disposition : &ignored), kSettingsOk);
+    return key;
+  }
+
+  fs::path folder_;
+  fs::path root_;
+};
+
+TEST_F(SettingsStore, CreateKeyMakesTheRootAndReportsNewThenExisting) {
+  SettingsKey key = nullptr;
+  uint32_t disposition = 0;
+  ASSERT_EQ(CreateKey(nullptr, "SOFTWARE", &key, &disposition), kSettingsOk);
+  EXPECT_EQ(disposition, kCreatedNewKey);
+  SettingsKey child = nullptr;
+  ASSERT_EQ(CreateKey(key, "Orrinworks", &child, &disposition), kSettingsOk);
+  EXPECT_EQ(disposition, kCreatedNewKey);
+  EXPECT_TRUE(fs::is_directory(root_ / "SOFTWARE" / "Orrinworks"));
+  EXPECT_EQ(CloseKey(child), kSettingsOk);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
+
+  ASSERT_EQ(CreateKey(nullptr, "SOFTWARE", &key, &disposition), kSettingsOk);
+  EXPECT_EQ(disposition, kOpenedExistingKey);
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, AFileWhereAKeyShouldBeFailsTheKey) {
+  fs::create_directories(root_);
+  WriteWhole(root_ / "SOFTWARE", "not a folder");
+  SettingsKey key = reinterpret_cast<SettingsKey>(1);
+  uint32_t disposition = 0;
+  EXPECT_NE(CreateKey(nullptr, "SOFTWARE", &key, &disposition), kSettingsOk);
+  EXPECT_EQ(key, nullptr);
+}
+
+TEST_F(SettingsStore, ValuesAreOneDwordLineAndReadBack) {
+  SettingsKey key = OpenKey("Korvane");
+  const uint32_t stored = 0x1234abcd;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), kSettingsOk);
+  EXPECT_EQ(ReadWhole(root_ / "Korvane" / "CurrentLevel"), "dword:1234abcd\n");
+
+  uint32_t value = 0, type = 0, size = 4;
+  ASSERT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsOk);
+  EXPECT_EQ(value, stored);
+  EXPECT_EQ(type, kRegDword);
+  EXPECT_EQ(size, 4u);
+
+  const uint32_t replaced = 3;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &replaced, 4), kSettingsOk);
+  EXPECT_EQ(ReadWhole(root_ / "Korvane" / "CurrentLevel"), "dword:00000003\n");
+  // Nothing of the write is left beside the value.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Korvane"), fs::directory_iterator()), 1);
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, QueryReportsMissingValuesAndSmallBuffers) {
+  SettingsKey key = OpenKey("Korvane");
+  uint32_t value = 77, type = 0, size = 4;
+  EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsFileNotFound);
+  EXPECT_EQ(value, 77u);
+
+  const uint32_t stored = 2;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), kSettingsOk);
+  uint8_t small[2] = {9, 9};
+  size = 2;
+  EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, small, &size), kSettingsMoreData);
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(small[0], 9);
+  size = 0;
+  EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, nullptr, &size), kSettingsOk);
+  EXPECT_EQ(size, 4u);
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, OnlyDwordsOfFourBytesAreStored) {
+  SettingsKey key = OpenKey("Korvane");
+  const uint32_t value = 1;
+  EXPECT_EQ(SetValue(key, "CurrentLevel", 1, &value, 4), kSettingsInvalidParameter);
+  EXPECT_EQ(SetValue(key, "CurrentLevel", kRegDword, &value, 2), kSettingsInvalidParameter);
+  EXPECT_EQ(SetValue(key, "../escape", kRegDword, &value, 4), kSettingsInvalidParameter);
+  EXPECT_FALSE(fs::exists(root_ / "Korvane" / "CurrentLevel"));
+  EXPECT_FALSE(fs::exists(root_ / "escape"));
+  CloseKey(key);
+}
+
+struct MalformedCase {
+  const char* what;
+  std::string content;
+};
+
+TEST_F(SettingsStore, MalformedValueFilesAreInvalidData) {
+  const MalformedCase cases[] = {
+      {"empty", ""},
+      {"too few digits", "dword:3\n"},
+      {"not hex", "dword:0000000g\n"},
+      {"upper-case type", "DWORD:00000003\n"},
+      {"upper-case digits", "dword:0000000A\n"},
+      {"no newline", "dword:00000003"},
+      {"a second line", "dword:00000003\n\n"},
+      {"carriage return", "dword:00000003\r\n"},
+      {"another type", "hex:03,00,00,00\n"},
+      {"binary", std::string("\x03\x00\x00\x00", 4)},
+      {"nine digits", "dword:000000003\n"},
+      {"a megabyte behind a good line", "dword:00000003\n" + std::string(1 << 20, 'x')},
+  };
+  SettingsKey key = OpenKey("Korvane");
+  for (const MalformedCase& c : cases) {
+    WriteWhole(root_ / "Korvane" / "CurrentLevel", c.content);
+    uint32_t value = 77, type = 0, size = 4;
+    EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsInvalidData) << c.what;
+    EXPECT_EQ(value, 77u) << c.what;
+  }
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, AFolderOrAPipeInPlaceOfTheValueIsInvalidData) {
+  SettingsKey key = OpenKey("Korvane");
+  uint32_t value = 0, type = 0, size = 4;
+  fs::create_directory(root_ / "Korvane" / "Folder");
+  EXPECT_EQ(QueryValue(key, "Folder", &type, &value, &size), kSettingsInvalidData);
+  // A pipe with no writer would block a plain open for ever.
+  ASSERT_EQ(::mkfifo((root_ / "Korvane" / "Pipe").c_str(), 0600), 0);
+  EXPECT_EQ(QueryValue(key, "Pipe", &type, &value, &size), kSettingsInvalidData);
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, ALeftoverTemporaryFileDoesNotDisturbTheValue) {
+  SettingsKey key = OpenKey("Korvane");
+  const uint32_t stored = 3;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), kSettingsOk);
+  // What a crash between writing and renaming leaves behind.
+  WriteWhole(root_ / "Korvane" / ".CurrentLevel.Ab12Cd", "dword:000");
+  uint32_t value = 0, type = 0, size = 4;
+  EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsOk);
+  EXPECT_EQ(value, 3u);
+  const uint32_t next = 2;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &next, 4), kSettingsOk);
+  EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsOk);
+  EXPECT_EQ(value, 2u);
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, AWriteIntoAVanishedKeyFails) {
+  SettingsKey key = OpenKey("Korvane");
+  const uint32_t stored = 2;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), kSettingsOk);
+  fs::remove_all(root_ / "Korvane");  // the key's folder vanished under the open key
+  const uint32_t next = 3;
+  EXPECT_NE(SetValue(key, "CurrentLevel", kRegDword, &next, 4), kSettingsOk);
+  CloseKey(key);
+}
+
+class EnvironmentGuard {
+ public:
+  explicit EnvironmentGuard(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) saved_ = value;
+  }
+  ~EnvironmentGuard() {
+    if (saved_) {
+      ::setenv(name_, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+struct RootCase {
+  const char* xdgConfigHome;  // nullptr: unset
+  const char* home;
+  const char* root;
+};
+
+TEST(DefaultSettingsRoot, FollowsTheConfigHomeRules) {
+  EnvironmentGuard keepXdg("XDG_CONFIG_HOME");
+  EnvironmentGuard keepHome("HOME");
+  const RootCase cases[] = {
+      {"/xdg", "/home/player", "/xdg/korvane/registry"},
+      {nullptr, "/home/player", "/home/player/.config/korvane/registry"},
+      {"", "/home/player", "/home/player/.config/korvane/registry"},
+      {"relative", "/home/player", "/home/player/.config/korvane/registry"},
+  };
+  for (const RootCase& c : cases) {
+    if (c.xdgConfigHome) {
+      ::setenv("XDG_CONFIG_HOME", c.xdgConfigHome, 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+    ::setenv("HOME", c.home, 1);
+    EXPECT_EQ(DefaultSettingsRoot(), c.root) << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
+  }
+  SetSettingsRoot("");
+  EXPECT_EQ(SettingsRoot(), DefaultSettingsRoot());
+}
+
+}  // namespace
