@@ -1,6 +1,8 @@
 #pragma once
 // The single wave-output channel: whole-clip buffers queued by priority, clones for a Sound
 // still queued, one parked request, and the hand-over of finished buffers from the audio thread.
+#include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "audio/sound.h"
@@ -11,12 +13,75 @@ struct Tune;
 
 using NoteValue = uint32_t;  // bit set of note lengths; 4 = one beat at 150 beats a minute
 
-// Starts or queues a Sound; 0 written, parked or dropped (see the audio notes for the rest).
+constexpr uint32_t kMaxQueued = 10;    // buffers in the device before requests are parked
+constexpr uint16_t kMaxClones = 200;
+constexpr uint16_t kDoneRingSlots = 15;
+
+// Shared by all buffers of one tune run; buffers queued before the last StopAllSound carry an
+// older generation and no longer advance the tune.
+struct TuneProgress {
+  Tune* tune = nullptr;
+  uint32_t generation = 0;
+  uint32_t references = 0;
+};
+
+struct ParkedRequest {
+  uint8_t present = 0;
+  NoteValue value = 0;
+  uint32_t priority = 0;  // the priority in force when it was parked
+  Sound* sound = nullptr;
+};
+
+// An atomic that a whole record can be assigned over, so a test resets AudioOut with a fresh one.
+template <typename T>
+struct SharedValue : std::atomic<T> {
+  constexpr SharedValue() : std::atomic<T>(T{}) {}
+  constexpr SharedValue(T value) : std::atomic<T>(value) {}
+  SharedValue(const SharedValue& other) : std::atomic<T>(other.load()) {}
+  SharedValue& operator=(const SharedValue& other) {
+    this->store(other.load());
+    return *this;
+  }
+  using std::atomic<T>::operator=;
+};
+
+// The fields the audio thread touches are ringIndex, the DoneRing slots and device; everything
+// else belongs to the user-interface thread.
+struct AudioOut {
+  uint32_t currentPriority = 0;
+  uint32_t queuedCount = 0;
+  uint32_t stopGeneration = 0;
+  uint32_t nestDepth = 0;
+  uint16_t cloneCount = 0;
+  SharedValue<uint16_t> ringIndex;  // slot written last, 0..14
+  // The ringIndex that the last pass of ServiceAudio started from.
+  uint16_t serviceIndex = 0;
+  ParkedRequest parked;
+  Package* package = nullptr;
+  Tune* currentTune = nullptr;
+  TuneProgress* currentProgress = nullptr;
+  Sound* ReferenceSound = nullptr;
+  Sound* soundList = nullptr;
+  SharedValue<platform::WaveHandle> device;
+  std::array<SharedValue<platform::WaveHeader*>, kDoneRingSlots> DoneRing{};
+};
+
+extern AudioOut audioOut;
+
+// Starts or queues a Sound: 0 written, parked or dropped behind a parked request; 1 not loaded,
+// handed to a clone, no clone to be had or no memory; else the device's error.
 uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune);
 // Every timer tick: reclaims finished buffers and queues what waits.
 void ServiceAudio();
+// 0, 1 when no device is open, or the device's reset error.
 uint32_t StopAllSound();
+// Runs on the audio thread: records finished headers in DoneRing, forgets a closed device.
 void WaveOutCallback(platform::WaveHandle handle, uint32_t message, uintptr_t instance,
                      uintptr_t param1, uintptr_t param2);
+
+// Copies of the clip that fill one beat at 150 beats a minute (0 for an empty clip).
+uint32_t CopiesPerBeat(const Sound* sound);
+// Copies of the clip a note of value builds, with copiesPerBeat copies to a beat.
+uint32_t NoteCopies(NoteValue value, uint32_t copiesPerBeat);
 
 }  // namespace audio

@@ -2,6 +2,7 @@
 // Sound clips held whole in memory, the RIFF/WAVE reader that finds their format and data, and
 // the opening of the single wave-output device with a clip's format.
 #include <cstdint>
+#include <string>
 
 #include "package/package.h"
 #include "platform/wave_out.h"
@@ -9,6 +10,14 @@
 namespace audio {
 
 constexpr uint32_t kEmbeddedClipId = 101;
+constexpr const char* kMissingClipCaption = "File I/O Error";
+constexpr const char* kMissingClipText =
+    "Unable to find the data file.  Please re-install Korvane.";
+
+// Where the missing-clip message goes: the window's message box, unless a test puts its own here.
+using MessageBoxFn = void (*)(const std::string& caption, const std::string& text);
+void WindowMessageBox(const std::string& caption, const std::string& text);
+extern MessageBoxFn messageBox;
 
 // Reads a clip's format and data from a package entry, or from the embedded clip.
 class WaveFile {
@@ -26,7 +35,9 @@ class WaveFile {
 
 struct Sound {
   Sound();   // empty, and pushed at the head of the live-sound list
-  ~Sound();  // the audio side's shutdown rules: see audio_out.h
+  // Frees its buffers and clones; the first loaded Sound destroyed also destroys
+  // ReferenceSound, which resets and closes the device (audio_out.cpp).
+  ~Sound();
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
 
@@ -46,6 +57,8 @@ struct Sound {
 // name nullptr stands for the embedded clip. 1 when located, 0 when missing.
 uint32_t OpenWave(WaveFile* wave, Package* package, const char* name);
 uint32_t ReadWaveData(WaveFile* wave, uint8_t* destination, uint32_t count);
+// The data bytes the clip can still supply from where its reader stands.
+uint32_t WaveDataAvailable(const WaveFile* wave);
 // 0 on success; 1 for a missing clip (after its message box), short data or no memory; else
 // the device-open error.
 uint32_t LoadSound(Sound* sound, Package* package, const char* name, uint32_t priority);

@@ -1,6 +1,7 @@
 #pragma once
 // The wave-output role: one device, a queue of whole buffers played back to back in order,
 // each finished buffer reported once through the callback (on the audio thread).
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -34,6 +35,20 @@ enum : uint32_t {
   kWhdrInQueue = 0x10,
 };
 
+// The flags are the one field of a header that the device changes while the game looks at it
+// (from another thread on a real device), so every access goes through these.
+inline uint32_t LoadFlags(const WaveHeader* header) {
+  return std::atomic_ref<uint32_t>(const_cast<WaveHeader*>(header)->flags)
+      .load(std::memory_order_acquire);
+}
+// Sets the bits of set and clears those of clear in one step.
+inline void ChangeFlags(WaveHeader* header, uint32_t set, uint32_t clear) {
+  std::atomic_ref<uint32_t> flags(header->flags);
+  uint32_t old = flags.load(std::memory_order_relaxed);
+  while (!flags.compare_exchange_weak(old, (old | set) & ~clear, std::memory_order_acq_rel)) {
+  }
+}
+
 enum : uint32_t {
   kWomOpen = 0x3BB,
   kWomClose = 0x3BC,
@@ -43,9 +58,11 @@ enum : uint32_t {
 enum : uint32_t {
   kWaveNoError = 0,
   kWaveBadDeviceId = 2,
+  kWaveAllocated = 4,
   kWaveInvalidHandle = 5,
   kWaveNoDriver = 6,
   kWaveInvalidParam = 11,
+  kWaveBadFormat = 32,
   kWaveStillPlaying = 33,
   kWaveUnprepared = 34,
 };

@@ -1,0 +1,298 @@
+// The wave-output channel: priority, queueing, clones, the parked request, the hand-over of
+// finished buffers from the audio thread, stopping, and the destruction of Sounds.
+#include "audio/audio_out.h"
+
+#include <cstring>
+#include <new>
+
+#include "audio/tune.h"
+
+namespace audio {
+
+constinit AudioOut audioOut;
+
+namespace {
+
+platform::WaveOut& Device() { return platform::GetWaveOut(); }
+
+void Release(TuneProgress* progress) {
+  if (--progress->references == 0) delete progress;
+}
+
+TuneProgress* ProgressOf(const platform::WaveHeader& header) {
+  return reinterpret_cast<TuneProgress*>(header.user);
+}
+
+// A header the device still holds, or one it has finished that ServiceAudio has not yet
+// reclaimed: in both cases the Sound cannot take a new buffer without losing the old report.
+bool Busy(const Sound* sound) {
+  return platform::LoadFlags(&sound->header) & (platform::kWhdrInQueue | platform::kWhdrDone);
+}
+
+void FreeNoteBuffer(Sound* sound) {
+  if (sound->header.data != nullptr && sound->header.data != sound->clip) {
+    delete[] sound->header.data;
+    sound->header.data = nullptr;
+    sound->header.bufferLength = 0;
+  }
+}
+
+Sound* MakeClone(Sound* sound) {
+  Sound* clone = new (std::nothrow) Sound;
+  if (clone == nullptr) return nullptr;
+  clone->clip = new (std::nothrow) uint8_t[sound->clipBytes];
+  if (clone->clip == nullptr) {
+    delete clone;
+    return nullptr;
+  }
+  if (sound->clipBytes != 0) std::memcpy(clone->clip, sound->clip, sound->clipBytes);
+  clone->clipBytes = sound->clipBytes;
+  clone->priority = sound->priority;
+  clone->deviceIndex = sound->deviceIndex;
+  clone->format = sound->format;
+  clone->isClone = 1;
+  clone->loaded = 1;
+  return clone;
+}
+
+void Unlink(Sound* sound) {
+  for (Sound** link = &audioOut.soundList; *link != nullptr; link = &(*link)->next) {
+    if (*link == sound) {
+      *link = sound->next;
+      break;
+    }
+  }
+  sound->next = nullptr;
+}
+
+}  // namespace
+
+uint32_t CopiesPerBeat(const Sound* sound) {
+  const uint32_t divisor = sound->clipBytes * 150;
+  if (sound->format == nullptr || divisor == 0) return 0;
+  return sound->format->avgBytesPerSec * 60 / divisor;
+}
+
+uint32_t NoteCopies(NoteValue value, uint32_t copiesPerBeat) {
+  const uint32_t r = copiesPerBeat;
+  uint32_t copies = 0;
+  if (value & 1) copies += 4 * r;
+  if (value & 2) copies += 2 * r;
+  if (value & 4) copies += r;
+  if (value & 8) copies += r >> 1;
+  if (value & 16) copies += r >> 2;
+  if (value & 32) copies += r >> 3;
+  if (value & 64) copies += r >> 4;
+  return copies;
+}
+
+uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
+  AudioOut& out = audioOut;
+  if (tune != nullptr) out.currentTune = tune;
+  if (!sound->loaded) return 1;
+
+  if (sound->priority > out.currentPriority) {
+    if (out.queuedCount != 0) StopAllSound();
+  } else if (out.queuedCount >= kMaxQueued || out.nestDepth >= kMaxQueued) {
+    if (out.parked.priority > sound->priority) return 0;
+    out.parked = {1, value, out.currentPriority, sound};
+    return 0;
+  }
+  out.currentPriority = sound->priority;
+
+  if (out.device.load() == nullptr) {
+    const uint32_t result = OpenDevice(sound);
+    if (result != 0) return result;
+  }
+
+  if (Busy(sound)) {
+    if (sound->clone == nullptr && out.cloneCount < kMaxClones) {
+      sound->clone = MakeClone(sound);
+      if (sound->clone != nullptr) ++out.cloneCount;
+    }
+    if (sound->clone != nullptr) {
+      ++out.nestDepth;
+      PlaySample(sound->clone, value, nullptr);
+      --out.nestDepth;
+    }
+    return 1;
+  }
+
+  FreeNoteBuffer(sound);
+  uint8_t* data = sound->clip;
+  uint32_t length = sound->clipBytes;
+  if (value != 0) {
+    const uint32_t copies = NoteCopies(value, CopiesPerBeat(sound));
+    length = sound->clipBytes * copies;
+    data = new (std::nothrow) uint8_t[length];
+    if (data == nullptr) return 1;
+    for (uint32_t i = 0; i < copies; ++i) {
+      std::memcpy(data + i * sound->clipBytes, sound->clip, sound->clipBytes);
+    }
+  }
+  platform::WaveHeader& header = sound->header;
+  header.data = data;
+  header.bufferLength = length;
+
+  header.user = 0;
+  if (out.currentTune != nullptr) {
+    if (out.currentProgress == nullptr) {
+      out.currentProgress = new (std::nothrow) TuneProgress{out.currentTune, out.stopGeneration, 1};
+      if (out.currentProgress == nullptr) return 1;
+    }
+    ++out.currentProgress->references;
+    header.user = reinterpret_cast<uintptr_t>(out.currentProgress);
+  }
+  platform::ChangeFlags(&header, 0, platform::kWhdrBeginLoop | platform::kWhdrEndLoop);
+  header.loops = 0;
+
+  ++out.queuedCount;
+  const platform::WaveHandle device = out.device.load();
+  uint32_t result = 0;
+  if (!(platform::LoadFlags(&header) & platform::kWhdrPrepared)) {
+    result = Device().Prepare(device, &header);
+  }
+  if (result == 0) result = Device().Write(device, &header);
+  if (result != 0) {
+    if (out.queuedCount > 0) --out.queuedCount;
+    // Nothing will ever report this buffer, so its hold on the tune's progress ends here.
+    if (TuneProgress* progress = ProgressOf(header)) Release(progress);
+    header.user = 0;
+    return result;
+  }
+
+  if (out.currentTune != nullptr) {
+    if (Sound* next = NextQueuedNote(out.currentTune)) {
+      PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);
+    }
+  }
+  return 0;
+}
+
+void WaveOutCallback(platform::WaveHandle, uint32_t message, uintptr_t, uintptr_t param1,
+                     uintptr_t) {
+  if (message == platform::kWomClose) {
+    audioOut.device = nullptr;
+  } else if (message == platform::kWomDone) {
+    uint16_t index = audioOut.ringIndex.load();
+    uint16_t next;
+    do {
+      next = static_cast<uint16_t>(index + 1 == kDoneRingSlots ? 0 : index + 1);
+    } while (!audioOut.ringIndex.compare_exchange_weak(index, next));
+    audioOut.DoneRing[next] = reinterpret_cast<platform::WaveHeader*>(param1);
+  }
+}
+
+void ServiceAudio() {
+  AudioOut& out = audioOut;
+  // Nothing finished since the last pass: the slot last written is empty and no header has
+  // been recorded anywhere else since that pass began.
+  const uint16_t index = out.ringIndex.load();
+  if (out.DoneRing[index].load() == nullptr && index == out.serviceIndex) return;
+  out.serviceIndex = index;
+
+  uint32_t result = 1;
+  for (auto& slot : out.DoneRing) {
+    platform::WaveHeader* header = slot.exchange(nullptr);
+    if (header == nullptr) continue;
+    if (platform::LoadFlags(header) & platform::kWhdrDone) {
+      if (TuneProgress* progress = ProgressOf(*header)) {
+        if (progress->generation == out.stopGeneration) AdvancePlayedNote(progress->tune);
+        Release(progress);
+        header->user = 0;
+      }
+      result = Device().Unprepare(out.device.load(), header);
+      if (out.queuedCount > 0) --out.queuedCount;
+      // Reclaimed: the Sound may take a new buffer.
+      platform::ChangeFlags(header, 0, platform::kWhdrDone);
+    }
+    if (result != 0) return;
+  }
+
+  if (out.parked.present) {
+    const ParkedRequest parked = out.parked;
+    out.parked = {};
+    PlaySample(parked.sound, parked.value, nullptr);
+  } else if (out.currentTune != nullptr) {
+    if (Sound* next = NextQueuedNote(out.currentTune)) {
+      ++out.nestDepth;
+      PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);
+      --out.nestDepth;
+      return;
+    }
+  }
+  if (out.queuedCount == 0) {
+    StopAllSound();
+    out.currentPriority = 0;
+  }
+}
+
+uint32_t StopAllSound() {
+  AudioOut& out = audioOut;
+  ++out.stopGeneration;
+  const platform::WaveHandle device = out.device.load();
+  if (device == nullptr) return 1;
+  if (out.currentTune != nullptr) {
+    MarkTuneInterrupted(out.currentTune);
+    if (out.currentProgress != nullptr) {
+      Release(out.currentProgress);
+      out.currentProgress = nullptr;
+    }
+    out.currentTune = nullptr;
+  }
+  const uint32_t result = Device().Reset(device);
+  if (result != 0) return result;
+  for (Sound* sound = out.soundList; sound != nullptr; sound = sound->next) {
+    if (platform::LoadFlags(&sound->header) & platform::kWhdrDone) {
+      Device().Unprepare(device, &sound->header);
+    }
+  }
+  return 0;
+}
+
+Sound::~Sound() {
+  AudioOut& out = audioOut;
+  FreeNoteBuffer(this);
+  if (out.ReferenceSound != nullptr && out.ReferenceSound != this) {
+    Sound* reference = out.ReferenceSound;
+    out.ReferenceSound = nullptr;
+    delete reference;
+  }
+  delete clone;
+  clone = nullptr;
+  if (loaded) {
+    const platform::WaveHandle device = out.device.load();
+    if (device != nullptr &&
+        (platform::LoadFlags(&header) & (platform::kWhdrPrepared | platform::kWhdrDone))) {
+      Device().Unprepare(device, &header);
+    }
+    if (isClone && out.cloneCount > 0) --out.cloneCount;
+    if (device != nullptr) {
+      if (out.currentTune != nullptr) MarkTuneInterrupted(out.currentTune);
+      if (Device().Reset(device) == 0 && Device().Close(device) == 0) {
+        out.device = nullptr;
+        source.package = nullptr;
+        source.entry = 0;
+      }
+    } else {
+      source.package = nullptr;
+      source.entry = 0;
+    }
+  }
+  // Freed loaded or not: a Sound that failed to load keeps its buffer until now.
+  delete[] clip;
+  clip = nullptr;
+  clipBytes = 0;
+  // A finished buffer nobody will reclaim any more gives up its hold on the tune's progress.
+  if (TuneProgress* progress = ProgressOf(header)) Release(progress);
+  header.user = 0;
+  Unlink(this);
+  if (out.soundList == nullptr && out.currentProgress != nullptr) {
+    // The last Sound is gone: nothing can play the current tune's run any more.
+    Release(out.currentProgress);
+    out.currentProgress = nullptr;
+    out.currentTune = nullptr;
+  }
+}
+
+}  // namespace audio

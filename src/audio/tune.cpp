@@ -1,0 +1,95 @@
+// Tunes: loading their Sounds, starting and resuming them, and the two positions they keep,
+// how far the notes are queued and how far they have played.
+#include "audio/tune.h"
+
+#include <algorithm>
+#include <new>
+
+#include "audio/audio_out.h"
+
+namespace audio {
+
+uint32_t LoadTune(Tune* tune, Package* package, const char* const* names, uint16_t soundCount,
+                  const Note* notes, uint32_t noteCount, uint32_t priority, int32_t passes) {
+  tune->package = package;
+  tune->soundCount = soundCount;
+  tune->notes = new (std::nothrow) Note[noteCount];
+  tune->noteCount = tune->notes != nullptr ? noteCount : 0;
+  if (tune->notes != nullptr) std::copy(notes, notes + noteCount, tune->notes);
+  tune->priority = priority;
+  tune->passes = passes;
+  tune->sounds = new (std::nothrow) Sound[soundCount];
+  if (tune->sounds == nullptr || names == nullptr || soundCount == 0) return 1;
+  for (uint16_t i = 0; i < soundCount; ++i) {
+    const uint32_t result = LoadSound(&tune->sounds[i], package, names[i], priority);
+    if (result != 0) return result;
+  }
+  return 0;
+}
+
+Sound* NextQueuedNote(Tune* tune) {
+  if (tune->sounds == nullptr || tune->noteCount == 0) return nullptr;
+  if (tune->queuedIndex + 1u < tune->noteCount) {
+    ++tune->queuedIndex;
+  } else {
+    if (tune->passes >= 0 && tune->queuedPass >= tune->passes - 1) return nullptr;
+    ++tune->queuedPass;
+    tune->queuedIndex = 0;
+  }
+  return &tune->sounds[tune->notes[tune->queuedIndex].slot];
+}
+
+uint16_t QueuedNoteValue(Tune* tune) { return tune->notes[tune->queuedIndex].value; }
+
+void AdvancePlayedNote(Tune* tune) {
+  if (tune->playedIndex + 1u < tune->noteCount) {
+    ++tune->playedIndex;
+  } else if (!(tune->passes >= 0 && tune->playedPass >= tune->passes - 1)) {
+    ++tune->playedPass;
+    tune->playedIndex = 0;
+  }
+}
+
+void MarkTuneInterrupted(Tune* tune) {
+  if (tune->playedIndex + 1u < tune->noteCount) {
+    tune->interrupted = 1;
+  } else {
+    // The last note was sounding: the pass counts as played.
+    ++tune->playedPass;
+  }
+}
+
+bool TuneFinished(const Tune* tune) {
+  return tune->playedPass >= tune->passes || tune->interrupted != 0;
+}
+
+uint32_t StartTune(Tune* tune) {
+  bool resumes = false;
+  if (tune->interrupted) {
+    tune->interrupted = 0;
+    tune->queuedPass = tune->playedPass;
+    tune->queuedIndex = tune->playedIndex;
+    // Resume two notes past the one that was sounding when the tune was stopped.
+    NextQueuedNote(tune);
+    NextQueuedNote(tune);
+    resumes = tune->queuedIndex < tune->noteCount &&
+              (tune->queuedPass == 0 || tune->queuedPass < tune->passes - 1);
+  }
+  if (!resumes) {
+    tune->queuedIndex = tune->playedIndex = 0;
+    tune->queuedPass = tune->playedPass = 0;
+  }
+  if (tune->sounds == nullptr || tune->queuedIndex >= tune->noteCount) return 1;
+  const Note& note = tune->notes[tune->queuedIndex];
+  return PlaySample(&tune->sounds[note.slot], note.value, tune);
+}
+
+Tune::~Tune() {
+  // The array destroys its Sounds from the last slot to the first.
+  delete[] sounds;
+  sounds = nullptr;
+  delete[] notes;
+  notes = nullptr;
+}
+
+}  // namespace audio

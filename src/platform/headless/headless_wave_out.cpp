@@ -1,0 +1,255 @@
+#include "platform/headless/headless_wave_out.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform::headless {
+
+HeadlessWaveOut::HeadlessWaveOut(VirtualClock& clock, uint32_t deviceCount)
+    : clock_(clock), deviceCount_(deviceCount) {
+  clock_.AddSource(this);
+}
+
+HeadlessWaveOut::~HeadlessWaveOut() {
+  clock_.RemoveSource(this);
+  std::lock_guard lock(mutex_);
+  if (open_ && recording_ && recordPath_) {
+    RecordSilenceUntil(FrameAt(clock_.Now()));
+    WriteWavFile(*recordPath_, format_, recorded_);
+  }
+}
+
+void HeadlessWaveOut::SetDeviceCount(uint32_t count) {
+  std::lock_guard lock(mutex_);
+  deviceCount_ = count;
+}
+
+uint32_t HeadlessWaveOut::DeviceCount() {
+  std::lock_guard lock(mutex_);
+  return deviceCount_;
+}
+
+bool HeadlessWaveOut::Valid(WaveHandle handle) const { return open_ && handle == this; }
+
+uint64_t HeadlessWaveOut::FrameAt(uint64_t ms) const {
+  if (ms <= originMs_) return 0;
+  return (ms - originMs_) * format_.samplesPerSec / 1000;
+}
+
+uint64_t HeadlessWaveOut::MsAtFrame(uint64_t frame) const {
+  const uint64_t rate = format_.samplesPerSec;
+  return originMs_ + (frame * 1000 + rate - 1) / rate;
+}
+
+uint32_t HeadlessWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
+                               WaveCallback callback, uintptr_t instance) {
+  std::lock_guard lock(mutex_);
+  if (device >= deviceCount_) return kWaveBadDeviceId;
+  if (open_) return kWaveAllocated;
+  if (handle == nullptr || format == nullptr) return kWaveInvalidParam;
+  if (format->samplesPerSec == 0 || format->blockAlign == 0) return kWaveBadFormat;
+  if (!originSet_) {
+    // The recording's timeline and format are those of the first opening.
+    originSet_ = true;
+    originMs_ = clock_.Now();
+    format_ = *format;
+  }
+  open_ = true;
+  callback_ = callback;
+  instance_ = instance;
+  lastEndFrame_ = FrameAt(clock_.Now());
+  *handle = this;
+  if (callback_) callback_(this, kWomOpen, instance_, 0, 0);
+  return kWaveNoError;
+}
+
+uint32_t HeadlessWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  ChangeFlags(header, kWhdrPrepared, 0);
+  return kWaveNoError;
+}
+
+uint32_t HeadlessWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  if (LoadFlags(header) & kWhdrInQueue) return kWaveStillPlaying;
+  ChangeFlags(header, 0, kWhdrPrepared);
+  return kWaveNoError;
+}
+
+uint32_t HeadlessWaveOut::Write(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  const uint32_t flags = LoadFlags(header);
+  if (!(flags & kWhdrPrepared)) return kWaveUnprepared;
+  if (flags & kWhdrInQueue) return kWaveStillPlaying;
+  ChangeFlags(header, kWhdrInQueue, kWhdrDone);
+  const uint64_t start =
+      queue_.empty() ? std::max(FrameAt(clock_.Now()), lastEndFrame_) : queue_.back().endFrame;
+  queue_.push_back({header, start, start + header->bufferLength / format_.blockAlign});
+  return kWaveNoError;
+}
+
+uint32_t HeadlessWaveOut::Reset(WaveHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  const uint64_t now = FrameAt(clock_.Now());
+  if (!queue_.empty() && recording_) {
+    // The head buffer is cut where it is; what it had played stays in the recording.
+    const Queued& head = queue_.front();
+    if (now > head.startFrame) {
+      RecordSilenceUntil(head.startFrame);
+      RecordFrames(head.header, std::min(now, head.endFrame) - head.startFrame);
+    }
+  }
+  while (!queue_.empty()) {
+    WaveHeader* header = queue_.front().header;
+    queue_.pop_front();
+    Finish(header);
+  }
+  lastEndFrame_ = now;
+  return kWaveNoError;
+}
+
+uint32_t HeadlessWaveOut::Close(WaveHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (!queue_.empty()) return kWaveStillPlaying;
+  open_ = false;
+  if (recording_) {
+    RecordSilenceUntil(FrameAt(clock_.Now()));
+    if (recordPath_) WriteWavFile(*recordPath_, format_, recorded_);
+  }
+  if (callback_) callback_(this, kWomClose, instance_, 0, 0);
+  return kWaveNoError;
+}
+
+std::optional<uint64_t> HeadlessWaveOut::NextDue() {
+  std::lock_guard lock(mutex_);
+  if (!open_ || queue_.empty()) return std::nullopt;
+  return MsAtFrame(queue_.front().endFrame);
+}
+
+void HeadlessWaveOut::RunDue(uint64_t now) {
+  std::lock_guard lock(mutex_);
+  while (open_ && !queue_.empty() && MsAtFrame(queue_.front().endFrame) <= now) {
+    const Queued head = queue_.front();
+    queue_.pop_front();
+    if (recording_) {
+      RecordSilenceUntil(head.startFrame);
+      RecordFrames(head.header, head.endFrame - head.startFrame);
+    }
+    lastEndFrame_ = head.endFrame;
+    Finish(head.header);
+  }
+}
+
+bool HeadlessWaveOut::CompleteHead() {
+  std::lock_guard lock(mutex_);
+  if (queue_.empty()) return false;
+  WaveHeader* header = queue_.front().header;
+  queue_.pop_front();
+  Finish(header);
+  return true;
+}
+
+void HeadlessWaveOut::Finish(WaveHeader* header) {
+  ChangeFlags(header, kWhdrDone, kWhdrInQueue);
+  ++finished_;
+  if (callback_) callback_(this, kWomDone, instance_, reinterpret_cast<uintptr_t>(header), 0);
+}
+
+void HeadlessWaveOut::Record(std::optional<std::string> path) {
+  std::lock_guard lock(mutex_);
+  recording_ = true;
+  recordPath_ = std::move(path);
+}
+
+std::vector<uint8_t> HeadlessWaveOut::Recording() {
+  std::lock_guard lock(mutex_);
+  return recorded_;
+}
+
+bool HeadlessWaveOut::WriteRecording(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  return WriteWavFile(path, format_, recorded_);
+}
+
+bool HeadlessWaveOut::IsOpen() {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+size_t HeadlessWaveOut::QueuedBuffers() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+uint64_t HeadlessWaveOut::FinishedBuffers() {
+  std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+void HeadlessWaveOut::RecordSilenceUntil(uint64_t frame) {
+  if (frame <= recordedFrames_) return;
+  // Unsigned 8-bit PCM is silent at its midpoint, wider samples at 0.
+  const uint8_t silence = format_.bitsPerSample == 8 ? 0x80 : 0;
+  recorded_.insert(recorded_.end(), (frame - recordedFrames_) * format_.blockAlign, silence);
+  recordedFrames_ = frame;
+}
+
+void HeadlessWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
+  const uint64_t bytes = frames * format_.blockAlign;
+  if (header->data != nullptr) {
+    recorded_.insert(recorded_.end(), header->data, header->data + bytes);
+  } else {
+    recorded_.insert(recorded_.end(), bytes, 0);
+  }
+  recordedFrames_ += frames;
+}
+
+namespace {
+
+void PutU16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  PutU16(out, v & 0xFFFF);
+  PutU16(out, v >> 16);
+}
+
+void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+
+}  // namespace
+
+bool WriteWavFile(const std::string& path, const WaveFormat& format,
+                  const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> head;
+  const uint32_t size = static_cast<uint32_t>(data.size());
+  PutId(head, "RIFF");
+  PutU32(head, 36 + size);
+  PutId(head, "WAVE");
+  PutId(head, "fmt ");
+  PutU32(head, 16);
+  PutU16(head, format.formatTag);
+  PutU16(head, format.channels);
+  PutU32(head, format.samplesPerSec);
+  PutU32(head, format.avgBytesPerSec);
+  PutU16(head, format.blockAlign);
+  PutU16(head, format.bitsPerSample);
+  PutId(head, "data");
+  PutU32(head, size);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  if (!data.empty()) ok = ok && std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,165 @@
+#include "platform/sdl/sdl_wave_out.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::sdl {
+namespace {
+
+// 256 frames at 11025 Hz is 23 ms, so a written buffer starts sounding well within 50 ms.
+constexpr Uint16 kCallbackFrames = 256;
+
+}  // namespace
+
+SdlWaveOut::SdlWaveOut() { audioReady_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+SdlWaveOut::~SdlWaveOut() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+uint32_t SdlWaveOut::DeviceCount() {
+  if (!audioReady_) return 0;
+  const int count = SDL_GetNumAudioDevices(0);
+  // -1: SDL cannot list the outputs, but the default one may still be there.
+  return count < 0 ? 1 : static_cast<uint32_t>(count);
+}
+
+bool SdlWaveOut::Valid(WaveHandle handle) const { return device_ != 0 && handle == this; }
+
+uint32_t SdlWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
+                          WaveCallback callback, uintptr_t instance) {
+  if (device >= DeviceCount()) return kWaveBadDeviceId;
+  if (handle == nullptr || format == nullptr) return kWaveInvalidParam;
+  {
+    std::lock_guard lock(mutex_);
+    if (device_ != 0) return kWaveAllocated;
+  }
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(format->samplesPerSec);
+  want.channels = static_cast<Uint8>(format->channels);
+  want.samples = kCallbackFrames;
+  want.callback = &SdlWaveOut::Fill;
+  want.userdata = this;
+  if (format->formatTag != 1 || want.freq <= 0 || format->channels == 0 ||
+      format->channels > 8) {
+    return kWaveBadFormat;
+  }
+  if (format->bitsPerSample == 16) {
+    want.format = AUDIO_S16LSB;
+  } else if (format->bitsPerSample == 8) {
+    want.format = AUDIO_U8;
+  } else {
+    return kWaveBadFormat;
+  }
+  const char* name = device == 0 ? nullptr : SDL_GetAudioDeviceName(static_cast<int>(device), 0);
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts our format to whatever the sound card wants.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
+  if (id == 0) return kWaveNoDriver;
+  {
+    std::lock_guard lock(mutex_);
+    device_ = id;
+    callback_ = callback;
+    instance_ = instance;
+    silence_ = have.silence;
+    queue_.clear();
+    headOffset_ = 0;
+  }
+  *handle = this;
+  if (callback) callback(this, kWomOpen, instance, 0, 0);
+  SDL_PauseAudioDevice(id, 0);
+  return kWaveNoError;
+}
+
+uint32_t SdlWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  ChangeFlags(header, kWhdrPrepared, 0);
+  return kWaveNoError;
+}
+
+uint32_t SdlWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  if (LoadFlags(header) & kWhdrInQueue) return kWaveStillPlaying;
+  ChangeFlags(header, 0, kWhdrPrepared);
+  return kWaveNoError;
+}
+
+uint32_t SdlWaveOut::Write(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  const uint32_t flags = LoadFlags(header);
+  if (!(flags & kWhdrPrepared)) return kWaveUnprepared;
+  if (flags & kWhdrInQueue) return kWaveStillPlaying;
+  ChangeFlags(header, kWhdrInQueue, kWhdrDone);
+  queue_.push_back(header);
+  return kWaveNoError;
+}
+
+uint32_t SdlWaveOut::Reset(WaveHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  while (!queue_.empty()) {
+    WaveHeader* header = queue_.front();
+    queue_.pop_front();
+    Finish(header);
+  }
+  headOffset_ = 0;
+  return kWaveNoError;
+}
+
+uint32_t SdlWaveOut::Close(WaveHandle handle) {
+  SDL_AudioDeviceID id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (!Valid(handle)) return kWaveInvalidHandle;
+    if (!queue_.empty()) return kWaveStillPlaying;
+    id = device_;
+    device_ = 0;
+  }
+  // Not under the lock: closing waits for the audio thread, which may be waiting for it.
+  SDL_CloseAudioDevice(id);
+  if (callback_) callback_(this, kWomClose, instance_, 0, 0);
+  return kWaveNoError;
+}
+
+void SdlWaveOut::Fill(void* self, uint8_t* stream, int length) {
+  static_cast<SdlWaveOut*>(self)->FillStream(stream, static_cast<uint32_t>(std::max(length, 0)));
+}
+
+void SdlWaveOut::FillStream(uint8_t* stream, uint32_t length) {
+  std::lock_guard lock(mutex_);
+  while (length > 0 || (!queue_.empty() && queue_.front()->bufferLength == headOffset_)) {
+    if (queue_.empty()) {
+      std::memset(stream, silence_, length);
+      return;
+    }
+    WaveHeader* head = queue_.front();
+    const uint32_t take = std::min(length, head->bufferLength - headOffset_);
+    if (take > 0) {
+      std::memcpy(stream, head->data + headOffset_, take);
+      stream += take;
+      length -= take;
+      headOffset_ += take;
+    }
+    if (headOffset_ == head->bufferLength) {
+      queue_.pop_front();
+      headOffset_ = 0;
+      Finish(head);
+    }
+  }
+}
+
+void SdlWaveOut::Finish(WaveHeader* header) {
+  ChangeFlags(header, kWhdrDone, kWhdrInQueue);
+  if (callback_) callback_(this, kWomDone, instance_, reinterpret_cast<uintptr_t>(header), 0);
+}
+
+}  // namespace platform::sdl

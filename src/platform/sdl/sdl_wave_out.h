@@ -1,0 +1,46 @@
+#pragma once
+// The wave device on SDL audio: one queue of whole buffers played back to back from SDL's audio
+// thread, which reports each finished buffer once through the callback.
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "platform/wave_out.h"
+
+namespace platform::sdl {
+
+class SdlWaveOut final : public WaveOut {
+ public:
+  // Starts SDL's audio subsystem; when that fails there is no device.
+  SdlWaveOut();
+  ~SdlWaveOut() override;
+  SdlWaveOut(const SdlWaveOut&) = delete;
+  SdlWaveOut& operator=(const SdlWaveOut&) = delete;
+
+  // Device 0 is the system's default output, device i > 0 the i-th output SDL lists.
+  uint32_t DeviceCount() override;
+  uint32_t Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
+                WaveCallback callback, uintptr_t instance) override;
+  uint32_t Prepare(WaveHandle handle, WaveHeader* header) override;
+  uint32_t Unprepare(WaveHandle handle, WaveHeader* header) override;
+  uint32_t Write(WaveHandle handle, WaveHeader* header) override;
+  uint32_t Reset(WaveHandle handle) override;
+  uint32_t Close(WaveHandle handle) override;
+
+ private:
+  static void Fill(void* self, uint8_t* stream, int length);
+  void FillStream(uint8_t* stream, uint32_t length);
+  bool Valid(WaveHandle handle) const;
+  void Finish(WaveHeader* header);
+
+  bool audioReady_ = false;
+  std::mutex mutex_;  // guards everything below against SDL's audio thread
+  uint32_t device_ = 0;
+  WaveCallback callback_ = nullptr;
+  uintptr_t instance_ = 0;
+  uint8_t silence_ = 0;
+  std::deque<WaveHeader*> queue_;
+  uint32_t headOffset_ = 0;  // bytes of the head buffer already played
+};
+
+}  // namespace platform::sdl
