@@ -35,6 +35,10 @@ void LogoTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t ti
 void CloseApplication();
 // Run by NewMatch while the game is not yet running; false when it closed the program.
 bool RunStartUpBlock();
+// 1 when pictures must be dithered: an older platform build with one of two memory layouts.
+uint8_t ProbeLowColourDisplay(uint32_t buildNumber, int32_t yPitch);
+// Closes and frees the data package the start-up opened.
+void ReleasePackage();
 // Makes the static audio objects, runs InitInstance and the message loop, destroys the audio
 // objects, and returns the exit code (0 when InitInstance fails). The platform backends must
 // be installed before and removed after.

@@ -1,0 +1,89 @@
+#include "app/shell.h"
+
+#include "app/shell_state.h"
+#include "game/match_state.h"
+#include "platform/display.h"
+#include "render/render_context.h"
+
+namespace app {
+
+ShellState shellState;
+
+std::optional<audio::Sound> BananaSound;
+std::optional<audio::Sound> CheerSound;
+std::optional<audio::Tune> GameTune;
+std::optional<audio::Tune> IntroTune;
+
+namespace {
+
+constexpr uint32_t kDisplayBitsPerPixel = 16;
+constexpr uint32_t kDisplayWidth = 240;
+constexpr uint32_t kDisplayHeight = 320;
+constexpr const char* kWrongDisplayCaption = "Wrong Display Format";
+constexpr const char* kWrongDepthText = "A 16-bit color display is required to play Korvane!";
+constexpr const char* kWrongSizeText = "A 240 x 320 portrait display is required to play Korvane!";
+
+// The game is drawn for one screen only: 16 bits a pixel, 240 x 320.
+bool RefuseDisplay(const char* text) {
+  platform::GetWindow().MessageBox(kWrongDisplayCaption, text);
+  platform::GetDisplay().Close();
+  return false;
+}
+
+}  // namespace
+
+void ConstructStaticAudio() {
+  BananaSound.emplace();
+  CheerSound.emplace();
+  GameTune.emplace();
+  IntroTune.emplace();
+}
+
+void DestroyStaticAudio() {
+  IntroTune.reset();
+  GameTune.reset();
+  CheerSound.reset();
+  BananaSound.reset();
+}
+
+void RegisterWindowClass(const char* className) {
+  // The desktop window system needs no class; the name is what a second copy looks for, and
+  // the platform's one-copy rule stands for that search.
+  (void)className;
+}
+
+bool InitInstance(int showCommand) {
+  (void)showCommand;  // the window always fills the screen
+  platform::Window& window = platform::GetWindow();
+  if (window.BringRunningCopyToFront()) return false;
+  RegisterWindowClass(kWindowClass);
+  shellState.windowHandle = window.Create(kWindowTitle, WindowProc);
+  if (shellState.windowHandle == nullptr) return false;
+  platform::Display& display = platform::GetDisplay();
+  if (!display.Open()) return false;
+  render::keptDisplayProperties = display.Properties();
+  const platform::DisplayProperties& properties = render::keptDisplayProperties;
+  if (properties.bitsPerPixel != kDisplayBitsPerPixel) return RefuseDisplay(kWrongDepthText);
+  if (properties.width != kDisplayWidth || properties.height != kDisplayHeight) {
+    return RefuseDisplay(kWrongSizeText);
+  }
+  game::NewMatch();
+  return true;
+}
+
+void CloseApplication() {
+  platform::Window& window = platform::GetWindow();
+  window.Send(platform::kMsgActivate, 0, reinterpret_cast<intptr_t>(shellState.windowHandle));
+  window.Send(platform::kMsgClose, 0, 0);
+}
+
+int GameEntry(int showCommand) {
+  ConstructStaticAudio();
+  int exitCode = 0;
+  if (InitInstance(showCommand)) exitCode = platform::GetWindow().RunMessageLoop();
+  DestroyStaticAudio();
+  ReleasePackage();
+  return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,69 @@
+// The one-time start-up work that the first new match runs: the display probe, the change
+// map, the random seed, the data package, the two effects and the two tunes.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "audio/tune.h"
+#include "platform/display.h"
+#include "platform/program.h"
+#include "platform/timers.h"
+#include "render/back_buffer.h"
+#include "render/render_context.h"
+
+namespace app {
+
+namespace {
+
+constexpr uint32_t kFirstFullColourBuild = 11171;
+constexpr uint32_t kEffectPriority = 1;
+constexpr uint32_t kTunePriority = 0;
+constexpr int32_t kTunePasses = 1;
+
+}  // namespace
+
+uint8_t ProbeLowColourDisplay(uint32_t buildNumber, int32_t yPitch) {
+  // Older builds with these two memory layouts show 16-bit colour poorly, so pictures are
+  // dithered to 16 levels a channel for them.
+  const int32_t pitch = yPitch & ~1;
+  return buildNumber < kFirstFullColourBuild && (pitch == 480 || pitch == -2) ? 1 : 0;
+}
+
+bool RunStartUpBlock() {
+  render::keptDisplayProperties = platform::GetDisplay().Properties();
+  render::LowColourDisplay =
+      ProbeLowColourDisplay(platform::PlatformBuildNumber(), render::keptDisplayProperties.yPitch);
+  std::memset(render::DirtyMap, 1, sizeof render::DirtyMap);
+  std::srand(platform::GetTickCount());
+
+  if (render::programPackage == nullptr) {
+    render::programPackage = new (std::nothrow) Package;
+    if (render::programPackage == nullptr) return true;
+  }
+  Package* package = render::programPackage;
+  OpenPackage(package);
+  if (audio::LoadSound(&*BananaSound, package, "BANANA.WAV", kEffectPriority) != 0) {
+    CloseApplication();
+    return false;
+  }
+  audio::LoadSound(&*CheerSound, package, "Small Crowd Cheer.wav", kEffectPriority);
+  audio::LoadTune(&*IntroTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
+                  audio::IntroTuneNotes.data(), audio::IntroTuneNotes.size(), kTunePriority,
+                  kTunePasses);
+  audio::LoadTune(&*GameTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
+                  audio::GameTuneNotes.data(), audio::GameTuneNotes.size(), kTunePriority,
+                  kTunePasses);
+  audio::StartTune(&*IntroTune);
+  return true;
+}
+
+void ReleasePackage() {
+  if (render::programPackage == nullptr) return;
+  ClosePackage(render::programPackage);
+  delete render::programPackage;
+  render::programPackage = nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The three timers' procedures: the frame step, the logo fade and the wait for the intro tune.
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "audio/audio_out.h"
+#include "audio/tune.h"
+#include "game/match_state.h"
+#include "platform/timers.h"
+#include "screens/logo_screen.h"
+
+namespace app {
+
+void FrameTimerProc(void*, uint32_t, uint32_t, uint32_t) {
+  if (!shellState.running) return;
+  audio::ServiceAudio();
+  game::FrameStep();
+}
+
+void LogoTimerProc(void*, uint32_t, uint32_t timerId, uint32_t) {
+  audio::ServiceAudio();
+  platform::Timers& timers = platform::GetTimers();
+  if (timerId == kLogoFadeTimerId) {
+    if (screens::FadeLogosStep()) {
+      timers.Kill(kLogoFadeTimerId);
+      shellState.currentTimerId = kLogoWaitTimerId;
+      timers.Set(kLogoWaitTimerId, kLogoWaitTimerMs, LogoTimerProc);
+    }
+  } else if (timerId == kLogoWaitTimerId) {
+    if (!IntroTune || !audio::TuneFinished(&*IntroTune)) return;
+    timers.Kill(kLogoWaitTimerId);
+    shellState.logosDone = 1;
+    screens::ReleaseLogos();
+    shellState.currentTimerId = kFrameTimerId;
+    timers.Set(kFrameTimerId, kFrameTimerMs, FrameTimerProc);
+    platform::GetWindow().Invalidate();
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+// The window procedure: focus, paint, pen and the end of the window.
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "audio/audio_out.h"
+#include "game/match_state.h"
+#include "platform/display.h"
+#include "platform/timers.h"
+#include "render/back_buffer.h"
+#include "screens/logo_screen.h"
+#include "screens/pointer_input.h"
+#include "screens/scene_assets.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kGraphicsCaption = "Unable to load graphics";
+constexpr const char* kGraphicsText =
+    "Unable to load graphics required to play Korvane.  Please make sure you have at least 4MB "
+    "of free Program memory.";
+
+void StartTimer(uint32_t id, uint32_t periodMs, platform::TimerProc procedure) {
+  shellState.currentTimerId = id;
+  platform::GetTimers().Set(id, periodMs, procedure);
+}
+
+void Paint() {
+  platform::Window& window = platform::GetWindow();
+  platform::DeviceContext dc = window.BeginPaint();
+  if (shellState.displayReady && window.IsForeground()) {
+    if (!shellState.logosDone) {
+      screens::ShowLogos(dc);
+      StartTimer(kLogoFadeTimerId, kLogoFadeTimerMs, LogoTimerProc);
+    } else if (!shellState.assetsLoaded) {
+      if (screens::LoadSceneAssets(dc) != 0) {
+        window.MessageBox(kGraphicsCaption, kGraphicsText);
+        CloseApplication();
+        window.EndPaint();
+        return;
+      }
+      if (render::PresentFrame() == 0) shellState.running = 1;
+    } else {
+      render::PresentFrame();
+    }
+  }
+  window.EndPaint();
+}
+
+void GainFocus() {
+  if (!shellState.active) {
+    shellState.active = 1;
+    if (shellState.running) StartTimer(kFrameTimerId, kFrameTimerMs, FrameTimerProc);
+    if (shellState.displayReady) platform::GetDisplay().Resume();
+  }
+  platform::GetWindow().Invalidate();
+}
+
+void LoseFocus() {
+  audio::StopAllSound();
+  shellState.active = 0;
+  game::matchState.firstFrameDone = 0;
+  platform::GetTimers().Kill(shellState.currentTimerId);
+  platform::GetDisplay().Suspend();
+}
+
+void Destroy() {
+  platform::GetTimers().Kill(shellState.currentTimerId);
+  audio::StopAllSound();
+  platform::GetDisplay().Close();
+  screens::ReleaseSceneAssets();
+  platform::GetWindow().PostQuit(0);
+}
+
+}  // namespace
+
+intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                    intptr_t lParam) {
+  shellState.windowHandle = window;
+  const auto x = static_cast<uint16_t>(lParam & 0xFFFF);
+  const auto y = static_cast<uint16_t>((lParam >> 16) & 0xFFFF);
+  switch (message) {
+    case platform::kMsgCreate:
+      return 0;
+    case platform::kMsgDestroy:
+      Destroy();
+      return 0;
+    case platform::kMsgSetFocus:
+      GainFocus();
+      return 0;
+    case platform::kMsgKillFocus:
+      LoseFocus();
+      return 0;
+    case platform::kMsgPaint:
+      Paint();
+      return 0;
+    case platform::kMsgMouseMove:
+      screens::PenMove(x, y, wParam);
+      return 0;
+    case platform::kMsgLButtonDown:
+      screens::PenDown(x, y, wParam);
+      return 0;
+    case platform::kMsgLButtonUp:
+      screens::PenUp(x, y, wParam);
+      return 0;
+    default:
+      return platform::GetWindow().DefaultProcedure(message, wParam, lParam);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,206 @@
+#include <optional>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "audio/audio_out.h"
+#include "audio/tune.h"
+#include "game/computer.h"
+#include "game/match_state.h"
+#include "platform/timers.h"
+#include "platform/window.h"
+#include "render/back_buffer.h"
+#include "screens/game_screen.h"
+#include "screens/selection_screen.h"
+
+namespace game {
+
+MatchState matchState;
+
+namespace {
+
+constexpr const char* kCurrentLevel = "CurrentLevel";
+
+void PlayEffect(std::optional<audio::Sound>& sound) {
+  if (sound) audio::PlaySample(&*sound, 0, nullptr);
+}
+
+void StartGameTune() {
+  if (app::GameTune) audio::StartTune(&*app::GameTune);
+}
+
+// The next round, or after a third won round the selection screen.
+void Advance() {
+  MatchState& m = matchState;
+  if (m.scoreOne >= kRoundsToWin || m.scoreTwo >= kRoundsToWin) {
+    NewMatch();
+    return;
+  }
+  m.markOneStarts = !m.markOneStarts;
+  m.markOneToMove = m.markOneStarts;
+  NewRound();
+}
+
+// A board tap of the side to move; anything else (an occupied cell, the computer's turn, a
+// tap below the board) is consumed without effect.
+void PlacePendingTap() {
+  MatchState& m = matchState;
+  const std::optional<Cell> cell = CellAtPoint(m.tapX, m.tapY);
+  if (!cell) return;
+  uint32_t& content = m.board[cell->row * 3 + cell->column];
+  if (content != 0) return;
+  if (m.markOneToMove) {
+    content = 1;
+    m.markOneToMove = 0;
+    m.outcomeCheckPending = 1;
+  } else if (m.mode == kTwoPlayers) {
+    content = 2;
+    m.markOneToMove = 1;
+    m.outcomeCheckPending = 1;
+  }
+}
+
+}  // namespace
+
+uint32_t ElapsedSince(uint32_t stamp) { return platform::GetTickCount() - stamp; }
+
+void NewRound() {
+  MatchState& m = matchState;
+  m.roundStartTime = platform::GetTickCount();
+  m.gameState = kPlaying;
+  screens::WiggleState& w = screens::wiggleState;
+  w.wiggleXOne = w.wiggleYOne = w.wiggleXTwo = w.wiggleYTwo = 0;
+  m.markFade = 0;
+  for (int cell = 0; cell < 9; ++cell) {
+    if (m.board[cell] != 0) screens::EraseBoardMark(cell, m.board[cell]);
+    m.board[cell] = 0;
+  }
+}
+
+void NewMatch() {
+  MatchState& m = matchState;
+  if (!app::shellState.running && !app::RunStartUpBlock()) return;
+  NewRound();
+  uint32_t level = 0;
+  if (app::ReadSetting(kCurrentLevel, &level) == 0) {
+    m.unlockedLevel = static_cast<int32_t>(level);
+  } else {
+    app::WriteSetting(kCurrentLevel, 1);
+    m.unlockedLevel = 1;
+  }
+  screens::LeaveGameScreen();
+  m.scoreOne = m.scoreTwo = 0;
+  m.markOneToMove = 1;
+  m.matchStartTime = platform::GetTickCount();
+  m.gameState = kSelectionScreen;
+  app::shellState.displayReady = 1;
+  platform::GetWindow().Invalidate();
+}
+
+void GameTap(uint16_t x, uint16_t y) {
+  MatchState& m = matchState;
+  switch (m.gameState) {
+    case kPlaying:
+      if (ElapsedSince(m.roundStartTime) > kInputGuardMs) {
+        m.tapX = x;
+        m.tapY = y;
+        m.tapPending = 1;
+      }
+      break;
+    case kMarkOneWon:
+    case kMarkTwoWon:
+      if (m.markFade == kWinRampEnd) Advance();
+      break;
+    case kDraw:
+      Advance();
+      break;
+    default:
+      break;
+  }
+}
+
+void FrameStep() {
+  MatchState& m = matchState;
+  if (m.firstFrameDone == 0) {
+    m.firstFrameDone = 1;
+    StartGameTune();
+  }
+  if (m.gameState == kSelectionScreen) {
+    screens::DrawSelectionScreen();
+  } else {
+    screens::DrawUpperLayer();
+  }
+  // The masks as the board stood before anything in this step changed it.
+  const MarkMasks masks = screens::DrawBoardPass();
+  if (m.gameState == kMarkOneWon || m.gameState == kMarkTwoWon) {
+    m.markFade = m.markFade >= kWinRampEnd ? kWinRampEnd : m.markFade + kWinRampStep;
+  }
+  render::PresentChanges();
+
+  if (m.computerMoveShowing) {
+    m.markFade -= kComputerFadeStep;
+    if (m.markFade <= 0 || m.tapPending) {
+      m.markFade = 0;
+      m.lastComputerMove = 0;
+      CheckOutcome(masks.maskOne, masks.maskTwo, masks.allMask);
+      m.computerMoveShowing = 0;
+    }
+    if (m.computerMoveShowing) return;
+  }
+  if (m.outcomeCheckPending) {
+    m.outcomeCheckPending = 0;
+    CheckOutcome(masks.maskOne, masks.maskTwo, masks.allMask);
+  }
+  if (m.gameState != kPlaying) return;
+  if (m.tapPending) {
+    m.tapPending = 0;
+    PlacePendingTap();
+    return;
+  }
+  if (m.markOneToMove == 0 && m.mode != kTwoPlayers) {
+    const uint32_t bit = ChooseComputerMove(m.mode, masks.maskOne, masks.maskTwo, masks.allMask);
+    m.lastComputerMove = bit;
+    PlaceMarkByBit(bit, m.board, 2);
+    m.markFade = kComputerFadeStart;
+    m.computerMoveShowing = 1;
+    m.markOneToMove = 1;
+  }
+}
+
+void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
+  MatchState& m = matchState;
+  if (const uint32_t line = FindLine(maskOne)) {
+    m.winningLine = line;
+    m.gameState = kMarkOneWon;
+    screens::EraseScoreDigit(1, m.scoreOne);
+    m.scoreOne += 1;
+    if (m.scoreOne >= kRoundsToWin) ApplyUnlockRule();
+    PlayEffect(app::CheerSound);
+    StartGameTune();
+  } else if (const uint32_t line = FindLine(maskTwo)) {
+    m.winningLine = line;
+    m.gameState = kMarkTwoWon;
+    screens::EraseScoreDigit(2, m.scoreTwo);
+    m.scoreTwo += 1;
+    PlayEffect(app::BananaSound);
+    StartGameTune();
+  } else if (allMask == kFullBoard) {
+    m.gameState = kDraw;
+  }
+}
+
+void ApplyUnlockRule() {
+  MatchState& m = matchState;
+  // A failed write is ignored: the level opens for this run all the same.
+  if (m.mode == kEasy && m.unlockedLevel <= 1) {
+    app::WriteSetting(kCurrentLevel, 2);
+    m.mode = kMedium;
+    m.mediumJustUnlocked = 1;
+  } else if (m.mode == kMedium && m.unlockedLevel <= 2) {
+    app::WriteSetting(kCurrentLevel, 3);
+    m.mode = kHard;
+    m.hardJustUnlocked = 1;
+  }
+}
+
+}  // namespace game

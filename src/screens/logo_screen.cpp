@@ -1,0 +1,84 @@
+#include "screens/logo_screen.h"
+
+#include <algorithm>
+
+#include "render/back_buffer.h"
+#include "render/render_context.h"
+#include "screens/scene_assets.h"
+
+namespace screens {
+
+LogoState logoState;
+
+namespace {
+
+constexpr uint16_t kLogoOneWidth = 240;
+constexpr uint16_t kLogoOneHeight = 84;
+constexpr uint16_t kLogoTwoWidth = 223;
+constexpr uint16_t kLogoTwoHeight = 79;
+constexpr int32_t kLogoTwoX = 16;
+
+uint8_t DrawnFade() { return static_cast<uint8_t>(logoState.logoFade & 0xFF); }
+
+// Makes the picture and its sprite on first use; false when the picture cannot be had.
+bool PrepareLogo(platform::DeviceContext dc, const char* name, uint16_t width, uint16_t height,
+                 render::DecodedImage*& image, render::Sprite*& sprite) {
+  if (image == nullptr) {
+    image = LoadPicture(dc, name, width, height, 0);
+    if (image == nullptr) return false;
+  }
+  if (image->DisplayPixels() == nullptr) return false;
+  if (sprite == nullptr) sprite = MakeWholeSprite(image, nullptr);
+  return sprite != nullptr;
+}
+
+void DeleteLogo(render::DecodedImage*& image, render::Sprite*& sprite) {
+  if (sprite != nullptr) render::DeleteSprite(sprite);
+  sprite = nullptr;
+  delete image;
+  image = nullptr;
+}
+
+}  // namespace
+
+void ShowLogos(platform::DeviceContext deviceContext) {
+  LogoState& s = logoState;
+  std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
+  if (render::programPackage == nullptr) return;
+  if (!PrepareLogo(deviceContext, "Fernhollow.png", kLogoOneWidth, kLogoOneHeight, s.LogoOneImage,
+                   s.LogoOne)) {
+    return;
+  }
+  // The pair is centred vertically as one block.
+  const int32_t y0 = static_cast<int32_t>(
+      static_cast<uint32_t>(DisplayHeight() - (kLogoOneHeight + kLogoTwoHeight)) >> 1);
+  s.LogoOne->Draw(0, y0, DrawnFade());
+  if (!PrepareLogo(deviceContext, "Orrinworks.png", kLogoTwoWidth, kLogoTwoHeight, s.LogoTwoImage,
+                   s.LogoTwo)) {
+    return;
+  }
+  s.LogoTwo->Draw(kLogoTwoX, y0 + kLogoOneHeight, DrawnFade());
+  render::PresentChanges();
+}
+
+bool FadeLogosStep() {
+  LogoState& s = logoState;
+  if (s.LogoOne == nullptr) return true;
+  bool faded = false;
+  s.logoFade -= kLogoFadeStep;
+  if (static_cast<int32_t>(s.logoFade) <= 0) {
+    s.logoFade = 0;
+    faded = true;
+  }
+  s.LogoOne->Redraw(DrawnFade());
+  if (s.LogoTwo != nullptr) s.LogoTwo->Redraw(DrawnFade());
+  render::PresentChanges();
+  return faded;
+}
+
+void ReleaseLogos() {
+  DeleteLogo(logoState.LogoOneImage, logoState.LogoOne);
+  DeleteLogo(logoState.LogoTwoImage, logoState.LogoTwo);
+}
+
+}  // namespace screens

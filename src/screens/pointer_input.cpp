@@ -1,0 +1,142 @@
+#include "screens/pointer_input.h"
+
+#include "game/match_state.h"
+#include "screens/scene_assets.h"
+
+namespace screens {
+
+PointerState pointerState;
+
+namespace {
+
+// Edges included: a w x h button answers on (w + 1) x (h + 1) pixels.
+bool OnButton(Button* button, int32_t x, int32_t y) {
+  const render::Point topLeft = button->TopLeft();
+  const render::Point bottomRight = button->BottomRight();
+  return topLeft.x <= x && x <= bottomRight.x && topLeft.y <= y && y <= bottomRight.y;
+}
+
+// The close button sits in the top right corner, so everything right of its left edge and
+// above its bottom edge counts as on it.
+bool OnCloseCorner(Button* button, int32_t x, int32_t y) {
+  return x >= button->TopLeft().x && y <= button->BottomRight().y;
+}
+
+bool Usable(Button* button) { return button != nullptr && button->IsShown(); }
+
+bool BackButtonTakes(int32_t x, int32_t y) {
+  Button* back = sceneAssets.BackButton;
+  return Usable(back) && OnButton(back, x, y);
+}
+
+bool OnSelectionScreen() { return game::matchState.gameState == game::kSelectionScreen; }
+
+}  // namespace
+
+void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
+  PointerState& p = pointerState;
+  if (Button* close = sceneAssets.XButton) {
+    if (OnCloseCorner(close, x, y)) {
+      close->PenDown(x, y, keys);
+      return;
+    }
+    p.xButtonHover = 0;
+  }
+  if (OnSelectionScreen()) {
+    if (game::ElapsedSince(game::matchState.matchStartTime) <= game::kInputGuardMs) return;
+    for (Button* button : sceneAssets.SelectionButtons) {
+      if (Usable(button) && OnButton(button, x, y)) {
+        button->PenDown(x, y, keys);
+        p.trackedButton = button;
+        return;
+      }
+    }
+    return;
+  }
+  if (BackButtonTakes(x, y)) {
+    sceneAssets.BackButton->PenDown(x, y, keys);
+    return;
+  }
+  game::GameTap(x, y);
+}
+
+void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
+  PointerState& p = pointerState;
+  if (Button* close = sceneAssets.XButton) {
+    if (OnCloseCorner(close, x, y)) {
+      close->PenUp(x, y, keys);
+      return;
+    }
+    p.xButtonHover = 0;
+  }
+  if (OnSelectionScreen()) {
+    if (game::ElapsedSince(game::matchState.matchStartTime) <= game::kInputGuardMs) return;
+    for (Button* button : sceneAssets.SelectionButtons) {
+      if (Usable(button) && OnButton(button, x, y)) {
+        p.trackedButton = nullptr;
+        button->PenUp(x, y, keys);
+        return;
+      }
+    }
+    return;
+  }
+  if (game::ElapsedSince(game::matchState.roundStartTime) <= game::kInputGuardMs) return;
+  if (BackButtonTakes(x, y)) sceneAssets.BackButton->PenUp(x, y, keys);
+}
+
+void PenMove(uint16_t x, uint16_t y, uintptr_t keys) {
+  PointerState& p = pointerState;
+  if (Button* close = sceneAssets.XButton) {
+    if (OnCloseCorner(close, x, y)) {
+      if (p.xButtonHover) {
+        close->PenStay(x, y, keys);
+      } else {
+        close->PenEnter(x, y, keys);
+      }
+      p.xButtonHover = 1;
+      return;
+    }
+    if (p.xButtonHover) close->PenLeave(x, y, keys);
+    p.xButtonHover = 0;
+  }
+  switch (game::matchState.gameState) {
+    case game::kSelectionScreen: {
+      Button* remembered = nullptr;
+      for (Button* button : sceneAssets.SelectionButtons) {
+        if (!Usable(button)) continue;
+        if (OnButton(button, x, y)) {
+          if (button == p.trackedButton) {
+            button->PenStay(x, y, keys);
+          } else {
+            button->PenEnter(x, y, keys);
+          }
+          remembered = button;
+        } else if (button == p.trackedButton) {
+          button->PenLeave(x, y, keys);
+        }
+      }
+      p.trackedButton = remembered;
+      break;
+    }
+    case game::kPlaying: {
+      Button* back = sceneAssets.BackButton;
+      if (back == nullptr) break;
+      if (OnButton(back, x, y)) {
+        if (p.backButtonHover) {
+          back->PenStay(x, y, keys);
+        } else {
+          back->PenEnter(x, y, keys);
+        }
+        p.backButtonHover = 1;
+      } else {
+        if (p.backButtonHover) back->PenLeave(x, y, keys);
+        p.backButtonHover = 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace screens
