@@ -13,17 +13,13 @@ struct MarkPosition {
   uint16_t y;
 };
 // Each 50 x 50 mark sits 15 pixels in from the corner of its 80 x 80 cell.
+// clang-format off
 constexpr std::array<MarkPosition, 9> MarkPositions = {{
-    {15, 55},
-    {95, 55},
-    {175, 55},
-    {15, 135},
-    {95, 135},
-    {175, 135},
-    {15, 215},
-    {95, 215},
-    {175, 215},
+    {15, 55},  {95, 55},  {175, 55},
+    {15, 135}, {95, 135}, {175, 135},
+    {15, 215}, {95, 215}, {175, 215},
 }};
+// clang-format on
 
 constexpr int32_t kIndicatorOneX = 45;
 constexpr int32_t kIndicatorTwoX = 130;
