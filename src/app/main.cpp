@@ -1,6 +1,50 @@
+// The entry of both modes: the windowed game on SDL, and the headless run on virtual time.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fprintf(stderr, "korvane: the game is not built yet.\n");
-  return 1;
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+#include "app/shell.h"
+#include "package/package.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+int RunWindowed(const app::CommandLine& commandLine) {
+  platform::sdl::WindowOptions options;
+  options.scale = static_cast<int>(commandLine.scale);
+  options.fullscreen = commandLine.fullscreen;
+  // The backend outlives the game, which shuts its sound down before returning, so SDL stops
+  // only after the wave device is closed.
+  platform::sdl::SdlBackend backend(options);
+  if (!backend.Ready()) {
+    std::fprintf(stderr, "korvane: cannot start SDL: %s\n", backend.Error().c_str());
+    return 1;
+  }
+  return app::GameEntry(1);  // shown normally
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::CommandLine commandLine;
+  std::string error;
+  if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &commandLine,
+                             &error)) {
+    std::fprintf(stderr, "korvane: %s (see korvane --help)\n", error.c_str());
+    return 2;
+  }
+  if (commandLine.help) {
+    std::fputs(app::HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (commandLine.version) {
+    std::puts(app::kVersionText);
+    return 0;
+  }
+  if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
+  if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
+  return commandLine.headless ? app::RunHeadless(commandLine) : RunWindowed(commandLine);
 }

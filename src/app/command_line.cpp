@@ -1,0 +1,172 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+
+namespace app {
+namespace {
+
+enum class Mode { kBoth, kWindowed, kHeadless };
+
+struct Option {
+  const char* name;
+  const char* value;  // the value's placeholder, or nullptr for a flag
+  Mode mode;
+  bool listed;  // shown by --help; options that do nothing yet are accepted but not listed
+  const char* help;
+  // Stores the value; false when it is not a good one (the message names what is wanted).
+  std::function<bool(CommandLine&, const std::string&, std::string*)> apply;
+};
+
+bool ParseNumber(const std::string& text, uint64_t low, uint64_t high, uint64_t* value) {
+  const char* end = text.data() + text.size();
+  auto [at, failure] = std::from_chars(text.data(), end, *value);
+  return failure == std::errc() && at == end && !text.empty() && *value >= low && *value <= high;
+}
+
+auto Text(std::string CommandLine::*field) {
+  return [field](CommandLine& c, const std::string& v, std::string*) {
+    c.*field = v;
+    return !v.empty();
+  };
+}
+
+auto Flag(bool CommandLine::*field) {
+  return [field](CommandLine& c, const std::string&, std::string*) {
+    c.*field = true;
+    return true;
+  };
+}
+
+auto Number(uint32_t CommandLine::*field, uint64_t low, uint64_t high) {
+  return [=](CommandLine& c, const std::string& v, std::string* wanted) {
+    uint64_t n = 0;
+    if (!ParseNumber(v, low, high, &n)) {
+      *wanted = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+      return false;
+    }
+    c.*field = static_cast<uint32_t>(n);
+    return true;
+  };
+}
+
+// Every option, in the order --help lists them.
+const std::vector<Option> kOptions = {
+    {"--help", nullptr, Mode::kBoth, true, "show this help and exit", Flag(&CommandLine::help)},
+    {"--version", nullptr, Mode::kBoth, true, "show the version and exit",
+     Flag(&CommandLine::version)},
+    {"--headless", nullptr, Mode::kBoth, true,
+     "run on virtual time with no window and no sound, driven by a script",
+     Flag(&CommandLine::headless)},
+    {"--data", "FILE", Mode::kBoth, true, "the data package (default: Data.pkg beside korvane)",
+     Text(&CommandLine::dataFile)},
+    {"--settings", "DIR", Mode::kBoth, true,
+     "root of the settings store (default: ${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry)",
+     Text(&CommandLine::settingsDir)},
+    {"--trace", "FILE", Mode::kBoth, false, "", Text(&CommandLine::traceFile)},
+    {"--scale", "N", Mode::kWindowed, true, "window size as a multiple of 240 x 320 (default 2)",
+     Number(&CommandLine::scale, 1, 16)},
+    {"--fullscreen", nullptr, Mode::kWindowed, true,
+     "start full screen (Alt+Enter or F11 toggles it)", Flag(&CommandLine::fullscreen)},
+    {"--record", "FILE", Mode::kWindowed, false, "", Text(&CommandLine::recordFile)},
+    {"--script", "FILE|-", Mode::kHeadless, true,
+     "the headless script, - for standard input (default: an empty script)",
+     Text(&CommandLine::scriptFile)},
+    {"--start-tick", "T", Mode::kHeadless, true,
+     "the virtual tick count at start, which fixes the game (default 0)",
+     Number(&CommandLine::startTick, 0, UINT32_MAX)},
+    {"--shots", "DIR", Mode::kHeadless, true,
+     "where the script's shot command writes its pictures (default: .)",
+     Text(&CommandLine::shotsDir)},
+    {"--audio-out", "FILE.wav", Mode::kHeadless, true,
+     "write everything the wave device played to a WAV file", Text(&CommandLine::audioOut)},
+    {"--low-colour", nullptr, Mode::kHeadless, true,
+     "simulate an older platform build whose display needs dithered pictures",
+     Flag(&CommandLine::lowColour)},
+    {"--pixel-format", "555|565", Mode::kHeadless, true,
+     "the simulated display's pixel layout (default 565)",
+     [](CommandLine& c, const std::string& v, std::string* wanted) {
+       *wanted = "555 or 565";
+       c.pixelFormat555 = v == "555";
+       return v == "555" || v == "565";
+     }},
+    {"--timedemo", nullptr, Mode::kHeadless, false, "", Flag(&CommandLine::timedemo)},
+};
+
+const Option* FindOption(const std::string& name) {
+  for (const Option& option : kOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* commandLine,
+                      std::string* error) {
+  CommandLine parsed;
+  std::vector<const Option*> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const Option* option = arg.starts_with("--") ? FindOption(name) : nullptr;
+    if (option == nullptr) {
+      *error = arg.starts_with("-") ? "unknown option " + name : "unexpected argument " + arg;
+      return false;
+    }
+    std::string value;
+    if (option->value == nullptr) {
+      if (equals != std::string::npos) {
+        *error = name + " takes no value";
+        return false;
+      }
+    } else if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      *error = name + " needs " + option->value;
+      return false;
+    }
+    std::string wanted = option->value == nullptr ? "" : option->value;
+    if (!option->apply(parsed, value, &wanted)) {
+      *error = "bad value '" + value + "' for " + name + ": expected " + wanted;
+      return false;
+    }
+    seen.push_back(option);
+  }
+  if (!parsed.help && !parsed.version) {
+    for (const Option* option : seen) {
+      if (option->mode == Mode::kHeadless && !parsed.headless) {
+        *error = std::string(option->name) + " works only with --headless";
+        return false;
+      }
+      if (option->mode == Mode::kWindowed && parsed.headless) {
+        *error = std::string(option->name) + " does not work with --headless";
+        return false;
+      }
+    }
+  }
+  *commandLine = parsed;
+  return true;
+}
+
+std::string HelpText() {
+  std::string text =
+      "Usage: korvane [OPTION]...             play noughts and crosses in a window\n"
+      "       korvane --headless [OPTION]...  play a script on virtual time\n";
+  for (const Option& option : kOptions) {
+    if (!option.listed) continue;
+    std::string left = std::string("  ") + option.name;
+    if (option.value != nullptr) left += std::string(" ") + option.value;
+    if (option.mode == Mode::kHeadless) left += "  (headless)";
+    if (option.mode == Mode::kWindowed) left += "  (window)";
+    left.resize(std::max<size_t>(left.size() + 1, 38), ' ');
+    text += left + option.help + "\n";
+  }
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// The command line of both modes: the windowed game and the headless run on virtual time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+constexpr const char* kVersionText = "korvane 1.0.0";
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  // Both modes.
+  std::string dataFile;     // empty: "Data.pkg" beside the program
+  std::string settingsDir;  // empty: the default settings root
+  std::string traceFile;
+  // Windowed.
+  uint32_t scale = 2;
+  bool fullscreen = false;
+  std::string recordFile;
+  // Headless.
+  std::string scriptFile;  // "-" for standard input; empty for no script
+  uint32_t startTick = 0;
+  std::string shotsDir = ".";
+  std::string audioOut;
+  bool lowColour = false;
+  bool pixelFormat555 = false;
+  bool timedemo = false;
+};
+
+// Reads the arguments after the program name. False with a one-line message for an unknown
+// option, a missing or bad value, or an option of the other mode.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* commandLine,
+                      std::string* error);
+
+// The usage, and every option that works, one line each.
+std::string HelpText();
+
+}  // namespace app

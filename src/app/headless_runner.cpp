@@ -1,0 +1,142 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "game/match_state.h"
+
+namespace app {
+namespace {
+
+constexpr uint32_t kTapMs = 50;  // how long a tap holds the pen down
+
+bool ReadAll(const std::string& path, std::string* text) {
+  if (path == "-") {
+    text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return !std::cin.bad();
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(platform::headless::HeadlessBackend& backend,
+                               std::vector<ScriptCommand> commands, std::string shotsDir)
+    : backend_(backend), commands_(std::move(commands)), shotsDir_(std::move(shotsDir)) {}
+
+int HeadlessRunner::Run() {
+  auto& window = backend_.Window();
+  for (const ScriptCommand& command : commands_) {
+    if (window.Ended()) break;
+    if (!Execute(command)) {
+      // Let the game shut down as it would on a close, so that its output is complete.
+      window.Close();
+      return 2;
+    }
+    window.Idle();
+  }
+  if (!window.Ended()) window.Close();
+  return window.QuitCode();
+}
+
+bool HeadlessRunner::Execute(const ScriptCommand& command) {
+  auto& window = backend_.Window();
+  switch (command.op) {
+    case ScriptOp::kWait:
+      backend_.Wait(command.ms);
+      return true;
+    case ScriptOp::kDown:
+      window.PenDown(command.x, command.y);
+      return true;
+    case ScriptOp::kMove:
+      window.PenMove(command.x, command.y);
+      return true;
+    case ScriptOp::kUp:
+      window.PenUp(command.x, command.y);
+      return true;
+    case ScriptOp::kTap:
+      window.PenDown(command.x, command.y);
+      if (window.Idle() && backend_.Wait(kTapMs)) window.PenUp(command.x, command.y);
+      return true;
+    case ScriptOp::kFocusLost:
+      window.LoseFocus();
+      return true;
+    case ScriptOp::kFocusGained:
+      window.GainFocus();
+      return true;
+    case ScriptOp::kShot: {
+      std::error_code ignored;
+      std::filesystem::create_directories(shotsDir_, ignored);
+      const std::string path = shotsDir_ + "/" + command.name + ".png";
+      if (!backend_.Display().WritePng(path)) {
+        std::fprintf(stderr, "script:%d: cannot write %s\n", command.line, path.c_str());
+        return false;
+      }
+      return true;
+    }
+    case ScriptOp::kState: {
+      const std::string line = StateLine(backend_.Clock().TickCount()) + "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fflush(stdout);
+      return true;
+    }
+    case ScriptOp::kClose:
+      window.Close();
+      return true;
+  }
+  return true;
+}
+
+std::string StateLine(uint32_t tick) {
+  const game::MatchState& match = game::matchState;
+  const ShellState& shell = shellState;
+  std::string board;
+  for (uint32_t cell : match.board) board += static_cast<char>('0' + (cell <= 2 ? cell : 9));
+  std::ostringstream out;
+  out << "{\"tick\":" << tick << ",\"gameState\":" << match.gameState << ",\"mode\":" << match.mode
+      << ",\"unlockedLevel\":" << match.unlockedLevel << ",\"scoreOne\":" << match.scoreOne
+      << ",\"scoreTwo\":" << match.scoreTwo << ",\"board\":\"" << board << "\""
+      << ",\"markOneToMove\":" << int{match.markOneToMove}
+      << ",\"logosDone\":" << int{shell.logosDone} << ",\"running\":" << int{shell.running}
+      << ",\"active\":" << int{shell.active} << ",\"assetsLoaded\":" << int{shell.assetsLoaded}
+      << ",\"currentTimerId\":" << shell.currentTimerId << ",\"winningLine\":" << match.winningLine
+      << ",\"markFade\":" << match.markFade << "}";
+  return out.str();
+}
+
+int RunHeadless(const CommandLine& commandLine) {
+  std::string text;
+  if (!commandLine.scriptFile.empty() && !ReadAll(commandLine.scriptFile, &text)) {
+    std::fprintf(stderr, "korvane: cannot read the script %s: %s\n", commandLine.scriptFile.c_str(),
+                 std::strerror(errno));
+    return 2;
+  }
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  if (!ParseScript(text, &commands, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+
+  platform::headless::HeadlessOptions options;
+  options.startTick = commandLine.startTick;
+  options.lowColour = commandLine.lowColour;
+  if (commandLine.pixelFormat555) options.display.formatFlags = 0;
+  options.audioOutPath = commandLine.audioOut;
+  platform::headless::HeadlessBackend backend(options);
+  HeadlessRunner runner(backend, std::move(commands), commandLine.shotsDir);
+  backend.Window().SetMessageLoop([&runner] { return runner.Run(); });
+  return GameEntry(1);  // shown normally
+}
+
+}  // namespace app

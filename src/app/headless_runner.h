@@ -1,0 +1,39 @@
+#pragma once
+// The message loop of a headless run: the script's commands, one after the other, on virtual
+// time, with the loop turning idle (a pending paint sent) after every command, timer tick and
+// finished audio buffer.
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_script.h"
+#include "platform/headless/headless_backend.h"
+
+namespace app {
+
+class HeadlessRunner {
+ public:
+  HeadlessRunner(platform::headless::HeadlessBackend& backend, std::vector<ScriptCommand> commands,
+                 std::string shotsDir);
+
+  // Runs the script to its end, or until the program closes itself; then the exit status:
+  // the program's own, or 2 when a command could not be carried out.
+  int Run();
+
+ private:
+  // False, with the message on standard error, when the command could not be carried out.
+  bool Execute(const ScriptCommand& command);
+
+  platform::headless::HeadlessBackend& backend_;
+  std::vector<ScriptCommand> commands_;
+  std::string shotsDir_;
+};
+
+// The `state` line: one flat JSON object of the game's and the shell's state.
+std::string StateLine(uint32_t tick);
+
+// The whole headless program: reads the script, installs the headless backend, runs the game
+// and returns the exit status (2 when the script cannot be read).
+int RunHeadless(const CommandLine& commandLine);
+
+}  // namespace app

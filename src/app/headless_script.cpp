@@ -1,0 +1,106 @@
+#include "app/headless_script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "render/back_buffer.h"
+
+namespace app {
+namespace {
+
+struct Syntax {
+  const char* word;
+  ScriptOp op;
+  size_t argumentCount;
+  const char* arguments;  // what follows the word, for messages
+};
+
+constexpr Syntax kCommands[] = {
+    {"wait", ScriptOp::kWait, 1, " MS"},
+    {"down", ScriptOp::kDown, 2, " X Y"},
+    {"move", ScriptOp::kMove, 2, " X Y"},
+    {"up", ScriptOp::kUp, 2, " X Y"},
+    {"tap", ScriptOp::kTap, 2, " X Y"},
+    {"focus-lost", ScriptOp::kFocusLost, 0, ""},
+    {"focus-gained", ScriptOp::kFocusGained, 0, ""},
+    {"shot", ScriptOp::kShot, 1, " NAME"},
+    {"state", ScriptOp::kState, 0, ""},
+    {"close", ScriptOp::kClose, 0, ""},
+};
+
+bool Number(const std::string& word, uint64_t high, uint64_t* value) {
+  const char* end = word.data() + word.size();
+  auto [at, failure] = std::from_chars(word.data(), end, *value);
+  return !word.empty() && failure == std::errc() && at == end && *value <= high;
+}
+
+// Checks one line's words against its command; an empty message when they are good.
+std::string Read(const std::vector<std::string>& words, ScriptCommand* command) {
+  const Syntax* syntax = nullptr;
+  for (const Syntax& s : kCommands) {
+    if (words[0] == s.word) syntax = &s;
+  }
+  if (syntax == nullptr) return "unknown command '" + words[0] + "'";
+  command->op = syntax->op;
+  if (words.size() - 1 != syntax->argumentCount) {
+    return std::string(words.size() - 1 < syntax->argumentCount ? "missing argument"
+                                                                : "too many arguments") +
+           ", expected " + syntax->word + syntax->arguments;
+  }
+  uint64_t a = 0, b = 0;
+  switch (syntax->op) {
+    case ScriptOp::kWait:
+      if (!Number(words[1], UINT32_MAX, &a)) return "'" + words[1] + "' is not a number of ms";
+      command->ms = static_cast<uint32_t>(a);
+      break;
+    case ScriptOp::kDown:
+    case ScriptOp::kMove:
+    case ScriptOp::kUp:
+    case ScriptOp::kTap:
+      if (!Number(words[1], render::kFrameWidth - 1, &a)) {
+        return "'" + words[1] + "' is not an x from 0 to " +
+               std::to_string(render::kFrameWidth - 1);
+      }
+      if (!Number(words[2], render::kFrameHeight - 1, &b)) {
+        return "'" + words[2] + "' is not a y from 0 to " +
+               std::to_string(render::kFrameHeight - 1);
+      }
+      command->x = static_cast<uint16_t>(a);
+      command->y = static_cast<uint16_t>(b);
+      break;
+    case ScriptOp::kShot:
+      if (words[1].find('/') != std::string::npos) return "a shot's name has no '/'";
+      command->name = words[1];
+      break;
+    default:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
+                 std::string* error) {
+  commands->clear();
+  std::istringstream in(text);
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::vector<std::string> split;
+    for (std::string word; words >> word;) split.push_back(word);
+    if (split.empty()) continue;
+    ScriptCommand command;
+    command.line = lineNumber;
+    if (const std::string message = Read(split, &command); !message.empty()) {
+      *error = "script:" + std::to_string(lineNumber) + ": " + message;
+      return false;
+    }
+    commands->push_back(command);
+  }
+  return true;
+}
+
+}  // namespace app

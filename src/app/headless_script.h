@@ -1,0 +1,34 @@
+#pragma once
+// The headless script: one command a line, '#' starts a comment, coordinates in frame pixels.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class ScriptOp {
+  kWait,
+  kDown,
+  kMove,
+  kUp,
+  kTap,
+  kFocusLost,
+  kFocusGained,
+  kShot,
+  kState,
+  kClose
+};
+
+struct ScriptCommand {
+  ScriptOp op = ScriptOp::kState;
+  int line = 0;
+  uint32_t ms = 0;  // wait
+  uint16_t x = 0;   // down, move, up, tap
+  uint16_t y = 0;
+  std::string name;  // shot
+};
+
+// Reads the whole script. False with "script:LINE: message" for the first line it cannot read.
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error);
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "platform/headless/headless_backend.h"
+
+#include "platform/program.h"
+
+namespace platform::headless {
+namespace {
+
+DisplayLayout DisplayFor(const HeadlessOptions& options) {
+  DisplayLayout layout = options.display;
+  if (options.lowColour) layout.yPitch = kLowColourYPitch;
+  return layout;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(const HeadlessOptions& options)
+    : previousBuild_(PlatformBuildNumber()),
+      clock_(options.startTick),
+      waveOut_(clock_, options.waveDeviceCount),
+      timers_(clock_),
+      display_(DisplayFor(options)) {
+  if (options.lowColour) SetPlatformBuildNumber(kLowColourBuild);
+  if (!options.audioOutPath.empty()) waveOut_.Record(options.audioOutPath);
+
+  timers_.SetWindowHandle(&window_);
+  clock_.SetAfterEach([this] { return window_.Idle(); });
+  SetWindow(&window_);
+  SetTimers(&timers_);
+  SetDisplay(&display_);
+  SetWaveOut(&waveOut_);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+  SetWindow(nullptr);
+  SetTimers(nullptr);
+  SetDisplay(nullptr);
+  SetWaveOut(nullptr);
+  SetPlatformBuildNumber(previousBuild_);
+}
+
+bool HeadlessBackend::Wait(uint64_t ms) { return clock_.Advance(ms) && !window_.Ended(); }
+
+}  // namespace platform::headless

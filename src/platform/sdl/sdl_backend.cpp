@@ -1,0 +1,36 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+SdlLibrary::SdlLibrary() {
+  // SDL keeps the screen saver off by default; a board game has no cause to.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!started_) error_ = SDL_GetError();
+}
+
+SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+
+SdlBackend::SdlBackend(const WindowOptions& options)
+    : window_(timers_, options), display_(window_) {
+  if (!Ready()) return;
+  window_.AttachDisplay(&display_);
+  waveOut_ = std::make_unique<SdlWaveOut>();
+  SetWindow(&window_);
+  SetTimers(&timers_);
+  SetDisplay(&display_);
+  SetWaveOut(waveOut_.get());
+}
+
+SdlBackend::~SdlBackend() {
+  SetWindow(nullptr);
+  SetTimers(nullptr);
+  SetDisplay(nullptr);
+  SetWaveOut(nullptr);
+  // The wave device before the window, and SDL itself (the library) last of all.
+  waveOut_.reset();
+}
+
+}  // namespace platform::sdl

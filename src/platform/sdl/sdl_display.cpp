@@ -1,0 +1,87 @@
+#include "platform/sdl/sdl_display.h"
+
+#include <SDL.h>
+#include <png.h>
+
+#include <vector>
+
+#include "platform/sdl/sdl_window.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr int kRowBytes = kFrameWidth * 2;
+
+uint8_t Widen(uint32_t value, int bits) {
+  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
+}
+
+}  // namespace
+
+bool SdlDisplay::Open() {
+  if (texture_ != nullptr) return true;
+  SDL_Renderer* renderer = window_.Renderer();
+  if (renderer == nullptr) return false;
+  texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                               kFrameWidth, kFrameHeight);
+  if (texture_ == nullptr) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  suspended_ = false;
+  return true;
+}
+
+DisplayProperties SdlDisplay::Properties() const {
+  DisplayProperties properties;
+  properties.width = kFrameWidth;
+  properties.height = kFrameHeight;
+  properties.xPitch = 2;
+  properties.yPitch = kRowBytes;
+  properties.bitsPerPixel = 16;
+  properties.formatFlags = kFormat565;
+  return properties;
+}
+
+uint16_t* SdlDisplay::BeginDraw() { return texture_ != nullptr ? pixels_.data() : nullptr; }
+
+void SdlDisplay::EndDraw() {
+  if (texture_ == nullptr) return;
+  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kRowBytes);
+  Present();
+}
+
+void SdlDisplay::Present() {
+  SDL_Renderer* renderer = window_.Renderer();
+  if (texture_ == nullptr || renderer == nullptr) return;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const FrameRect rect = LetterboxRect(width, height);
+  const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer);
+  ++presentCount_;
+}
+
+void SdlDisplay::Close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+}
+
+bool SdlDisplay::WritePng(const std::string& path) const {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(pixels_.size() * 3);
+  for (uint16_t pixel : pixels_) {
+    rgb.push_back(Widen(pixel >> 11, 5));
+    rgb.push_back(Widen((pixel >> 5) & 63, 6));
+    rgb.push_back(Widen(pixel & 31, 5));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kFrameWidth;
+  image.height = kFrameHeight;
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,52 @@
+#pragma once
+// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, uploaded to a streaming
+// texture and shown whole-number scaled between black bars at every end-draw.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/sdl/sdl_layout.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+class SdlWindow;
+
+class SdlDisplay : public Display {
+ public:
+  // Closed by the window when it is destroyed, as its texture belongs to the window's renderer.
+  explicit SdlDisplay(SdlWindow& window) : window_(window) {}
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // Fails before the window exists.
+  bool Open() override;
+  DisplayProperties Properties() const override;
+  uint16_t* BeginDraw() override;
+  void EndDraw() override;
+  void Suspend() override { suspended_ = true; }
+  void Resume() override { suspended_ = false; }
+  void Close() override;
+
+  // Shows the buffer again, as after an expose or a change of size.
+  void Present();
+  // The buffer as an 8-bit RGB PNG of 240 x 320.
+  bool WritePng(const std::string& path) const;
+
+  bool IsOpen() const { return texture_ != nullptr; }
+  uint64_t PresentCount() const { return presentCount_; }
+  bool IsSuspended() const { return suspended_; }
+  const uint16_t* Pixels() const { return pixels_.data(); }
+
+ private:
+  SdlWindow& window_;
+  SDL_Texture* texture_ = nullptr;
+  bool suspended_ = false;
+  uint64_t presentCount_ = 0;
+  std::array<uint16_t, kFrameWidth * kFrameHeight> pixels_{};
+};
+
+}  // namespace platform::sdl

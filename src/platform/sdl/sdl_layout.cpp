@@ -1,0 +1,42 @@
+#include "platform/sdl/sdl_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+FrameRect LetterboxRect(int outputWidth, int outputHeight) {
+  const int scale = std::min(outputWidth / kFrameWidth, outputHeight / kFrameHeight);
+  int w = kFrameWidth * scale, h = kFrameHeight * scale;
+  if (scale < 1) {
+    if (int64_t{outputWidth} * kFrameHeight <= int64_t{outputHeight} * kFrameWidth) {
+      w = outputWidth;
+      h = outputWidth * kFrameHeight / kFrameWidth;
+    } else {
+      h = outputHeight;
+      w = outputHeight * kFrameWidth / kFrameHeight;
+    }
+  }
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                         int outputHeight) {
+  const FrameRect rect = LetterboxRect(outputWidth, outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0 || rect.w <= 0 || rect.h <= 0) return {};
+  const double px = x * outputWidth / windowWidth;
+  const double py = y * outputHeight / windowHeight;
+  const double fx = std::floor((px - rect.x) * kFrameWidth / rect.w);
+  const double fy = std::floor((py - rect.y) * kFrameHeight / rect.h);
+  return {static_cast<uint16_t>(std::clamp(fx, 0.0, double{kFrameWidth - 1})),
+          static_cast<uint16_t>(std::clamp(fy, 0.0, double{kFrameHeight - 1}))};
+}
+
+int FittingScale(int wanted, int spaceWidth, int spaceHeight) {
+  const int fits = std::min(spaceWidth / kFrameWidth, spaceHeight / kFrameHeight);
+  return std::max(1, std::min(wanted, fits));
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,38 @@
+#pragma once
+// Where the 240 x 320 frame sits in a window of any size: the largest whole multiple that fits,
+// centred between black bars, and the way back from a window point to a frame pixel.
+#include <cstdint>
+
+namespace platform::sdl {
+
+constexpr int kFrameWidth = 240;
+constexpr int kFrameHeight = 320;
+
+struct FrameRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  bool operator==(const FrameRect&) const = default;
+};
+
+struct FramePoint {
+  uint16_t x = 0;
+  uint16_t y = 0;
+  bool operator==(const FramePoint&) const = default;
+};
+
+// The frame's rectangle in an output of this many pixels. An output smaller than the frame
+// gets it shrunk to fit, keeping its shape.
+FrameRect LetterboxRect(int outputWidth, int outputHeight);
+
+// The frame pixel under a window point. The window's size is in the units of its events, the
+// output's in pixels; they differ on high-density screens. A point on a bar or outside the
+// window goes to the nearest edge pixel.
+FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                         int outputHeight);
+
+// The largest whole scale, at most wanted, whose window fits in the given space.
+int FittingScale(int wanted, int spaceWidth, int spaceHeight);
+
+}  // namespace platform::sdl
