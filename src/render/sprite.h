@@ -9,9 +9,14 @@ namespace render {
 
 constexpr uint16_t kSameAsSource = 0xFFFF;  // a mask origin that follows the colour origin
 
-// No virtual destructor: each owner knows the class of what it holds and deletes it as such.
+// No virtual destructor: each owner knows the class of what it holds and deletes it as such,
+// through DeleteSprite (a plain `delete` of a Sprite does not compile without warning).
 class Sprite {
  public:
+  Sprite() = default;
+  Sprite(const Sprite&) = delete;
+  Sprite& operator=(const Sprite&) = delete;
+
   virtual uint16_t FrameX();
   virtual uint16_t MaskX();
   virtual uint16_t MaskY();
@@ -41,33 +46,23 @@ class Sprite {
   uint8_t drawn = 0;
 
  protected:
-  Sprite() = default;
-  ~Sprite();  // frees saveUnder; delete through DeleteSprite or as the exact class
+  ~Sprite();  // frees saveUnder
   friend void DeleteSprite(Sprite* sprite);
-  friend Sprite* MakeSprite(DecodedImage*, DecodedImage*, uint16_t*, uint8_t*, uint16_t,
-                            uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                            uint16_t, uint16_t);
-  friend Sprite* MakeSpriteFrom(Sprite& other);
 };
 
 class AnimatedSprite final : public Sprite {
  public:
+  AnimatedSprite() = default;
+  ~AnimatedSprite() = default;
+
   uint16_t FrameX() override;
 
   uint16_t frameCount = 0;
   uint16_t currentFrame = 0;
-
- private:
-  AnimatedSprite() = default;
-  ~AnimatedSprite() = default;
-  friend void DeleteSprite(AnimatedSprite* sprite);
-  friend AnimatedSprite* MakeAnimatedSprite(DecodedImage*, DecodedImage*, uint16_t*, uint8_t*,
-                                            uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                                            uint16_t, uint16_t, uint16_t);
-  friend AnimatedSprite* MakeAnimatedSpriteFrom(AnimatedSprite& other);
 };
 
-// Each maker gives nullptr when the rectangle does not fit or memory runs out.
+// Each maker gives nullptr when the rectangle does not lie inside its image (or its mask), the
+// image has no pixels, or the save-under cannot be allocated.
 Sprite* MakeSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
                    uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight, uint16_t srcY,
                    uint16_t srcX, uint16_t width, uint16_t height, uint16_t rowLength,
@@ -79,8 +74,13 @@ AnimatedSprite* MakeAnimatedSprite(DecodedImage* image, DecodedImage* mask, uint
                                    uint16_t width, uint16_t height, uint16_t rowLength,
                                    uint16_t frameCount);
 AnimatedSprite* MakeAnimatedSpriteFrom(AnimatedSprite& other);
-// Frees the save-under; the pixels stay in the frame.
-void DeleteSprite(Sprite* sprite);          // a plain Sprite
-void DeleteSprite(AnimatedSprite* sprite);  // an AnimatedSprite
+// Frees the save-under; the pixels stay in the frame. A Sprite pointer that holds an
+// AnimatedSprite is deleted as the AnimatedSprite it is. nullptr is ignored.
+void DeleteSprite(Sprite* sprite);
+void DeleteSprite(AnimatedSprite* sprite);
+
+// One pixel of the sprite blended over the frame with weight k (0 keeps the frame's pixel,
+// 255 gives the sprite's), in 5-6-5 or 5-5-5.
+uint16_t BlendPixel(uint16_t frame, uint16_t sprite, uint32_t k, bool is565);
 
 }  // namespace render

@@ -1,0 +1,114 @@
+#include "render/decoded_image.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform/display.h"
+
+namespace render {
+
+Package* imagePackage = nullptr;
+
+namespace {
+
+constexpr uint32_t kWorkBufferSize = 1024;
+constexpr size_t kLongestName = 259;  // what fits the 260-byte buffer of the entry lookup
+
+void FreeBuffers(DecodedImage* image) {
+  delete[] image->pixels24;
+  delete[] image->pixels16;
+  delete[] image->alphaBytes;
+  image->pixels24 = nullptr;
+  image->pixels16 = nullptr;
+  image->alphaBytes = nullptr;
+}
+
+// Copies the bottom-up bitmap into the image's top-down rows: the pixels of a colour picture,
+// the first (blue) byte of each pixel of a mask picture. False when the bitmap is not the
+// 24-bit picture of the requested size that the decoder promises.
+bool CopyRows(DecodedImage* image, const platform::BitmapInfo& info, bool maskOnly) {
+  const uint32_t width = image->width;
+  const uint32_t height = image->height;
+  if (info.bits == nullptr || info.bitsPerPixel != 24 || info.width != int32_t(width) ||
+      info.height != int32_t(height) || info.bytesPerRow < int32_t(width * 3)) {
+    return false;
+  }
+  const size_t pixels = size_t{width} * height;
+  if (maskOnly) {
+    image->alphaBytes = new (std::nothrow) uint8_t[pixels];
+    if (image->alphaBytes == nullptr) return false;
+  } else {
+    image->pixels24 = new (std::nothrow) uint8_t[pixels * 3];
+    if (image->pixels24 == nullptr) return false;
+  }
+  for (uint32_t i = 0; i < height; ++i) {
+    const uint8_t* source = info.bits + size_t{height - 1 - i} * info.bytesPerRow;
+    if (maskOnly) {
+      uint8_t* out = image->alphaBytes + size_t{i} * width;
+      for (uint32_t c = 0; c < width; ++c) out[c] = source[c * 3];
+    } else {
+      std::memcpy(image->pixels24 + size_t{i} * width * 3, source, size_t{width} * 3);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+DecodedImage::~DecodedImage() { FreeBuffers(this); }
+
+DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceContext,
+                        Package* package, const char* name, uint16_t width, uint16_t height,
+                        int32_t formatFlags, uint8_t dither, uint16_t bitDepth,
+                        uint8_t maskOnly) {
+  if (image == nullptr) return nullptr;
+  FreeBuffers(image);
+  image->height = height;
+  image->width = width;
+  image->dither = dither;
+  image->bitsPerPixel = bitDepth;
+  image->is565 = (formatFlags & platform::kFormat565) != 0 ? 1 : 0;
+  imagePackage = package;
+
+  uint8_t work[kWorkBufferSize] = {};
+  char entryName[kLongestName + 1] = {};
+  if (package == nullptr || name == nullptr) return image;
+  std::strncpy(entryName, name, kLongestName);
+  const uint32_t entry = FindEntry(package, entryName);
+  if (entry == 0) return image;
+
+  platform::BitmapHandle bitmap = nullptr;
+  platform::DecodeRequest request;
+  request.buffer = work;
+  request.capacity = kWorkBufferSize;
+  request.bytesInBuffer = 0;
+  request.bitmapSlot = &bitmap;
+  request.bitsPerPixel = bitDepth;
+  request.userValue = entry;
+  request.deviceContext = deviceContext;
+  request.scalePercent = 100;
+  request.maxWidth = width;
+  request.maxHeight = height;
+  request.read = ReadImageData;
+  request.progress = ImageProgress;
+  request.overrideColour = 0xFFFFFFFF;
+  platform::DecodeImage(&request);
+  if (bitmap == nullptr) return image;
+
+  platform::BitmapInfo info;
+  if (width != 0 && height != 0 && platform::GetBitmapInfo(bitmap, &info) &&
+      !CopyRows(image, info, maskOnly != 0)) {
+    FreeBuffers(image);
+  }
+  platform::DeleteBitmap(bitmap);
+  return image;
+}
+
+uint32_t ReadImageData(uint8_t* buffer, uint32_t capacity, uintptr_t userValue) {
+  if (userValue == 0 || imagePackage == nullptr) return 0;
+  return ReadEntry(imagePackage, buffer, 1, capacity, static_cast<uint32_t>(userValue));
+}
+
+void ImageProgress(uintptr_t) {}
+
+}  // namespace render

@@ -1,0 +1,82 @@
+// Built with -ffp-contract=off: the dithering must round every product before it is added,
+// or a fused multiply-add would move some pixels to the neighbouring level.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <new>
+
+#include "render/decoded_image.h"
+
+namespace render {
+namespace {
+
+// The single-precision number nearest to 1/17; levels are the multiples of 17.
+const float kLevelReciprocal = std::bit_cast<float>(0x3D70F0F1u);
+constexpr float kAhead = 0.4375f;        // 7/16
+constexpr float kBelowBehind = 0.1875f;  // 3/16
+constexpr float kBelow = 0.3125f;        // 5/16
+constexpr float kBelowAhead = 0.0625f;   // 1/16
+
+uint16_t Pack(uint32_t blue, uint32_t green, uint32_t red, bool is565) {
+  if (is565) return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
+  return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
+}
+
+}  // namespace
+
+uint16_t* DecodedImage::DisplayPixels() {
+  if (pixels24 == nullptr) return pixels16;
+  const uint32_t w = width;
+  const size_t count = size_t{w} * height;
+  auto* out = new (std::nothrow) uint16_t[count];
+  if (out == nullptr) return nullptr;
+  // Without room for the error rows the picture is converted undithered.
+  float* errors = dither != 0 ? new (std::nothrow) float[size_t{w} * 6]() : nullptr;
+  float* current = errors;
+  float* next = errors != nullptr ? errors + size_t{w} * 3 : nullptr;
+  const bool layout565 = is565 != 0;
+
+  for (uint32_t y = 0; y < height; ++y) {
+    const int d = (y % 2 == 0) ? 1 : -1;  // serpentine: odd rows run right to left
+    if (errors != nullptr) std::fill(next, next + size_t{w} * 3, 0.0f);
+    for (uint32_t i = 0; i < w; ++i) {
+      const uint32_t x = d > 0 ? i : w - 1 - i;
+      const uint8_t* in = pixels24 + (size_t{y} * w + x) * 3;
+      uint32_t level[3];
+      for (uint32_t ch = 0; ch < 3; ++ch) {
+        if (errors == nullptr) {
+          level[ch] = in[ch];
+          continue;
+        }
+        const size_t at = size_t{x} * 3 + ch;
+        const float t = static_cast<float>(in[ch]) + current[at];
+        const float scaled = t * kLevelReciprocal;
+        const double k = std::floor(static_cast<double>(scaled) + 0.5);
+        float q = static_cast<float>(k) / kLevelReciprocal;
+        q = std::clamp(q, 0.0f, 255.0f);
+        level[ch] = static_cast<uint32_t>(q + 0.5f);
+        const float err = t - q;
+        next[at] += err * kBelow;
+        const int64_t ahead = int64_t{x} + d;
+        const int64_t behind = int64_t{x} - d;
+        if (ahead >= 0 && ahead < int64_t{w}) {
+          current[size_t(ahead) * 3 + ch] += err * kAhead;
+          next[size_t(ahead) * 3 + ch] += err * kBelowAhead;
+        }
+        if (behind >= 0 && behind < int64_t{w}) next[size_t(behind) * 3 + ch] += err * kBelowBehind;
+      }
+      out[size_t{y} * w + x] = Pack(level[0], level[1], level[2], layout565);
+    }
+    std::swap(current, next);
+  }
+
+  bitsPerPixel = 16;
+  delete[] errors;
+  delete[] pixels24;
+  pixels24 = nullptr;
+  delete[] pixels16;
+  pixels16 = out;
+  return pixels16;
+}
+
+}  // namespace render

@@ -1,0 +1,9 @@
+#include "render/render_context.h"
+
+namespace render {
+
+platform::DisplayProperties keptDisplayProperties;
+uint8_t LowColourDisplay = 0;
+Package* programPackage = nullptr;
+
+}  // namespace render

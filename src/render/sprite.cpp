@@ -1,0 +1,234 @@
+#include "render/sprite.h"
+
+#include <algorithm>
+#include <new>
+
+#include "render/back_buffer.h"
+
+namespace render {
+namespace {
+
+bool HasPixels(const DecodedImage* image) {
+  return image != nullptr && (image->pixels24 != nullptr || image->pixels16 != nullptr);
+}
+
+// Whether the columns [firstColumn, endColumn) of rows [firstRow, firstRow + rows), read with
+// the sprite's row length, lie inside a picture of that size. A row length longer than the
+// picture's width would step past its last row.
+bool Inside(const DecodedImage& picture, uint32_t firstRow, uint32_t rows, uint32_t endColumn,
+            uint16_t rowLength) {
+  return firstRow + rows <= picture.height && endColumn <= picture.width &&
+         rowLength <= picture.width;
+}
+
+// The fit test of every maker. endColumn is one past the last column a draw may read: the
+// rectangle's right edge for a Sprite, the end of the strip for an AnimatedSprite. The mask is
+// read at the same columns unless it has an origin of its own.
+bool Fits(const Sprite& s, uint32_t endColumn) {
+  if (!HasPixels(s.image)) return false;
+  if (s.srcY + uint32_t{s.height} > s.image->height ||
+      s.srcX + uint32_t{s.width} > s.image->width) {
+    return false;
+  }
+  if (!Inside(*s.image, s.srcY, s.height, endColumn, s.rowLength)) return false;
+  if (s.mask == nullptr) return true;
+  const uint32_t maskEnd = s.maskX == s.srcX ? endColumn : s.maskX + uint32_t{s.width};
+  return Inside(*s.mask, s.maskY, s.height, maskEnd, s.rowLength);
+}
+
+// The fields every maker sets alike; false when the save-under cannot be had.
+bool Prepare(Sprite* s, DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
+             uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight, uint16_t srcY,
+             uint16_t srcX, uint16_t width, uint16_t height, uint16_t rowLength, uint16_t maskY,
+             uint16_t maskX) {
+  s->image = image;
+  s->mask = mask;
+  s->backBuffer = backBuffer;
+  s->dirtyMap = dirtyMap;
+  s->screenWidth = screenWidth;
+  s->screenHeight = screenHeight;
+  s->srcY = srcY;
+  s->srcX = srcX;
+  s->width = width;
+  s->height = height;
+  s->rowLength = rowLength;
+  s->maskY = maskY == kSameAsSource ? srcY : maskY;
+  s->maskX = maskX == kSameAsSource ? srcX : maskX;
+  s->visibleWidth = width;
+  s->visibleHeight = height;
+  s->saveUnder = new (std::nothrow) uint16_t[size_t{width} * height];
+  return s->saveUnder != nullptr;
+}
+
+uint32_t StripEnd(uint16_t width, uint16_t frameCount) {
+  return uint32_t{width} * std::max<uint16_t>(frameCount, 1);
+}
+
+}  // namespace
+
+Sprite::~Sprite() { delete[] saveUnder; }
+
+uint16_t Sprite::FrameX() { return srcX; }
+uint16_t Sprite::MaskX() { return maskX; }
+uint16_t Sprite::MaskY() { return maskY; }
+
+uint16_t AnimatedSprite::FrameX() {
+  if (currentFrame >= frameCount) currentFrame = 0;
+  const auto column = static_cast<uint16_t>(width * currentFrame);
+  ++currentFrame;
+  return column;
+}
+
+uint16_t BlendPixel(uint16_t frame, uint16_t sprite, uint32_t k, bool is565) {
+  const uint32_t b = frame;
+  const uint32_t s = sprite;
+  uint32_t br, bg, sr, sg;
+  if (is565) {
+    br = (b >> 8) & 0xF8;
+    bg = (b >> 3) & 0xFC;
+    sr = (s >> 8) & 0xF8;
+    sg = (s >> 3) & 0xFC;
+  } else {
+    br = (b >> 7) & 0xF8;
+    bg = (b >> 2) & 0xF8;
+    sr = (s >> 7) & 0xF8;
+    sg = (s >> 2) & 0xF8;
+  }
+  const uint32_t bb = (b << 3) & 0xFF;
+  const uint32_t sb = (s << 3) & 0xFF;
+  const uint32_t red = (br * (255 - k) + sr * k) / 255;
+  const uint32_t green = (bg * (255 - k) + sg * k) / 255;
+  const uint32_t blue = (bb * (255 - k) + sb * k) / 255;
+  if (is565) {
+    return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
+  }
+  return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
+}
+
+void Sprite::Draw(int32_t x, int32_t y, uint8_t fade) {
+  Erase();
+  lastX = x;
+  lastY = y;
+  const int64_t x64 = x, y64 = y;
+  if (y64 + height < 0 || x64 + width < 0 || y64 > kFrameHeight || x64 > kFrameWidth) return;
+
+  const uint16_t fx = FrameX();
+  // A mask that starts where the colour starts follows the animation frames.
+  const uint16_t mx = maskX == srcX ? fx : maskX;
+  const uint16_t* pixels = image->DisplayPixels();
+
+  // The bounds are the frame's; screenWidth is only the row length.
+  const int64_t top = std::max<int64_t>(y64, 0);
+  const int64_t left = std::max<int64_t>(x64, 0);
+  clipTop = static_cast<uint16_t>(top - y64);
+  clipLeft = static_cast<uint16_t>(left - x64);
+  visibleHeight = static_cast<uint16_t>(std::min<int64_t>(y64 + height, kFrameHeight) - top);
+  visibleWidth = static_cast<uint16_t>(std::min<int64_t>(x64 + width, kFrameWidth) - left);
+  const size_t frameStart = static_cast<size_t>(top) * screenWidth + static_cast<size_t>(left);
+  backStart = backBuffer + frameStart;
+  dirtyStart = dirtyMap + frameStart;
+
+  if (mask != nullptr && mask->AlphaBytes() == nullptr) return;
+  if (pixels == nullptr) return;
+
+  const bool is565 = image->Is565() != 0;
+  const size_t sourceStart = size_t{uint32_t{srcY} + clipTop} * rowLength + clipLeft + fx;
+  const size_t maskStart = size_t{uint32_t{maskY} + clipTop} * rowLength + clipLeft + mx;
+  for (uint32_t r = 0; r < visibleHeight; ++r) {
+    const uint16_t* source = pixels + sourceStart + size_t{r} * rowLength;
+    const uint8_t* alpha =
+        mask != nullptr ? mask->AlphaBytes() + maskStart + size_t{r} * rowLength : nullptr;
+    uint16_t* back = backStart + size_t{r} * screenWidth;
+    uint8_t* dirty = dirtyStart + size_t{r} * screenWidth;
+    uint16_t* save = saveUnder + size_t{r} * width;
+    for (uint32_t c = 0; c < visibleWidth; ++c) {
+      const uint16_t b = back[c];
+      const uint16_t s = source[c];
+      save[c] = b;
+      // Without a mask black is transparent.
+      const uint32_t a = alpha != nullptr ? alpha[c] : (s != 0 ? 255u : 0u);
+      if (a == 0 || a < fade) continue;
+      dirty[c] = 1;
+      const uint32_t k = a - fade;
+      back[c] = k == 255 ? s : BlendPixel(b, s, k, is565);
+    }
+  }
+  drawn = 1;
+}
+
+void Sprite::Erase() {
+  if (drawn == 0) return;
+  for (uint32_t r = 0; r < visibleHeight; ++r) {
+    uint16_t* back = backStart + size_t{r} * screenWidth;
+    uint8_t* dirty = dirtyStart + size_t{r} * screenWidth;
+    const uint16_t* save = saveUnder + size_t{r} * width;
+    for (uint32_t c = 0; c < visibleWidth; ++c) {
+      back[c] = save[c];
+      dirty[c] = 1;
+    }
+  }
+  drawn = 0;
+}
+
+Sprite* MakeSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
+                   uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight, uint16_t srcY,
+                   uint16_t srcX, uint16_t width, uint16_t height, uint16_t rowLength,
+                   uint16_t maskY, uint16_t maskX) {
+  auto* sprite = new (std::nothrow) Sprite;
+  if (sprite == nullptr) return nullptr;
+  if (!Prepare(sprite, image, mask, backBuffer, dirtyMap, screenWidth, screenHeight, srcY, srcX,
+               width, height, rowLength, maskY, maskX) ||
+      !Fits(*sprite, uint32_t{srcX} + width)) {
+    DeleteSprite(sprite);
+    return nullptr;
+  }
+  return sprite;
+}
+
+Sprite* MakeSpriteFrom(Sprite& other) {
+  return MakeSprite(other.image, other.mask, other.backBuffer, other.dirtyMap, other.screenWidth,
+                    other.screenHeight, other.srcY, other.srcX, other.width, other.height,
+                    other.rowLength, other.MaskY(), other.MaskX());
+}
+
+AnimatedSprite* MakeAnimatedSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
+                                   uint8_t* dirtyMap, uint16_t screenWidth,
+                                   uint16_t screenHeight, uint16_t srcY, uint16_t srcX,
+                                   uint16_t width, uint16_t height, uint16_t rowLength,
+                                   uint16_t frameCount) {
+  auto* sprite = new (std::nothrow) AnimatedSprite;
+  if (sprite == nullptr) return nullptr;
+  sprite->frameCount = frameCount;
+  // The frames lie side by side from column 0, so the whole strip must be in the picture.
+  if (!Prepare(sprite, image, mask, backBuffer, dirtyMap, screenWidth, screenHeight, srcY, srcX,
+               width, height, rowLength, srcY, srcX) ||
+      !Fits(*sprite, std::max(uint32_t{srcX} + width, StripEnd(width, frameCount)))) {
+    delete sprite;
+    return nullptr;
+  }
+  return sprite;
+}
+
+AnimatedSprite* MakeAnimatedSpriteFrom(AnimatedSprite& other) {
+  AnimatedSprite* sprite = MakeAnimatedSprite(
+      other.image, other.mask, other.backBuffer, other.dirtyMap, other.screenWidth,
+      other.screenHeight, other.srcY, other.srcX, other.width, other.height, other.rowLength,
+      other.frameCount);
+  if (sprite != nullptr) sprite->currentFrame = other.currentFrame;
+  return sprite;
+}
+
+void DeleteSprite(Sprite* sprite) {
+  if (sprite == nullptr) return;
+  if (auto* animated = dynamic_cast<AnimatedSprite*>(sprite)) {
+    delete animated;
+    return;
+  }
+  // Known here to be exactly a Sprite, so its own destructor is the whole of it.
+  sprite->~Sprite();
+  ::operator delete(sprite);
+}
+
+void DeleteSprite(AnimatedSprite* sprite) { delete sprite; }
+
+}  // namespace render
