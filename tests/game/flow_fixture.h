@@ -1,0 +1,126 @@
+#pragma once
+// The match flow on the headless backend without any pictures: the screens' objects are all
+// missing, so the frame step's drawing is skipped and only the rules run. The settings store
+// lives in a folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "audio/audio_out.h"
+#include "game/match_state.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/settings_store.h"
+#include "screens/game_screen.h"
+#include "screens/pointer_input.h"
+#include "screens/scene_assets.h"
+#include "screens/selection_screen.h"
+#include "support/game_package.h"
+
+namespace flow_test {
+
+constexpr uint32_t kFrameMs = 45;
+
+// The centre of a cell on the screen.
+inline uint16_t CellX(int cell) { return static_cast<uint16_t>(40 + 80 * (cell % 3)); }
+inline uint16_t CellY(int cell) { return static_cast<uint16_t>(80 + 80 * (cell / 3)); }
+
+// Cells as a text of nine digits, row-major, as the state line shows them.
+inline std::string BoardText() {
+  std::string text;
+  for (uint32_t cell : game::matchState.board) text += static_cast<char>('0' + cell);
+  return text;
+}
+
+inline void SetBoard(const std::string& cells) {
+  for (int i = 0; i < 9; ++i) game::matchState.board[i] = static_cast<uint32_t>(cells[i] - '0');
+}
+
+class FlowTest : public ::testing::Test {
+ protected:
+  explicit FlowTest(uint32_t startTick = 100000) : backend_(Options(startTick)) {
+    platform::SetSettingsRoot(settings_.Path());
+    game::matchState = {};
+    app::shellState = {};
+    app::shellState.running = 1;  // past start-up, so a new match runs no start-up block
+    screens::sceneAssets = {};
+    screens::wiggleState = {};
+    screens::selectionState = {};
+    screens::pointerState = {};
+    audio::audioOut = audio::AudioOut{};
+    app::ConstructStaticAudio();
+  }
+
+  ~FlowTest() override {
+    app::DestroyStaticAudio();
+    delete audio::audioOut.ReferenceSound;
+    audio::audioOut = audio::AudioOut{};
+  }
+
+  static platform::headless::HeadlessOptions Options(uint32_t startTick) {
+    platform::headless::HeadlessOptions options;
+    options.startTick = startTick;
+    return options;
+  }
+
+  void Wait(uint32_t ms) { backend_.Clock().Advance(ms); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      Wait(kFrameMs);
+      game::FrameStep();
+    }
+  }
+  void TapCell(int cell) { game::GameTap(CellX(cell), CellY(cell)); }
+
+  // A new match in this mode, on the game screen, past the round's input guard.
+  void StartMatch(uint32_t mode) {
+    game::matchState.mode = mode;
+    game::NewMatch();
+    screens::EnterGameScreen();
+    Wait(game::kInputGuardMs + 1);
+  }
+
+  // The player's tap on cell, its frame step, and the step that checks it.
+  void PlayerMove(int cell) {
+    TapCell(cell);
+    Step(2);
+  }
+
+  // Plays the current round to the end of the computer's fade-in.
+  void WaitOutComputerFade() {
+    while (game::matchState.computerMoveShowing) Step();
+  }
+
+  // Taps at the end of the win ramp (or at once after a draw) to go on.
+  void Advance() {
+    while ((game::matchState.gameState == game::kMarkOneWon ||
+            game::matchState.gameState == game::kMarkTwoWon) &&
+           game::matchState.markFade < game::kWinRampEnd) {
+      Step();
+    }
+    game::GameTap(120, 300);
+    Wait(game::kInputGuardMs + 1);
+  }
+
+  // Mark 1 wins the current two-player round on the top row, starting whoever starts.
+  void MarkOneWinsRound() {
+    const int one[] = {0, 1, 2};
+    const int two[] = {3, 4};
+    if (!game::matchState.markOneToMove) PlayerMove(8);
+    for (int i = 0; i < 3; ++i) {
+      PlayerMove(one[i]);
+      if (i < 2) PlayerMove(two[i]);
+    }
+  }
+
+  platform::headless::HeadlessBackend& Backend() { return backend_; }
+  const std::string& SettingsFolder() const { return settings_.Path(); }
+
+ private:
+  korvane_test::TempFolder settings_;
+  platform::headless::HeadlessBackend backend_;
+};
+
+}  // namespace flow_test

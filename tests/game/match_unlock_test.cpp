@@ -1,0 +1,111 @@
+// The stored level: read back by every new match, repaired when missing, and raised by a
+// match won at Easy or Medium.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings.h"
+#include "game/flow_fixture.h"
+
+namespace flow_test {
+namespace {
+
+using game::matchState;
+
+uint32_t StoredLevel() {
+  uint32_t level = 0;
+  EXPECT_EQ(app::ReadSetting("CurrentLevel", &level), 0u);
+  return level;
+}
+
+TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
+  game::NewMatch();
+  EXPECT_EQ(matchState.unlockedLevel, 1);
+  EXPECT_EQ(StoredLevel(), 1u);
+
+  ASSERT_EQ(app::WriteSetting("CurrentLevel", 3), 0u);
+  game::NewMatch();
+  EXPECT_EQ(matchState.unlockedLevel, 3);
+
+  ASSERT_EQ(app::WriteSetting("CurrentLevel", 0), 0u);
+  game::NewMatch();
+  EXPECT_EQ(matchState.unlockedLevel, 0) << "a stored value is used without a range check";
+  EXPECT_EQ(StoredLevel(), 0u);
+}
+
+struct UnlockCase {
+  uint32_t mode;
+  int32_t unlockedLevel;
+  uint32_t stored;  // what the settings hold afterwards (1 when nothing is written)
+  uint32_t modeAfter;
+  uint8_t mediumJustUnlocked;
+  uint8_t hardJustUnlocked;
+};
+
+class UnlockTest : public FlowTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(UnlockTest, MarkOnesThirdWinOpensTheNextLevelOnce) {
+  const UnlockCase& c = GetParam();
+  StartMatch(c.mode);
+  matchState.unlockedLevel = c.unlockedLevel;
+  matchState.scoreOne = 2;
+  game::CheckOutcome(7, 0, 7);
+  EXPECT_EQ(matchState.scoreOne, 3);
+  EXPECT_EQ(StoredLevel(), c.stored);
+  EXPECT_EQ(matchState.mode, c.modeAfter);
+  EXPECT_EQ(matchState.mediumJustUnlocked, c.mediumJustUnlocked);
+  EXPECT_EQ(matchState.hardJustUnlocked, c.hardJustUnlocked);
+  EXPECT_EQ(matchState.unlockedLevel, c.unlockedLevel) << "only the next match reads it back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
+                         ::testing::Values(UnlockCase{game::kEasy, 1, 2, game::kMedium, 1, 0},
+                                           UnlockCase{game::kEasy, 0, 2, game::kMedium, 1, 0},
+                                           UnlockCase{game::kEasy, 3, 1, game::kEasy, 0, 0},
+                                           UnlockCase{game::kMedium, 2, 3, game::kHard, 0, 1},
+                                           UnlockCase{game::kMedium, 3, 1, game::kMedium, 0, 0},
+                                           UnlockCase{game::kHard, 3, 1, game::kHard, 0, 0},
+                                           UnlockCase{game::kTwoPlayers, 1, 1, game::kTwoPlayers, 0,
+                                                      0}));
+
+TEST_F(FlowTest, AnEarlierWinOrMarkTwosMatchUnlocksNothing) {
+  StartMatch(game::kEasy);
+  matchState.scoreOne = 1;
+  game::CheckOutcome(7, 0, 7);
+  matchState.scoreTwo = 2;
+  game::CheckOutcome(0, 7, 7);
+  EXPECT_EQ(matchState.scoreTwo, 3);
+  EXPECT_EQ(StoredLevel(), 1u);
+  EXPECT_EQ(matchState.mode, game::kEasy);
+  EXPECT_EQ(matchState.mediumJustUnlocked, 0);
+}
+
+TEST_F(FlowTest, AFailedWriteStillOpensTheLevelForThisRun) {
+  StartMatch(game::kEasy);
+  // A file where the program's key should be: the store can neither write nor read.
+  const std::filesystem::path key =
+      std::filesystem::path(SettingsFolder()) / "SOFTWARE" / "Orrinworks" / "Korvane";
+  std::filesystem::remove_all(key);
+  std::ofstream(key.string()) << "not a key";
+  ASSERT_NE(app::WriteSetting("CurrentLevel", 2), 0u);
+  matchState.scoreOne = 2;
+  game::CheckOutcome(7, 0, 7);
+  EXPECT_EQ(matchState.mode, game::kMedium);
+  EXPECT_EQ(matchState.mediumJustUnlocked, 1);
+}
+
+TEST_F(FlowTest, AMatchWonAtEasyIsReadBackByTheNextMatch) {
+  StartMatch(game::kEasy);
+  matchState.scoreOne = 2;
+  SetBoard("110220000");
+  PlayerMove(2);
+  ASSERT_EQ(matchState.gameState, game::kMarkOneWon);
+  Advance();
+  EXPECT_EQ(matchState.gameState, game::kSelectionScreen);
+  EXPECT_EQ(matchState.unlockedLevel, 2);
+  EXPECT_EQ(matchState.mode, game::kMedium);
+}
+
+}  // namespace
+}  // namespace flow_test
