@@ -49,9 +49,9 @@ void SdlDisplay::EndDraw() {
   Present();
 }
 
-void SdlDisplay::Present() {
+bool SdlDisplay::Render() {
   SDL_Renderer* renderer = window_.Renderer();
-  if (texture_ == nullptr || renderer == nullptr) return;
+  if (texture_ == nullptr || renderer == nullptr) return false;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   const FrameRect rect = LetterboxRect(width, height);
@@ -59,7 +59,12 @@ void SdlDisplay::Present() {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer);
+  return true;
+}
+
+void SdlDisplay::Present() {
+  if (!Render()) return;
+  SDL_RenderPresent(window_.Renderer());
   ++presentCount_;
 }
 

@@ -33,6 +33,8 @@ class SdlDisplay : public Display {
 
   // Shows the buffer again, as after an expose or a change of size.
   void Present();
+  // Draws the frame and its bars into the renderer without showing them; false when closed.
+  bool Render();
   // The buffer as an 8-bit RGB PNG of 240 x 320.
   bool WritePng(const std::string& path) const;
 

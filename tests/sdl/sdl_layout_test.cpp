@@ -1,0 +1,67 @@
+#include "platform/sdl/sdl_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::sdl::FittingScale;
+using platform::sdl::FramePoint;
+using platform::sdl::FrameRect;
+using platform::sdl::LetterboxRect;
+using platform::sdl::WindowToFrame;
+
+struct LetterboxCase {
+  int width, height;
+  FrameRect expected;
+};
+
+TEST(SdlLayout, TheFrameTakesTheLargestWholeScaleBetweenEvenBars) {
+  const LetterboxCase cases[] = {
+      {240, 320, {0, 0, 240, 320}},       // 1x exactly
+      {480, 640, {0, 0, 480, 640}},       // 2x exactly
+      {500, 640, {10, 0, 480, 640}},      // bars left and right
+      {480, 700, {0, 30, 480, 640}},      // bars above and below
+      {1920, 1080, {600, 60, 720, 960}},  // 3x on a landscape screen
+      {719, 959, {119, 159, 480, 640}},   // just short of 3x: 2x, centred
+      {120, 320, {0, 80, 120, 160}},      // smaller than the frame: shrunk to fit, shape kept
+      {240, 100, {82, 0, 75, 100}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LetterboxRect(c.width, c.height), c.expected) << c.width << " x " << c.height;
+  }
+}
+
+struct PointCase {
+  double x, y;
+  int windowWidth, windowHeight, outputWidth, outputHeight;
+  FramePoint expected;
+};
+
+TEST(SdlLayout, WindowPointsMapToFramePixelsAtEveryScale) {
+  const PointCase cases[] = {
+      {0, 0, 240, 320, 240, 320, {0, 0}},
+      {239, 319, 240, 320, 240, 320, {239, 319}},
+      {101, 201, 480, 640, 480, 640, {50, 100}},  // 2x: two window pixels to a frame pixel
+      {479, 639, 480, 640, 480, 640, {239, 319}},
+      {10 + 100, 200, 500, 640, 500, 640, {50, 100}},  // the bar's width comes off first
+      {5, 200, 500, 640, 500, 640, {0, 100}},          // on the left bar: the edge pixel
+      {499, 650, 500, 640, 500, 640, {239, 319}},      // past the right bar and the bottom
+      {-20, -5, 480, 640, 480, 640, {0, 0}},           // dragged out of the window
+      {600 + 3 * 120, 60 + 3 * 7, 1920, 1080, 1920, 1080, {120, 7}},
+      {100, 200, 480, 640, 960, 1280, {50, 100}},  // high density: events in half pixels
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowToFrame(c.x, c.y, c.windowWidth, c.windowHeight, c.outputWidth, c.outputHeight),
+              c.expected)
+        << c.x << "," << c.y << " in " << c.windowWidth << " x " << c.windowHeight;
+  }
+}
+
+TEST(SdlLayout, TheStartingScaleShrinksToFitTheScreen) {
+  EXPECT_EQ(FittingScale(2, 1920, 1050), 2);
+  EXPECT_EQ(FittingScale(4, 1920, 1050), 3);
+  EXPECT_EQ(FittingScale(3, 800, 600), 1);
+  EXPECT_EQ(FittingScale(2, 100, 100), 1);  // never below 1: the window can still be resized
+}
+
+}  // namespace
