@@ -1,0 +1,110 @@
+// Building every picture, sprite and button of the two screens at once, and giving up cleanly
+// at the first one that cannot be made.
+#include <gtest/gtest.h>
+
+#include "screens/scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+using screens::kColumns;
+using screens::kModes;
+
+TEST_F(SceneTest, TheBuiltSceneShowsTheFirstBackdropWithTheCloseButton) {
+  ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
+  EXPECT_EQ(app::shellState.assetsLoaded, 1);
+  EXPECT_EQ(FramePixel(0, 0), ColourOf("Sky.jpg"));
+  EXPECT_EQ(FramePixel(239, 319), ColourOf("Sky.jpg"));
+  EXPECT_EQ(FramePixel(218, 4), ColourOf("XButton.png"));
+  EXPECT_EQ(FramePixel(234, 20), ColourOf("XButton.png"));
+  EXPECT_EQ(FramePixel(217, 4), ColourOf("Sky.jpg"));
+  EXPECT_EQ(FramePixel(235, 4), ColourOf("Sky.jpg"));
+  ASSERT_NE(Assets().XButton, nullptr);
+  EXPECT_EQ(Assets().XButton->IsShown(), 1);
+  // The backdrop is not kept as a picture.
+  EXPECT_EQ(Assets().BackgroundImage, nullptr);
+  EXPECT_EQ(Assets().BackgroundSprite, nullptr);
+}
+
+TEST_F(SceneTest, EverySlotIsFilledAndTheSelectionButtonsAreInTestOrder) {
+  ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
+  screens::SceneAssets& a = Assets();
+  for (int i = 0; i < screens::kDigits; ++i) {
+    EXPECT_NE(a.ScoreDigitsOne[i], nullptr);
+    EXPECT_NE(a.ScoreDigitsTwo[i], nullptr);
+  }
+  for (int i = 0; i < kColumns; ++i) {
+    EXPECT_NE(a.SmallMarkOneSprites[i], nullptr);
+    EXPECT_NE(a.SmallMarkTwoSprites[i], nullptr);
+  }
+  EXPECT_NE(a.TitleSprite, nullptr);
+  EXPECT_NE(a.MarkTwoFrame, nullptr);
+  EXPECT_NE(a.BackgroundFrame, nullptr);
+  EXPECT_NE(a.HDividers[1], nullptr);
+  EXPECT_NE(a.VDividers[1], nullptr);
+  EXPECT_NE(a.BackButton, nullptr);
+  const std::array<render::Button*, screens::kSelectionButtonCount> expected = {
+      a.ThumbButtons[0],          a.ThumbButtons[1],          a.ThumbButtons[2],
+      a.MarkOneButtons[0],        a.MarkOneButtons[1],        a.MarkOneButtons[2],
+      a.MarkTwoButtons[0],        a.MarkTwoButtons[1],        a.MarkTwoButtons[2],
+      a.ModeSelectedButtons[0],   a.ModeSelectedButtons[1],   a.ModeSelectedButtons[2],
+      a.ModeSelectedButtons[3],   a.ModeDeselectedButtons[0], a.ModeDeselectedButtons[1],
+      a.ModeDeselectedButtons[2], a.ModeDeselectedButtons[3], a.StartButton};
+  EXPECT_EQ(a.SelectionButtons, expected);
+  for (render::Button* b : a.SelectionButtons) ASSERT_NE(b, nullptr);
+  // The mark strips animate: 10 and 20 frames of 50 x 50.
+  EXPECT_EQ(a.MarkOneSprites[0]->frameCount, 10);
+  EXPECT_EQ(a.MarkOneSprites[2]->frameCount, 20);
+  EXPECT_EQ(a.MarkTwoSprites[1]->frameCount, 10);
+  EXPECT_EQ(a.MarkTwoSprites[2]->frameCount, 20);
+}
+
+TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
+  ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
+  const uint16_t origins[] = {0, 14, 28, 46};
+  for (int digit = 0; digit < screens::kDigits; ++digit) {
+    for (render::Sprite* sprite : {Assets().ScoreDigitsOne[digit], Assets().ScoreDigitsTwo[digit]}) {
+      EXPECT_EQ(sprite->srcX, origins[digit]);
+      EXPECT_EQ(sprite->width, 17);
+      EXPECT_EQ(sprite->MaskX(), origins[digit]);
+      EXPECT_EQ(sprite->mask, Assets().ScoreMask);
+    }
+  }
+}
+
+TEST_F(SceneTest, WithoutAPackageNothingIsBuilt) {
+  EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
+  render::programPackage = new Package;  // a record whose file could not be opened
+  EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
+  EXPECT_EQ(app::shellState.assetsLoaded, 0);
+  EXPECT_EQ(Assets().ScoreImage, nullptr);
+}
+
+class MissingPictureTest : public SceneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingPictureTest, AnyMissingFileStopsTheBuildAndWhatWasMadeIsReleased) {
+  EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), GetParam())), 2);
+  EXPECT_EQ(app::shellState.assetsLoaded, 0);
+  screens::ReleaseSceneAssets();
+  EXPECT_EQ(Assets().ScoreImage, nullptr);
+  EXPECT_EQ(Assets().MarkOneImages[0], nullptr);
+  EXPECT_EQ(Assets().XButton, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingPictureTest,
+                         ::testing::Values("Sky.jpg", "Score_Alpha.png", "Scorpion.png",
+                                           "Small_Cactus_Alpha.png", "Hard_Deselected.png",
+                                           "StartA.png", "Words.png", "Selection.png",
+                                           "XButtonA.png", "Divider_Vertical.png",
+                                           "BackButton_Alpha.png"));
+
+TEST_F(SceneTest, AStopHalfWayKeepsTheObjectsMadeBeforeIt) {
+  EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Start.png")), 2);
+  EXPECT_NE(Assets().ModeDeselectedButtons[3], nullptr);
+  EXPECT_NE(Assets().StartImage, nullptr) << "the failed picture stays in its slot";
+  EXPECT_EQ(Assets().StartSprite, nullptr);
+  EXPECT_EQ(Assets().TitleSprite, nullptr);
+}
+
+}  // namespace
+}  // namespace scene_test
