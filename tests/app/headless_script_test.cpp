@@ -1,0 +1,88 @@
+#include "app/headless_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::ParseScript;
+using app::ScriptCommand;
+using app::ScriptOp;
+
+TEST(HeadlessScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
+  const std::string text =
+      "# a whole match\n"
+      "\n"
+      "wait 5000   # the logos\n"
+      "tap 120 160\n"
+      "  down 0 0\n"
+      "move 239 319\n"
+      "up 1 2\r\n"
+      "focus-lost\n"
+      "focus-gained\n"
+      "shot selection-1\n"
+      "state\n"
+      "close";
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, &commands, &error)) << error;
+  ASSERT_EQ(commands.size(), 10u);
+  EXPECT_EQ(commands[0].op, ScriptOp::kWait);
+  EXPECT_EQ(commands[0].ms, 5000u);
+  EXPECT_EQ(commands[0].line, 3);
+  EXPECT_EQ(commands[1].op, ScriptOp::kTap);
+  EXPECT_EQ(commands[1].x, 120);
+  EXPECT_EQ(commands[1].y, 160);
+  EXPECT_EQ(commands[2].op, ScriptOp::kDown);
+  EXPECT_EQ(commands[3].op, ScriptOp::kMove);
+  EXPECT_EQ(commands[3].x, 239);
+  EXPECT_EQ(commands[3].y, 319);
+  EXPECT_EQ(commands[4].op, ScriptOp::kUp);
+  EXPECT_EQ(commands[4].y, 2);
+  EXPECT_EQ(commands[5].op, ScriptOp::kFocusLost);
+  EXPECT_EQ(commands[6].op, ScriptOp::kFocusGained);
+  EXPECT_EQ(commands[7].op, ScriptOp::kShot);
+  EXPECT_EQ(commands[7].name, "selection-1");
+  EXPECT_EQ(commands[8].op, ScriptOp::kState);
+  EXPECT_EQ(commands[9].op, ScriptOp::kClose);
+  EXPECT_EQ(commands[9].line, 12);
+}
+
+TEST(HeadlessScript, AnEmptyScriptHasNoCommands) {
+  std::vector<ScriptCommand> commands{ScriptCommand{}};
+  std::string error;
+  EXPECT_TRUE(ParseScript("", &commands, &error));
+  EXPECT_TRUE(commands.empty());
+}
+
+struct BadLine {
+  std::string text;
+  std::string message;
+};
+
+TEST(HeadlessScript, TheFirstLineItCannotReadIsNamedWithItsNumber) {
+  const BadLine cases[] = {
+      {"wait 10\njump 1 2\n", "script:2: unknown command 'jump'"},
+      {"Wait 10\n", "script:1: unknown command 'Wait'"},
+      {"\n\nwait ten\n", "script:3: 'ten' is not a number"},
+      {"wait -5\n", "script:1: '-5' is not a number"},
+      {"wait 4294967296\n", "script:1: '4294967296' is not a number"},
+      {"wait\n", "script:1: missing argument, expected wait MS"},
+      {"tap 10\n", "script:1: missing argument, expected tap X Y"},
+      {"state now\n", "script:1: too many arguments, expected state"},
+      {"down 10 20 30\n", "script:1: too many arguments"},
+      {"move 240 0\n", "script:1: '240' is not an x from 0 to 239"},
+      {"up 0 320\n", "script:1: '320' is not a y from 0 to 319"},
+      {"tap 1.5 2\n", "script:1: '1.5' is not an x"},
+      {"shot\n", "script:1: missing argument, expected shot NAME"},
+      {"shot ../up\n", "script:1: a shot's name has no '/'"},
+      {"state\nclose\nwait 1 # fine\nfocus-lost x\nnonsense\n", "script:4: too many arguments"},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.text, &commands, &error)) << c.text;
+    EXPECT_TRUE(error.starts_with(c.message)) << error;
+  }
+}
+
+}  // namespace
