@@ -1,0 +1,94 @@
+#pragma once
+// Small fixtures for the rendering tests: a headless display installed as the platform's, the
+// frame cleared, pictures made in memory, packages and ImageMagick pictures written to a
+// temporary folder.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "package/package.h"
+#include "platform/headless/headless_display.h"
+#include "render/back_buffer.h"
+#include "render/decoded_image.h"
+#include "render/sprite.h"
+
+namespace render_test {
+
+// Installs a headless display, keeps its properties as the shell does, and clears the frame,
+// its marks and the loader's globals.
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void UseDisplay(const platform::headless::DisplayLayout& layout);
+  static void FillFrame(const std::function<uint16_t(int x, int y)>& pixel);
+  static void ClearMarks();
+  static int CountMarks();
+
+  std::unique_ptr<platform::headless::HeadlessDisplay> display;
+};
+
+struct SpriteDeleter {
+  void operator()(render::Sprite* sprite) const { render::DeleteSprite(sprite); }
+};
+using SpritePtr = std::unique_ptr<render::Sprite, SpriteDeleter>;
+using AnimatedPtr = std::unique_ptr<render::AnimatedSprite>;
+
+// A colour picture holding its 16-bit pixels already, as after its first use.
+std::unique_ptr<render::DecodedImage> MakeImage16(int width, int height,
+                                                  const std::function<uint16_t(int, int)>& pixel,
+                                                  bool is565 = true);
+// A colour picture fresh from loading: blue, green, red bytes.
+std::unique_ptr<render::DecodedImage> MakeImage24(
+    int width, int height, const std::function<std::array<uint8_t, 3>(int, int)>& bgr,
+    bool is565 = true, bool dither = false);
+std::unique_ptr<render::DecodedImage> MakeMask(int width, int height,
+                                               const std::function<uint8_t(int, int)>& alpha);
+
+// A folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::vector<uint8_t> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// An 8-bit RGB PNG of these red, green, blue bytes (row after row), made with libpng.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb);
+// The RGB bytes of a PNG file, through libpng's own reader; empty when it cannot be read.
+std::vector<uint8_t> DecodePngFile(const std::string& path, int* width, int* height);
+
+// A package holding these entries, open for reading; closed when it goes.
+class TestPackage {
+ public:
+  struct Entry {
+    std::string name;
+    std::vector<uint8_t> bytes;
+  };
+  explicit TestPackage(const std::vector<Entry>& entries);
+  ~TestPackage();
+  Package* get() { return &package_; }
+
+ private:
+  TempDir dir_;
+  Package package_;
+};
+
+// ImageMagick's convert, run with these arguments; false when it fails or is missing.
+bool HaveConvert();
+bool Convert(const std::vector<std::string>& args);
+
+}  // namespace render_test
