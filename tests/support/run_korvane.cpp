@@ -1,12 +1,11 @@
 #include "support/run_korvane.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cerrno>
@@ -95,6 +94,7 @@ RunResult Spawn(const std::vector<std::string>& args, const std::string& input,
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  if (options.started) options.started(pid);
 
   // The child may fill its output pipes before it reads all its input, so do both at once.
   size_t written = 0;
@@ -208,8 +208,8 @@ bool ParseStateLine(const std::string& line, StateLine* state) {
       if (!ParseString(line, at, &value)) return false;
     } else {
       const size_t start = at;
-      while (at < line.size() && (std::isdigit(static_cast<unsigned char>(line[at])) ||
-                                  line[at] == '-')) {
+      while (at < line.size() &&
+             (std::isdigit(static_cast<unsigned char>(line[at])) || line[at] == '-')) {
         ++at;
       }
       if (at == start) return false;
@@ -234,8 +234,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
 }
 
 Sandbox::Sandbox() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
   }
@@ -252,7 +251,7 @@ Sandbox::~Sandbox() {
 RunResult Sandbox::Run(const std::string& script, const std::vector<std::string>& args,
                        const RunOptions& options) {
   std::vector<std::string> full = {KORVANE_BINARY, "--headless", "--settings", SettingsDir(),
-                                   "--shots", ShotsDir(), "--script"};
+                                   "--shots",      ShotsDir(),   "--script"};
   ++runs_;
   full.push_back(options.scriptOnStdin ? "-" : WriteScript(root_, runs_, script));
   full.insert(full.end(), args.begin(), args.end());

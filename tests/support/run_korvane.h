@@ -3,6 +3,7 @@
 // (settings and shots folders that vanish with it), with a timeout, and what came out.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct RunOptions {
   std::chrono::milliseconds timeout{120000};
   bool scriptOnStdin = false;  // `--script -` with the script piped in, instead of a file
   std::map<std::string, std::string> environment;  // added to the program's environment
+  std::function<void(int pid)> started;            // told the child's pid once it runs
 };
 
 // Runs the binary with exactly these arguments, standard input empty.
