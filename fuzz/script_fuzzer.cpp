@@ -1,0 +1,57 @@
+// The headless script reader: parse the input; a script it accepts, written out again in the
+// plain form, reads back as the same commands, and every coordinate lies in the frame.
+#include <string>
+#include <vector>
+
+#include "app/headless_script.h"
+#include "fuzz_support.h"
+#include "render/back_buffer.h"
+
+namespace {
+
+std::string Plain(const app::ScriptCommand& c) {
+  const std::string point = " " + std::to_string(c.x) + " " + std::to_string(c.y);
+  switch (c.op) {
+    case app::ScriptOp::kWait: return "wait " + std::to_string(c.ms);
+    case app::ScriptOp::kDown: return "down" + point;
+    case app::ScriptOp::kMove: return "move" + point;
+    case app::ScriptOp::kUp: return "up" + point;
+    case app::ScriptOp::kTap: return "tap" + point;
+    case app::ScriptOp::kFocusLost: return "focus-lost";
+    case app::ScriptOp::kFocusGained: return "focus-gained";
+    case app::ScriptOp::kShot: return "shot " + c.name;
+    case app::ScriptOp::kState: return "state";
+    case app::ScriptOp::kClose: return "close";
+  }
+  return "";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::vector<app::ScriptCommand> commands;
+  std::string error;
+  if (!app::ParseScript(text, &commands, &error)) {
+    FUZZ_CHECK(error.rfind("script:", 0) == 0);
+    return 0;
+  }
+  std::string again;
+  int lastLine = 0;
+  for (const app::ScriptCommand& c : commands) {
+    FUZZ_CHECK(c.x < render::kFrameWidth && c.y < render::kFrameHeight);
+    FUZZ_CHECK(c.line > lastLine);
+    FUZZ_CHECK(c.op != app::ScriptOp::kShot || c.name.find('/') == std::string::npos);
+    lastLine = c.line;
+    again += Plain(c) + "\n";
+  }
+  std::vector<app::ScriptCommand> reread;
+  FUZZ_CHECK(app::ParseScript(again, &reread, &error));
+  FUZZ_CHECK(reread.size() == commands.size());
+  for (size_t i = 0; i < commands.size(); ++i) {
+    FUZZ_CHECK(reread[i].op == commands[i].op && reread[i].ms == commands[i].ms);
+    FUZZ_CHECK(reread[i].x == commands[i].x && reread[i].y == commands[i].y);
+    FUZZ_CHECK(reread[i].name == commands[i].name);
+  }
+  return 0;
+}
