@@ -1,0 +1,70 @@
+// The windowed program on SDL's offscreen video driver: one copy per user, and a clean end.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/run_korvane.h"
+
+namespace {
+
+// Running and not yet a zombie waiting to be reaped.
+bool StillRuns(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidField, name, state;
+  stat >> pidField >> name >> state;
+  return stat.good() && state != "Z" && state != "X";
+}
+
+using korvane_test::RunOptions;
+using korvane_test::RunProgram;
+using korvane_test::RunResult;
+using korvane_test::Sandbox;
+
+TEST(RunnerWindow, ASecondCopyBringsTheFirstForwardAndExitsZero) {
+  Sandbox sandbox;
+  const std::string runtime = sandbox.Root() + "/run";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  RunOptions options;
+  options.timeout = std::chrono::seconds(60);
+  options.environment = {{"SDL_VIDEODRIVER", "offscreen"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"SDL_RENDER_DRIVER", "software"},
+                         {"XDG_RUNTIME_DIR", runtime}};
+  const std::vector<std::string> args = {"--settings", sandbox.SettingsDir()};
+
+  std::atomic<int> firstPid = 0;
+  RunOptions firstOptions = options;
+  firstOptions.started = [&](int pid) { firstPid = pid; };
+  RunResult first;
+  std::thread firstCopy([&] { first = RunProgram(args, firstOptions); });
+
+  // The first copy listens once it has passed the check.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(runtime + "/korvane.sock") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(std::filesystem::exists(runtime + "/korvane.sock"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // well into its start-up
+
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult second = RunProgram(args, options);
+  EXPECT_EQ(second.exitStatus, 0) << second.stderrText;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  ASSERT_NE(firstPid.load(), 0);
+  EXPECT_TRUE(StillRuns(firstPid)) << "the first copy ended by itself: " << first.stderrText;
+
+  // Asked to end as a desktop asks, the first copy closes its window and exits cleanly.
+  kill(firstPid, SIGTERM);
+  firstCopy.join();
+  EXPECT_EQ(first.exitStatus, 0) << first.stderrText;
+  EXPECT_FALSE(first.timedOut);
+  EXPECT_FALSE(std::filesystem::exists(runtime + "/korvane.sock"));
+}
+
+}  // namespace
