@@ -63,7 +63,8 @@ TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
   ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
   const uint16_t origins[] = {0, 14, 28, 46};
   for (int digit = 0; digit < screens::kDigits; ++digit) {
-    for (render::Sprite* sprite : {Assets().ScoreDigitsOne[digit], Assets().ScoreDigitsTwo[digit]}) {
+    for (render::Sprite* sprite :
+         {Assets().ScoreDigitsOne[digit], Assets().ScoreDigitsTwo[digit]}) {
       EXPECT_EQ(sprite->srcX, origins[digit]);
       EXPECT_EQ(sprite->width, 17);
       EXPECT_EQ(sprite->MaskX(), origins[digit]);

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace korvane_test {
@@ -74,6 +75,10 @@ void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id
 }  // namespace
 
 std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, Rgb colour) {
+  return FramePng(width, height, colour, std::max(width, height));
+}
+
+std::vector<uint8_t> FramePng(uint32_t width, uint32_t height, Rgb colour, uint32_t border) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -87,12 +92,15 @@ std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, Rgb colour) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<uint8_t> row(width * 3);
-  for (uint32_t x = 0; x < width; ++x) {
-    row[x * 3] = colour.r;
-    row[x * 3 + 1] = colour.g;
-    row[x * 3 + 2] = colour.b;
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const bool edge = x < border || y < border || x + border >= width || y + border >= height;
+      row[x * 3] = edge ? colour.r : 0;
+      row[x * 3 + 1] = edge ? colour.g : 0;
+      row[x * 3 + 2] = edge ? colour.b : 0;
+    }
+    png_write_row(png, row.data());
   }
-  for (uint32_t y = 0; y < height; ++y) png_write_row(png, row.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -131,7 +139,9 @@ std::vector<pkg::PackageEntry> GamePackageEntries() {
   std::vector<pkg::PackageEntry> entries;
   for (const PictureSpec& picture : kPictures) {
     const Rgb colour = picture.mask ? Rgb{255, 255, 255} : ColourOf(picture.name);
-    entries.push_back({picture.name, SolidPng(picture.width, picture.height, colour)});
+    // The selection frame is a ring with a black (transparent) inside, as the real one is.
+    const uint32_t border = std::string(picture.name) == "Selection.png" ? 1 : picture.width;
+    entries.push_back({picture.name, FramePng(picture.width, picture.height, colour, border)});
   }
   for (const char* sound : kSounds) entries.push_back({sound, ShortWav(110)});
   return entries;

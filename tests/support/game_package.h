@@ -1,6 +1,7 @@
 #pragma once
 // A data package with every picture and sound the game asks for, made in the test: each
-// picture one solid colour of its own at its own size (masks all white), each sound a short
+// picture one solid colour of its own at its own size (masks all white; the selection frame a
+// one-pixel ring), each sound a short
 // clip. Small enough to build in every test, complete enough to run the whole game on.
 #include <cstdint>
 #include <string>
@@ -16,6 +17,8 @@ struct Rgb {
 
 // A PNG of one colour, width x height.
 std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, Rgb colour);
+// A ring of border pixels of one colour around a black inside.
+std::vector<uint8_t> FramePng(uint32_t width, uint32_t height, Rgb colour, uint32_t border);
 // A mono 16-bit 11025 Hz WAV of samples samples.
 std::vector<uint8_t> ShortWav(uint32_t samples);
 
