@@ -32,7 +32,9 @@ inline void PutU32(Bytes& out, uint32_t v) {
   PutU16(out, v >> 16);
 }
 
-inline void PutId(Bytes& out, const char* id) { out.insert(out.end(), id, id + 4); }
+inline void PutId(Bytes& out, const char* id) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
+}
 
 inline Bytes Chunk(const char* id, const Bytes& body) {
   Bytes out;

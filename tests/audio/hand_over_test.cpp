@@ -29,13 +29,18 @@ TEST_F(AudioHandOver, ARealAudioThreadFinishingAMillionBuffersLosesNoHeader) {
   ASSERT_EQ(audio::StartTune(&tune), 0u);
 
   std::atomic<bool> stop{false};
+  std::atomic<uint64_t> completed{0};
   std::thread audioThread([&] {
-    while (!stop.load()) {
-      if (!device.CompleteHead()) std::this_thread::yield();
+    while (!stop.load(std::memory_order_relaxed)) {
+      if (device.CompleteHead()) {
+        completed.fetch_add(1, std::memory_order_relaxed);
+      } else {
+        std::this_thread::yield();
+      }
     }
   });
   uint32_t mostQueued = 0;
-  while (device.FinishedBuffers() < kBuffers) {
+  while (completed.load(std::memory_order_relaxed) < kBuffers) {
     audio::ServiceAudio();
     mostQueued = std::max(mostQueued, audioOut.queuedCount);
   }
@@ -44,6 +49,7 @@ TEST_F(AudioHandOver, ARealAudioThreadFinishingAMillionBuffersLosesNoHeader) {
 
   // One more service reclaims whatever finished last.
   const uint64_t finished = device.FinishedBuffers();
+  ASSERT_GE(finished, kBuffers);
   audio::ServiceAudio();
   for (const auto& slot : audioOut.DoneRing) EXPECT_EQ(slot.load(), nullptr);
   // Every finished buffer advanced the tune exactly once, and no other did.

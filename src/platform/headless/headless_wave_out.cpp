@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace platform::headless {
 
@@ -91,6 +92,7 @@ uint32_t HeadlessWaveOut::Write(WaveHandle handle, WaveHeader* header) {
   const uint64_t start =
       queue_.empty() ? std::max(FrameAt(clock_.Now()), lastEndFrame_) : queue_.back().endFrame;
   queue_.push_back({header, start, start + header->bufferLength / format_.blockAlign});
+  queueSize_ = queue_.size();
   return kWaveNoError;
 }
 
@@ -111,6 +113,7 @@ uint32_t HeadlessWaveOut::Reset(WaveHandle handle) {
     queue_.pop_front();
     Finish(header);
   }
+  queueSize_ = 0;
   lastEndFrame_ = now;
   return kWaveNoError;
 }
@@ -144,15 +147,18 @@ void HeadlessWaveOut::RunDue(uint64_t now) {
       RecordFrames(head.header, head.endFrame - head.startFrame);
     }
     lastEndFrame_ = head.endFrame;
+    queueSize_ = queue_.size();
     Finish(head.header);
   }
 }
 
 bool HeadlessWaveOut::CompleteHead() {
+  if (queueSize_.load(std::memory_order_relaxed) == 0) return false;
   std::lock_guard lock(mutex_);
   if (queue_.empty()) return false;
   WaveHeader* header = queue_.front().header;
   queue_.pop_front();
+  queueSize_ = queue_.size();
   Finish(header);
   return true;
 }
@@ -189,6 +195,13 @@ size_t HeadlessWaveOut::QueuedBuffers() {
   return queue_.size();
 }
 
+std::vector<WaveHeader*> HeadlessWaveOut::QueuedHeaders() {
+  std::lock_guard lock(mutex_);
+  std::vector<WaveHeader*> headers;
+  for (const Queued& queued : queue_) headers.push_back(queued.header);
+  return headers;
+}
+
 uint64_t HeadlessWaveOut::FinishedBuffers() {
   std::lock_guard lock(mutex_);
   return finished_;
@@ -214,40 +227,35 @@ void HeadlessWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
 
 namespace {
 
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+void PutU16(uint8_t* at, uint32_t v) {
+  at[0] = static_cast<uint8_t>(v);
+  at[1] = static_cast<uint8_t>(v >> 8);
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
+void PutU32(uint8_t* at, uint32_t v) {
+  PutU16(at, v & 0xFFFF);
+  PutU16(at + 2, v >> 16);
 }
-
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 }  // namespace
 
 bool WriteWavFile(const std::string& path, const WaveFormat& format,
                   const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> head;
   const uint32_t size = static_cast<uint32_t>(data.size());
-  PutId(head, "RIFF");
-  PutU32(head, 36 + size);
-  PutId(head, "WAVE");
-  PutId(head, "fmt ");
-  PutU32(head, 16);
-  PutU16(head, format.formatTag);
-  PutU16(head, format.channels);
-  PutU32(head, format.samplesPerSec);
-  PutU32(head, format.avgBytesPerSec);
-  PutU16(head, format.blockAlign);
-  PutU16(head, format.bitsPerSample);
-  PutId(head, "data");
-  PutU32(head, size);
+  uint8_t head[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                      'f', 'm', 't', ' ', 16, 0, 0, 0};
+  PutU32(head + 4, 36 + size);
+  PutU16(head + 20, format.formatTag);
+  PutU16(head + 22, format.channels);
+  PutU32(head + 24, format.samplesPerSec);
+  PutU32(head + 28, format.avgBytesPerSec);
+  PutU16(head + 32, format.blockAlign);
+  PutU16(head + 34, format.bitsPerSample);
+  std::memcpy(head + 36, "data", 4);
+  PutU32(head + 40, size);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
   if (!data.empty()) ok = ok && std::fwrite(data.data(), 1, data.size(), file) == data.size();
   return std::fclose(file) == 0 && ok;
 }

@@ -2,6 +2,7 @@
 // The headless wave device: one queue of whole buffers played back to back at the format's
 // sample rate on virtual time. A buffer is reported finished when the virtual clock reaches its
 // end. It can record everything it played, silence included, and write that as a WAV file.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -50,6 +51,7 @@ class HeadlessWaveOut final : public WaveOut, public VirtualSource {
 
   bool IsOpen();
   size_t QueuedBuffers();
+  std::vector<WaveHeader*> QueuedHeaders();  // in playing order
   uint64_t FinishedBuffers();  // every buffer reported done since construction
   const WaveFormat& OpenedFormat() const { return format_; }
 
@@ -75,6 +77,7 @@ class HeadlessWaveOut final : public WaveOut, public VirtualSource {
   WaveCallback callback_ = nullptr;
   uintptr_t instance_ = 0;
   std::deque<Queued> queue_;
+  std::atomic<size_t> queueSize_{0};  // lets CompleteHead skip the lock when there is nothing
   uint64_t originMs_ = 0;
   bool originSet_ = false;
   uint64_t lastEndFrame_ = 0;
