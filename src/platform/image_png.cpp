@@ -26,6 +26,7 @@ struct PngDecode {
   std::unique_ptr<Bitmap> bitmap;
   Resampler resampler;
   std::vector<uint8_t> rows;  // one row, or the whole picture when it is interlaced
+  std::vector<uint8_t> narrow;  // a 16-bit row brought to 8 bits
 
   ~PngDecode() {
     if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
@@ -39,6 +40,20 @@ void Warning(png_structp, png_const_charp) {}
 void ReadData(png_structp png, png_bytep destination, size_t length) {
   auto* d = static_cast<PngDecode*>(png_get_io_ptr(png));
   if (d->source->Read(destination, length) != length) png_error(png, "truncated");
+}
+
+// A 16-bit channel v becomes the 8-bit level whose range holds it, floor(v * 255 / 65535), as
+// other readers (ImageMagick among them) bring such pictures to 8 bits.
+void AddRow(PngDecode* d, const uint8_t* row, bool deep) {
+  if (!deep) {
+    d->resampler.AddRow(row);
+    return;
+  }
+  for (size_t i = 0; i < d->narrow.size(); ++i) {
+    const uint32_t value = uint32_t{row[2 * i]} << 8 | row[2 * i + 1];
+    d->narrow[i] = static_cast<uint8_t>(value * 255 / 65535);
+  }
+  d->resampler.AddRow(d->narrow.data());
 }
 
 bool Decode(PngDecode* d) {
@@ -57,8 +72,6 @@ bool Decode(PngDecode* d) {
     if (depth < 8) png_set_expand_gray_1_2_4_to_8(d->png);
     png_set_gray_to_rgb(d->png);
   }
-  // Rounded, not cut, to 8 bits: 0x7F80 becomes 0x7F, not the 0x7F of a plain shift of 0x7FFF.
-  if (depth == 16) png_set_scale_16(d->png);
   if ((colourType & PNG_COLOR_MASK_ALPHA) != 0 ||
       png_get_valid(d->png, d->info, PNG_INFO_tRNS) != 0) {
     png_set_strip_alpha(d->png);
@@ -70,14 +83,16 @@ bool Decode(PngDecode* d) {
   const uint32_t width = png_get_image_width(d->png, d->info);
   const uint32_t height = png_get_image_height(d->png, d->info);
   const size_t rowBytes = png_get_rowbytes(d->png, d->info);
-  if (rowBytes != size_t{width} * 3) return false;
+  const bool deep = depth == 16;
+  if (rowBytes != size_t{width} * (deep ? 6 : 3)) return false;
   if (!d->resampler.Start(width, height, d->bitmap.get())) return false;
+  if (deep) d->narrow.resize(size_t{width} * 3);
 
   if (passes == 1) {
     d->rows.resize(rowBytes);
     for (uint32_t y = 0; y < height; ++y) {
       png_read_row(d->png, d->rows.data(), nullptr);
-      d->resampler.AddRow(d->rows.data());
+      AddRow(d, d->rows.data(), deep);
     }
   } else {
     if (rowBytes * height > kLargestInterlaced) return false;
@@ -87,7 +102,7 @@ bool Decode(PngDecode* d) {
         png_read_row(d->png, d->rows.data() + y * rowBytes, nullptr);
       }
     }
-    for (uint32_t y = 0; y < height; ++y) d->resampler.AddRow(d->rows.data() + y * rowBytes);
+    for (uint32_t y = 0; y < height; ++y) AddRow(d, d->rows.data() + y * rowBytes, deep);
   }
   // Up to the end chunk, so that a file cut after its pixels is refused as well.
   png_read_end(d->png, nullptr);
