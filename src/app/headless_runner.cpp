@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,10 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "game/match_state.h"
+
+// Present only in a program built with a sanitizer, whose allocator the C library's counts
+// do not see.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace app {
 namespace {
@@ -26,6 +32,15 @@ bool ReadAll(const std::string& path, std::string* text) {
   if (!in) return false;
   text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// The bytes of heap the program holds now, so that a long run can show that it holds no more
+// than it did earlier.
+size_t HeapInUse() {
+  if (__sanitizer_get_current_allocated_bytes != nullptr) {
+    return __sanitizer_get_current_allocated_bytes();
+  }
+  return mallinfo2().uordblks;
 }
 
 }  // namespace
@@ -98,6 +113,7 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
 }
 
 std::string StateLine(uint32_t tick) {
+  const size_t heap = HeapInUse();  // before the line's own buffers exist
   const game::MatchState& match = game::matchState;
   const ShellState& shell = shellState;
   std::string board;
@@ -110,7 +126,7 @@ std::string StateLine(uint32_t tick) {
       << ",\"logosDone\":" << int{shell.logosDone} << ",\"running\":" << int{shell.running}
       << ",\"active\":" << int{shell.active} << ",\"assetsLoaded\":" << int{shell.assetsLoaded}
       << ",\"currentTimerId\":" << shell.currentTimerId << ",\"winningLine\":" << match.winningLine
-      << ",\"markFade\":" << match.markFade << "}";
+      << ",\"markFade\":" << match.markFade << ",\"heapInUse\":" << heap << "}";
   return out.str();
 }
 
