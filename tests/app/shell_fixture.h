@@ -1,0 +1,105 @@
+#pragma once
+// The whole program in this process: GameEntry on the headless backend with the test package,
+// the test playing the part of the message loop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/shell.h"
+#include "app/shell_state.h"
+#include "audio/audio_out.h"
+#include "game/match_state.h"
+#include "package/package.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/settings_store.h"
+#include "render/back_buffer.h"
+#include "render/render_context.h"
+#include "screens/game_screen.h"
+#include "screens/logo_screen.h"
+#include "screens/pointer_input.h"
+#include "screens/scene_assets.h"
+#include "screens/selection_screen.h"
+#include "support/game_package.h"
+
+namespace shell_test {
+
+inline uint16_t ColourOf(const std::string& picture) {
+  const korvane_test::Rgb c = korvane_test::ColourOf(picture);
+  return static_cast<uint16_t>(((c.r & 0xF8) << 8) | ((c.g & 0xFC) << 3) | (c.b >> 3));
+}
+
+inline void ResetGame() {
+  game::matchState = {};
+  app::shellState = {};
+  screens::sceneAssets = {};
+  screens::wiggleState = {};
+  screens::selectionState = {};
+  screens::pointerState = {};
+  screens::logoState = {};
+  audio::audioOut = audio::AudioOut{};
+  render::keptDisplayProperties = {};
+  render::LowColourDisplay = 0;
+  std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
+  std::fill(std::begin(render::DirtyMap), std::end(render::DirtyMap), uint8_t{0});
+}
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() {
+    ResetGame();
+    platform::SetSettingsRoot(folder_.Path() + "/settings");
+    SetPackagePath(folder_.Path() + "/Data.pkg");
+    entries_ = korvane_test::GamePackageEntries();
+  }
+  ~ShellTest() override {
+    SetPackagePath("");
+    audio::audioOut = audio::AudioOut{};
+  }
+
+  std::vector<pkg::PackageEntry>& Entries() { return entries_; }
+
+  // Runs the program on a backend made with these options; script plays the message loop and
+  // the program is closed after it, as at the end of a headless script. The exit code.
+  int Run(const std::function<void(platform::headless::HeadlessBackend&)>& script,
+          platform::headless::HeadlessOptions options = {}) {
+    if (!entries_.empty()) korvane_test::WritePackage(folder_.Path() + "/Data.pkg", entries_);
+    platform::headless::HeadlessBackend backend(options);
+    backend_ = &backend;
+    auto& window = backend.Window();
+    window.SetMessageLoop([&] {
+      script(backend);
+      if (!window.Ended()) window.Close();
+      return window.QuitCode();
+    });
+    ::testing::internal::CaptureStderr();
+    const int code = app::GameEntry(1);
+    messages_ = ::testing::internal::GetCapturedStderr();
+    backend_ = nullptr;
+    return code;
+  }
+
+  // Waits until the selection screen is up and running.
+  static void WaitForSelectionScreen(platform::headless::HeadlessBackend& backend) {
+    for (int i = 0; i < 400 && !app::shellState.running; ++i) backend.Wait(50);
+    ASSERT_EQ(app::shellState.running, 1);
+    backend.Wait(600);
+  }
+
+  static void Tap(platform::headless::HeadlessBackend& backend, uint16_t x, uint16_t y) {
+    backend.Window().PenDown(x, y);
+    backend.Wait(50);
+    backend.Window().PenUp(x, y);
+  }
+
+  const std::string& Messages() const { return messages_; }
+  const std::string& Folder() const { return folder_.Path(); }
+
+ private:
+  korvane_test::TempFolder folder_;
+  std::vector<pkg::PackageEntry> entries_;
+  platform::headless::HeadlessBackend* backend_ = nullptr;
+  std::string messages_;
+};
+
+}  // namespace shell_test
