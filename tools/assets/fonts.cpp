@@ -1,0 +1,79 @@
+#include "fonts.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <stdexcept>
+
+namespace art {
+
+ArtFonts Fonts;
+
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// The library outlives every face; it is left to the end of the process.
+struct FreeTypeState {
+  FT_Library library = nullptr;
+};
+FreeTypeState FreeType;
+
+const cairo_user_data_key_t kFaceKey{};
+
+void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+
+// Cairo keeps the FreeType face in its font caches, so the face is freed when Cairo lets go.
+cairo_font_face_t* LoadFace(const char* file) {
+  FT_Face face = nullptr;
+  const std::string path = std::string(kFontFolder) + file;
+  if (FT_New_Face(FreeType.library, path.c_str(), 0, &face) != 0) {
+    throw std::runtime_error("cannot load the font \"" + path + "\"");
+  }
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+  if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, DoneFace) !=
+      CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(cairoFace);
+    FT_Done_Face(face);
+    throw std::runtime_error("cannot hand the font \"" + path + "\" to Cairo");
+  }
+  return cairoFace;
+}
+
+cairo_font_face_t* FaceFor(Face face) {
+  return face == Face::Bold ? Fonts.bold : Fonts.condensedBold;
+}
+
+}  // namespace
+
+void LoadFonts() {
+  if (!FreeType.library && FT_Init_FreeType(&FreeType.library) != 0) {
+    throw std::runtime_error("cannot start FreeType");
+  }
+  Fonts.bold = LoadFace("DejaVuSans-Bold.ttf");
+  Fonts.condensedBold = LoadFace("DejaVuSansCondensed-Bold.ttf");
+}
+
+void ReleaseFonts() {
+  cairo_font_face_destroy(Fonts.bold);
+  cairo_font_face_destroy(Fonts.condensedBold);
+  Fonts = ArtFonts{};
+}
+
+cairo_text_extents_t MeasureText(cairo_t* cr, Face face, double size, const std::string& text) {
+  cairo_set_font_face(cr, FaceFor(face));
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return extents;
+}
+
+void CentredTextPath(cairo_t* cr, Face face, double size, const std::string& text, double cx,
+                     double cy) {
+  const cairo_text_extents_t e = MeasureText(cr, face, size, text);
+  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  cairo_text_path(cr, text.c_str());
+}
+
+}  // namespace art
