@@ -1,4 +1,4 @@
-// The windowed program on SDL's offscreen video driver: one copy per user, and a clean end.
+// The windowed program on SDL's dummy video driver: one copy per user, and a clean end.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -31,10 +31,8 @@ TEST(RunnerWindow, ASecondCopyBringsTheFirstForwardAndExitsZero) {
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
   RunOptions options;
   options.timeout = std::chrono::seconds(60);
-  options.environment = {{"SDL_VIDEODRIVER", "offscreen"},
-                         {"SDL_AUDIODRIVER", "dummy"},
-                         {"SDL_RENDER_DRIVER", "software"},
-                         {"XDG_RUNTIME_DIR", runtime}};
+  options.environment = {
+      {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", runtime}};
   const std::vector<std::string> args = {"--settings", sandbox.SettingsDir()};
 
   std::atomic<int> firstPid = 0;

@@ -1,4 +1,4 @@
-// The SDL backend on SDL's offscreen video driver, so that no display server is needed.
+// The SDL backend on SDL's dummy video driver: no display server, and no GL driver loaded.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -58,10 +58,8 @@ std::vector<uint32_t> Ids() {
 class SdlBackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The offscreen driver's GL surfaces keep their first size; software ones follow the window.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
   }
   void SetUp() override {
     procedureLog = ProcedureLog{};

@@ -29,8 +29,11 @@ SdlBackend::~SdlBackend() {
   SetTimers(nullptr);
   SetDisplay(nullptr);
   SetWaveOut(nullptr);
-  // The wave device before the window, and SDL itself (the library) last of all.
+  // The wave device, then the display's texture before the window's renderer, and SDL itself
+  // (the library) last of all.
   waveOut_.reset();
+  display_.Close();
+  window_.AttachDisplay(nullptr);
 }
 
 }  // namespace platform::sdl
