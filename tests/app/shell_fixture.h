@@ -44,6 +44,32 @@ inline void ResetGame() {
   std::fill(std::begin(render::DirtyMap), std::end(render::DirtyMap), uint8_t{0});
 }
 
+// Waits until the selection screen is up and running.
+inline void WaitForSelectionScreen(platform::headless::HeadlessBackend& backend) {
+  for (int i = 0; i < 400 && !app::shellState.running; ++i) backend.Wait(50);
+  ASSERT_EQ(app::shellState.running, 1);
+  backend.Wait(600);
+}
+
+// As the script runner does: the loop turns idle (a pending paint goes out) after each event.
+inline void Tap(platform::headless::HeadlessBackend& backend, uint16_t x, uint16_t y) {
+  backend.Window().PenDown(x, y);
+  backend.Window().Idle();
+  backend.Wait(50);
+  backend.Window().PenUp(x, y);
+  backend.Window().Idle();
+}
+
+inline void LoseFocus(platform::headless::HeadlessBackend& backend) {
+  backend.Window().LoseFocus();
+  backend.Window().Idle();
+}
+
+inline void GainFocus(platform::headless::HeadlessBackend& backend) {
+  backend.Window().GainFocus();
+  backend.Window().Idle();
+}
+
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
@@ -77,19 +103,6 @@ class ShellTest : public ::testing::Test {
     messages_ = ::testing::internal::GetCapturedStderr();
     backend_ = nullptr;
     return code;
-  }
-
-  // Waits until the selection screen is up and running.
-  static void WaitForSelectionScreen(platform::headless::HeadlessBackend& backend) {
-    for (int i = 0; i < 400 && !app::shellState.running; ++i) backend.Wait(50);
-    ASSERT_EQ(app::shellState.running, 1);
-    backend.Wait(600);
-  }
-
-  static void Tap(platform::headless::HeadlessBackend& backend, uint16_t x, uint16_t y) {
-    backend.Window().PenDown(x, y);
-    backend.Wait(50);
-    backend.Window().PenUp(x, y);
   }
 
   const std::string& Messages() const { return messages_; }

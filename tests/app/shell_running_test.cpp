@@ -1,0 +1,157 @@
+// The running program: focus loss and return, paints, the sounds of a round's end, closing.
+#include <gtest/gtest.h>
+
+#include "app/shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using platform::headless::HeadlessBackend;
+
+constexpr uint16_t kStartX = 120, kStartY = 285;
+
+uint16_t CellX(int cell) { return static_cast<uint16_t>(40 + 80 * (cell % 3)); }
+uint16_t CellY(int cell) { return static_cast<uint16_t>(80 + 80 * (cell / 3)); }
+
+// The selection screen, then Start in this mode, past the input guard.
+void StartMatch(HeadlessBackend& backend, uint32_t mode) {
+  WaitForSelectionScreen(backend);
+  game::matchState.mode = mode;
+  Tap(backend, kStartX, kStartY);
+  ASSERT_EQ(game::matchState.gameState, game::kPlaying);
+  backend.Wait(100);
+}
+
+void Move(HeadlessBackend& backend, int cell) {
+  Tap(backend, CellX(cell), CellY(cell));
+  backend.Wait(100);
+}
+
+TEST_F(ShellTest, LosingTheFocusFreezesTheRoundAndRegainingItGoesOnWhereItWas) {
+  Run([](HeadlessBackend& backend) {
+    StartMatch(backend, game::kHard);
+    Move(backend, 0);
+    ASSERT_EQ(game::matchState.computerMoveShowing, 1);
+    const int32_t fade = game::matchState.markFade;
+
+    LoseFocus(backend);
+    EXPECT_EQ(app::shellState.active, 0);
+    EXPECT_EQ(game::matchState.firstFrameDone, 0);
+    EXPECT_FALSE(backend.Timers().IsRunning(app::kFrameTimerId));
+    EXPECT_TRUE(backend.Display().IsSuspended());
+    EXPECT_EQ(backend.WaveOut().QueuedBuffers(), 0u) << "all sound stopped";
+    const uint32_t begins = backend.Display().beginCount;
+    backend.Window().Invalidate();
+    backend.Wait(3000);
+    EXPECT_EQ(game::matchState.markFade, fade) << "no frame step ran";
+    EXPECT_EQ(backend.Display().beginCount, begins) << "a paint in the background draws nothing";
+
+    GainFocus(backend);
+    EXPECT_EQ(app::shellState.active, 1);
+    EXPECT_TRUE(backend.Timers().IsRunning(app::kFrameTimerId));
+    EXPECT_FALSE(backend.Display().IsSuspended());
+    backend.Wait(45);
+    EXPECT_EQ(game::matchState.firstFrameDone, 1);
+    EXPECT_EQ(audio::audioOut.currentTune, &*app::GameTune) << "the game tune plays again";
+    EXPECT_GT(backend.WaveOut().QueuedBuffers(), 0u);
+    EXPECT_EQ(game::matchState.markFade, fade - 10) << "the fade goes on where it stood";
+    EXPECT_EQ(game::matchState.board[0], 1u);
+    EXPECT_EQ(game::matchState.board[4], 2u);
+  });
+}
+
+TEST_F(ShellTest, AFocusLossDuringTheLogosHoldsTheFadeWhereItStands) {
+  Run([](HeadlessBackend& backend) {
+    backend.Wait(45 * 5);
+    const uint32_t fade = screens::logoState.logoFade;
+    ASSERT_EQ(fade, 205u);
+    LoseFocus(backend);
+    EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoFadeTimerId));
+    backend.Wait(2000);
+    EXPECT_EQ(screens::logoState.logoFade, fade);
+    GainFocus(backend);
+    // The paint has shown the logos anew and started the fade timer again.
+    EXPECT_EQ(app::shellState.currentTimerId, app::kLogoFadeTimerId);
+    EXPECT_EQ(screens::logoState.logoFade, fade);
+    backend.Wait(45);
+    EXPECT_EQ(screens::logoState.logoFade, fade - 10);
+    WaitForSelectionScreen(backend);
+  });
+}
+
+TEST_F(ShellTest, GainingTheFocusWhileActiveOnlyRepaints) {
+  Run([](HeadlessBackend& backend) {
+    StartMatch(backend, game::kTwoPlayers);
+    const uint32_t resumes = backend.Display().resumeCount;
+    const uint32_t begins = backend.Display().beginCount;
+    GainFocus(backend);
+    EXPECT_EQ(backend.Display().beginCount, begins + 1) << "the whole frame presented again";
+    EXPECT_EQ(backend.Display().resumeCount, resumes);
+    EXPECT_EQ(game::matchState.firstFrameDone, 1) << "no focus was lost, so no new tune";
+  });
+}
+
+TEST_F(ShellTest, EachWinnersSoundPlaysWithTheGameTuneBehindIt) {
+  // Clips of their own lengths, so that the queue tells which one plays.
+  for (pkg::PackageEntry& entry : Entries()) {
+    if (entry.name == "Small Crowd Cheer.wav") entry.bytes = korvane_test::ShortWav(1000);
+    if (entry.name == "BANANA.WAV") entry.bytes = korvane_test::ShortWav(1500);
+  }
+  Run([](HeadlessBackend& backend) {
+    StartMatch(backend, game::kTwoPlayers);
+    backend.Wait(3000);
+    for (int cell : {0, 3, 1, 4, 2}) Move(backend, cell);
+    ASSERT_EQ(game::matchState.gameState, game::kMarkOneWon);
+    std::vector<platform::WaveHeader*> queued = backend.WaveOut().QueuedHeaders();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front()->bufferLength, 2000u) << "the cheer";
+    EXPECT_EQ(audio::audioOut.currentTune, &*app::GameTune);
+    EXPECT_GT(queued.size(), 1u) << "the tune queued behind it";
+
+    backend.Wait(2000);
+    Tap(backend, 120, 300);  // the next round, begun by mark 2
+    backend.Wait(600);
+    for (int cell : {3, 0, 4, 1, 5}) Move(backend, cell);
+    ASSERT_EQ(game::matchState.gameState, game::kMarkTwoWon);
+    queued = backend.WaveOut().QueuedHeaders();
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front()->bufferLength, 3000u) << "the banana";
+  });
+}
+
+TEST_F(ShellTest, TheCloseButtonEndsTheProgramFromAnyScreen) {
+  for (bool onGameScreen : {false, true}) {
+    SCOPED_TRACE(onGameScreen);
+    ResetGame();
+    bool ended = false;
+    const int code = Run([&](HeadlessBackend& backend) {
+      if (onGameScreen) {
+        StartMatch(backend, game::kEasy);
+      } else {
+        WaitForSelectionScreen(backend);
+      }
+      Tap(backend, 239, 21);
+      ended = backend.Window().Ended();
+      EXPECT_FALSE(backend.Display().IsOpen());
+      EXPECT_FALSE(backend.Timers().IsRunning(app::kFrameTimerId));
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(screens::sceneAssets.XButton, nullptr) << "the scene was released";
+    EXPECT_EQ(render::programPackage, nullptr);
+  }
+}
+
+TEST_F(ShellTest, ThePenDuringTheLogosDoesNothing) {
+  Run([](HeadlessBackend& backend) {
+    backend.Wait(300);
+    Tap(backend, 230, 10);
+    Tap(backend, 120, 285);
+    EXPECT_FALSE(backend.Window().Ended());
+    WaitForSelectionScreen(backend);
+    EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
+  });
+}
+
+}  // namespace
+}  // namespace shell_test
