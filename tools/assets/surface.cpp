@@ -108,6 +108,11 @@ Pixels Opaque(const Canvas& canvas) {
 
 Pixels OverBlack(const Canvas& canvas) {
   return Convert(canvas, 3, [](Argb p, uint8_t* t) {
+    // The faintest fringe would pack to 0 anyway; making it exactly black says so.
+    if (std::max({p.r, p.g, p.b}) < 8) {
+      t[0] = t[1] = t[2] = 0;
+      return;
+    }
     t[0] = static_cast<uint8_t>(p.r);
     t[1] = static_cast<uint8_t>(p.g);
     t[2] = static_cast<uint8_t>(p.b);

@@ -52,7 +52,8 @@ Pixels AlphaMask(const Canvas& canvas);
 Pixels Cutout(const Canvas& canvas);
 // An opaque picture (backgrounds, thumbnails): every pixel shows, lifted to kVisibleFloor.
 Pixels Opaque(const Canvas& canvas);
-// Composited over black, as the logos are shown on the black logo screen.
+// Composited over black, as the logos are shown on the black logo screen; pixels too dark to
+// survive 16-bit packing are exactly black.
 Pixels OverBlack(const Canvas& canvas);
 // Straight RGBA for the program icons.
 Pixels Rgba(const Canvas& canvas);

@@ -1,6 +1,323 @@
+// `korvane-pkg check FILE`: every entry the game asks for, decoded as the game would need it.
+// Pictures are decoded in full with libpng and libjpeg (what the game's decoder uses) and must
+// have exactly the size the game asks for; masks the size of their pictures; sounds must be WAVs
+// in the one clip format the wave device is opened with.
 #include "pkg/check.h"
 
-int CheckPackageFile(const std::string&, std::ostream& out) {
-  out << "check: not available yet\n";
-  return 1;
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "package/package.h"
+
+namespace {
+
+enum class Kind { Picture, Mask, Sound };
+
+struct Wanted {
+  const char* name;
+  Kind kind;
+  int width = 0;
+  int height = 0;
+  const char* picture = nullptr;  // for a mask, the picture it belongs to
+};
+
+// Every file the game opens: the scene pictures in load order, the logos, the tune notes and
+// the two effects.
+const Wanted kWanted[] = {
+    {"Sky.jpg", Kind::Picture, 240, 320},
+    {"Ocean.jpg", Kind::Picture, 240, 320},
+    {"Sand.jpg", Kind::Picture, 240, 320},
+    {"Score.png", Kind::Picture, 63, 25},
+    {"Score_Alpha.png", Kind::Mask, 63, 25, "Score.png"},
+    {"Sky_thumb.jpg", Kind::Picture, 50, 50},
+    {"Ocean_thumb.jpg", Kind::Picture, 50, 50},
+    {"Sand_thumb.jpg", Kind::Picture, 50, 50},
+    {"X_Spinning.png", Kind::Picture, 500, 50},
+    {"Starfish.png", Kind::Picture, 1000, 50},
+    {"Scorpion.png", Kind::Picture, 1000, 50},
+    {"X_Spinning_Alpha.png", Kind::Mask, 500, 50, "X_Spinning.png"},
+    {"Starfish_Alpha.png", Kind::Mask, 1000, 50, "Starfish.png"},
+    {"Scorpion_Alpha.png", Kind::Mask, 1000, 50, "Scorpion.png"},
+    {"O_Spinning.png", Kind::Picture, 500, 50},
+    {"Clam.png", Kind::Picture, 500, 50},
+    {"Cactus.png", Kind::Picture, 1000, 50},
+    {"O_Spinning_Alpha.png", Kind::Mask, 500, 50, "O_Spinning.png"},
+    {"Clam_Alpha.png", Kind::Mask, 500, 50, "Clam.png"},
+    {"Cactus_Alpha.png", Kind::Mask, 1000, 50, "Cactus.png"},
+    {"Small_X_Spinning.png", Kind::Picture, 25, 25},
+    {"Small_Starfish.png", Kind::Picture, 25, 25},
+    {"Small_Scorpion.png", Kind::Picture, 25, 25},
+    {"Small_X_Spinning_Alpha.png", Kind::Mask, 25, 25, "Small_X_Spinning.png"},
+    {"Small_Starfish_Alpha.png", Kind::Mask, 25, 25, "Small_Starfish.png"},
+    {"Small_Scorpion_Alpha.png", Kind::Mask, 25, 25, "Small_Scorpion.png"},
+    {"Small_O_Spinning.png", Kind::Picture, 25, 25},
+    {"Small_Clam.png", Kind::Picture, 25, 25},
+    {"Small_Cactus.png", Kind::Picture, 25, 25},
+    {"Small_O_Spinning_Alpha.png", Kind::Mask, 25, 25, "Small_O_Spinning.png"},
+    {"Small_Clam_Alpha.png", Kind::Mask, 25, 25, "Small_Clam.png"},
+    {"Small_Cactus_Alpha.png", Kind::Mask, 25, 25, "Small_Cactus.png"},
+    {"2-Player_Selected.png", Kind::Picture, 47, 24},
+    {"Easy_Selected.png", Kind::Picture, 47, 24},
+    {"Medium_Selected.png", Kind::Picture, 47, 24},
+    {"Hard_Selected.png", Kind::Picture, 47, 24},
+    {"2-Player_Deselected.png", Kind::Picture, 47, 24},
+    {"Easy_Deselected.png", Kind::Picture, 47, 24},
+    {"Medium_Deselected.png", Kind::Picture, 47, 24},
+    {"Hard_Deselected.png", Kind::Picture, 47, 24},
+    {"Start.png", Kind::Picture, 100, 50},
+    {"StartA.png", Kind::Mask, 100, 50, "Start.png"},
+    {"Words.png", Kind::Picture, 205, 65},
+    {"Words_Alpha.png", Kind::Mask, 205, 65, "Words.png"},
+    {"Selection.png", Kind::Picture, 52, 52},
+    {"XButton.png", Kind::Picture, 17, 17},
+    {"XButtonA.png", Kind::Mask, 17, 17, "XButton.png"},
+    {"Divider_Horizontal.png", Kind::Picture, 230, 4},
+    {"Divider_Vertical.png", Kind::Picture, 4, 230},
+    {"BackButton.png", Kind::Picture, 36, 22},
+    {"BackButton_Alpha.png", Kind::Mask, 36, 22, "BackButton.png"},
+    {"Fernhollow.png", Kind::Picture, 240, 84},
+    {"Orrinworks.png", Kind::Picture, 223, 79},
+    {"C2.WAV", Kind::Sound},
+    {"D2.WAV", Kind::Sound},
+    {"E2.WAV", Kind::Sound},
+    {"F2.WAV", Kind::Sound},
+    {"G2.WAV", Kind::Sound},
+    {"A2.WAV", Kind::Sound},
+    {"B2.WAV", Kind::Sound},
+    {"C3.WAV", Kind::Sound},
+    {"BANANA.WAV", Kind::Sound},
+    {"Small Crowd Cheer.wav", Kind::Sound},
+};
+
+// The one clip format: the device is opened with it and every clip is played in it unchanged.
+constexpr uint32_t kClipRate = 11025;
+constexpr uint16_t kClipChannels = 1;
+constexpr uint16_t kClipBits = 16;
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+// A decoded picture's size, or a description of why it does not decode.
+struct Decoded {
+  bool ok = false;
+  Size size;
+  std::string problem;
+};
+
+Decoded DecodePng(const std::vector<uint8_t>& bytes) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    return {false, {}, std::string("is not a readable PNG (") + image.message + ")"};
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  const Size size{static_cast<int>(image.width), static_cast<int>(image.height)};
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    const std::string message = image.message;
+    png_image_free(&image);
+    return {false, size, "is a damaged PNG (" + message + ")"};
+  }
+  return {true, size, {}};
+}
+
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf escape;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegFailed(j_common_ptr info) {
+  JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->message);
+  std::longjmp(errors->escape, 1);
+}
+
+void JpegWarning(j_common_ptr, int) {}
+
+// libjpeg leaves by longjmp on a fault; everything it works on lives here, in memory the jump
+// does not disturb.
+struct JpegState {
+  jpeg_decompress_struct info;
+  JpegErrors errors;
+  std::vector<uint8_t> row;
+  Size size;
+};
+
+void ReadJpeg(JpegState& state, const std::vector<uint8_t>& bytes) {
+  jpeg_create_decompress(&state.info);
+  jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&state.info, TRUE);
+  state.info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&state.info);
+  state.size = {static_cast<int>(state.info.output_width),
+                static_cast<int>(state.info.output_height)};
+  state.row.resize(static_cast<size_t>(state.info.output_width) * state.info.output_components);
+  while (state.info.output_scanline < state.info.output_height) {
+    JSAMPROW rows[1] = {state.row.data()};
+    jpeg_read_scanlines(&state.info, rows, 1);
+  }
+  jpeg_finish_decompress(&state.info);
+  jpeg_destroy_decompress(&state.info);
+}
+
+Decoded DecodeJpeg(const std::vector<uint8_t>& bytes) {
+  JpegState state;
+  state.info.err = jpeg_std_error(&state.errors.manager);
+  state.errors.manager.error_exit = JpegFailed;
+  state.errors.manager.emit_message = JpegWarning;
+  state.errors.message[0] = '\0';
+  if (setjmp(state.errors.escape)) {
+    jpeg_destroy_decompress(&state.info);
+    return {false, {}, std::string("is a damaged JPEG (") + state.errors.message + ")"};
+  }
+  ReadJpeg(state, bytes);
+  return {true, state.size, {}};
+}
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Decodes by content, as the game's decoder does, whatever the name's ending says.
+Decoded DecodePicture(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+    return DecodePng(bytes);
+  }
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    return DecodeJpeg(bytes);
+  }
+  return {false, {}, "is neither a PNG nor a JPEG picture"};
+}
+
+uint16_t U16At(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
+         uint32_t{b[at + 3]} << 24;
+}
+
+bool TagAt(const std::vector<uint8_t>& b, size_t at, const char* tag) {
+  return at + 4 <= b.size() && std::memcmp(b.data() + at, tag, 4) == 0;
+}
+
+// What is wrong with a sound clip, one item each; empty when the game can play it. The walk
+// over the chunks is the game's own: "fmt " first, then chunk by chunk, sizes as they stand.
+std::vector<std::string> SoundProblems(const std::vector<uint8_t>& b) {
+  if (b.size() < 36 || !TagAt(b, 0, "RIFF") || !TagAt(b, 8, "WAVE")) {
+    return {"is not a RIFF WAVE file"};
+  }
+  if (!TagAt(b, 12, "fmt ")) return {"does not begin with its \"fmt \" chunk"};
+  const uint32_t formatSize = U32At(b, 16);
+  if (formatSize < 16) return {"has a \"fmt \" chunk of " + std::to_string(formatSize) + " bytes"};
+
+  std::vector<std::string> problems;
+  const uint16_t tag = U16At(b, 20);
+  const uint16_t channels = U16At(b, 22);
+  const uint32_t rate = U32At(b, 24);
+  const uint32_t bytesPerSecond = U32At(b, 28);
+  const uint16_t blockAlign = U16At(b, 32);
+  const uint16_t bits = U16At(b, 34);
+  if (tag != 1) problems.push_back("format " + std::to_string(tag) + ", the game needs PCM (1)");
+  if (channels != kClipChannels) {
+    problems.push_back(std::to_string(channels) + " channels, the game needs 1");
+  }
+  if (rate != kClipRate) {
+    problems.push_back(std::to_string(rate) + " samples a second, the game needs 11025");
+  }
+  if (bits != kClipBits) {
+    problems.push_back(std::to_string(bits) + " bits a sample, the game needs 16");
+  }
+  // The note lengths are worked out from this field, so it must agree with the rest.
+  if (problems.empty() && (bytesPerSecond != kClipRate * 2 || blockAlign != 2)) {
+    problems.push_back("declares " + std::to_string(bytesPerSecond) + " bytes a second and " +
+                       std::to_string(blockAlign) + " a sample frame, the game needs 22050 and 2");
+  }
+
+  uint64_t at = 20 + uint64_t{formatSize};
+  uint32_t dataSize = 0;
+  uint64_t dataStart = 0;
+  while (at + 8 <= b.size()) {
+    const uint32_t size = U32At(b, at + 4);
+    if (TagAt(b, at, "data") && size != 0) {
+      dataSize = size;
+      dataStart = at + 8;
+      break;
+    }
+    at += 8 + uint64_t{size};
+  }
+  if (dataSize == 0) {
+    problems.push_back("has no \"data\" chunk with sound in it");
+  } else if (dataStart + dataSize > b.size()) {
+    problems.push_back("its \"data\" chunk announces " + std::to_string(dataSize) +
+                       " bytes but holds " + std::to_string(b.size() - dataStart));
+  } else if (dataSize % 2 != 0) {
+    problems.push_back("its \"data\" chunk is not a whole number of 16-bit samples");
+  }
+  return problems;
+}
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string SizeText(Size size) {
+  return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+}  // namespace
+
+int CheckPackageFile(const std::string& path, std::ostream& out) {
+  Package package;
+  const std::string refused = OpenPackageWithReason(&package, path);
+  if (!refused.empty()) {
+    out << Quoted(path) << ": " << refused << "\n";
+    ClosePackage(&package);
+    return 1;
+  }
+
+  int faults = 0;
+  auto fault = [&](const std::string& name, const std::string& what) {
+    out << Quoted(name) << ": " << what << "\n";
+    ++faults;
+  };
+  for (const Wanted& wanted : kWanted) {
+    const uint32_t entry = FindEntry(&package, wanted.name);
+    if (entry == 0) {
+      fault(wanted.name, "missing");
+      continue;
+    }
+    std::vector<uint8_t> bytes(package.entryLength[entry]);
+    const uint32_t got = ReadEntry(&package, bytes.data(), 1, static_cast<uint32_t>(bytes.size()), entry);
+    if (got != bytes.size()) {
+      fault(wanted.name, "only " + std::to_string(got) + " of its " +
+                             std::to_string(bytes.size()) + " bytes can be read");
+      continue;
+    }
+    if (wanted.kind == Kind::Sound) {
+      for (const std::string& problem : SoundProblems(bytes)) fault(wanted.name, problem);
+      continue;
+    }
+    const Decoded decoded = DecodePicture(bytes);
+    if (!decoded.ok) {
+      fault(wanted.name, decoded.problem);
+      continue;
+    }
+    const Size needed{wanted.width, wanted.height};
+    if (decoded.size.width != needed.width || decoded.size.height != needed.height) {
+      const std::string whose =
+          wanted.kind == Kind::Mask ? " (the size of " + Quoted(wanted.picture) + ")" : "";
+      fault(wanted.name, "is " + SizeText(decoded.size) + ", the game needs " +
+                             SizeText(needed) + whose);
+    }
+  }
+  ClosePackage(&package);
+  return faults == 0 ? 0 : 1;
 }
