@@ -1,0 +1,134 @@
+// The SDL wave device, on SDL's dummy audio driver: buffers played in order and reported once
+// from the audio thread, reset returning everything at once, close.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_wave_out.h"
+
+namespace {
+
+using namespace platform;
+
+struct Report {
+  uint32_t message;
+  WaveHeader* header;
+  std::thread::id thread;
+};
+
+std::mutex reportsMutex;
+std::condition_variable reportsChanged;
+std::vector<Report> reports;
+
+void Record(WaveHandle, uint32_t message, uintptr_t, uintptr_t param1, uintptr_t) {
+  std::lock_guard lock(reportsMutex);
+  reports.push_back({message, reinterpret_cast<WaveHeader*>(param1), std::this_thread::get_id()});
+  reportsChanged.notify_all();
+}
+
+size_t CountOf(uint32_t message) {
+  size_t n = 0;
+  for (const Report& r : reports) n += r.message == message;
+  return n;
+}
+
+class SdlWaveOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::lock_guard lock(reportsMutex);
+    reports.clear();
+  }
+
+  bool WaitForDone(size_t count) {
+    std::unique_lock lock(reportsMutex);
+    return reportsChanged.wait_for(lock, std::chrono::seconds(10),
+                                   [&] { return CountOf(kWomDone) >= count; });
+  }
+
+  const WaveFormat format{1, 1, 11025, 22050, 2, 16, 0};
+};
+
+TEST_F(SdlWaveOutTest, PlaysBuffersInOrderAndReportsEachOnceFromTheAudioThread) {
+  sdl::SdlWaveOut wave;
+  ASSERT_GE(wave.DeviceCount(), 1u);
+  WaveHandle handle = nullptr;
+  ASSERT_EQ(wave.Open(&handle, 0, &format, &Record, 0), kWaveNoError);
+  ASSERT_NE(handle, nullptr);
+
+  std::vector<uint8_t> samples(2205 * 2, 0);  // 0.2 s
+  WaveHeader headers[3];
+  WaveHeader empty;  // a zero-length buffer still finishes
+  for (WaveHeader* h : {&headers[0], &headers[1], &empty, &headers[2]}) {
+    if (h != &empty) {
+      h->data = samples.data();
+      h->bufferLength = static_cast<uint32_t>(samples.size());
+    }
+    EXPECT_EQ(wave.Write(handle, h), kWaveUnprepared);
+    ASSERT_EQ(wave.Prepare(handle, h), kWaveNoError);
+    ASSERT_EQ(wave.Write(handle, h), kWaveNoError);
+    EXPECT_TRUE(LoadFlags(h) & kWhdrInQueue);
+  }
+  EXPECT_EQ(wave.Unprepare(handle, &headers[2]), kWaveStillPlaying);
+  EXPECT_EQ(wave.Close(handle), kWaveStillPlaying);
+  ASSERT_TRUE(WaitForDone(4));
+
+  std::vector<WaveHeader*> done;
+  {
+    std::lock_guard lock(reportsMutex);
+    EXPECT_EQ(reports.front().message, kWomOpen);
+    for (const Report& r : reports) {
+      if (r.message != kWomDone) continue;
+      done.push_back(r.header);
+      EXPECT_NE(r.thread, std::this_thread::get_id());
+    }
+  }
+  EXPECT_EQ(done, (std::vector<WaveHeader*>{&headers[0], &headers[1], &empty, &headers[2]}));
+  for (WaveHeader* h : done) {
+    EXPECT_EQ(LoadFlags(h) & (kWhdrDone | kWhdrInQueue), kWhdrDone);
+    EXPECT_EQ(wave.Unprepare(handle, h), kWaveNoError);
+  }
+
+  ASSERT_EQ(wave.Close(handle), kWaveNoError);
+  std::lock_guard lock(reportsMutex);
+  EXPECT_EQ(reports.back().message, kWomClose);
+  EXPECT_EQ(CountOf(kWomDone), 4u);
+}
+
+TEST_F(SdlWaveOutTest, ResetReturnsEveryQueuedBufferAtOnce) {
+  sdl::SdlWaveOut wave;
+  ASSERT_GE(wave.DeviceCount(), 1u);
+  WaveHandle handle = nullptr;
+  ASSERT_EQ(wave.Open(&handle, 0, &format, &Record, 0), kWaveNoError);
+  std::vector<uint8_t> samples(11025 * 2 * 10, 0);  // ten seconds each
+  WaveHeader headers[3];
+  for (WaveHeader& h : headers) {
+    h.data = samples.data();
+    h.bufferLength = static_cast<uint32_t>(samples.size());
+    wave.Prepare(handle, &h);
+    ASSERT_EQ(wave.Write(handle, &h), kWaveNoError);
+  }
+  ASSERT_EQ(wave.Reset(handle), kWaveNoError);
+  {
+    std::lock_guard lock(reportsMutex);
+    EXPECT_EQ(CountOf(kWomDone), 3u);
+  }
+  for (WaveHeader& h : headers) EXPECT_EQ(LoadFlags(&h) & (kWhdrDone | kWhdrInQueue), kWhdrDone);
+  EXPECT_EQ(wave.Close(handle), kWaveNoError);
+  EXPECT_EQ(wave.Write(handle, &headers[0]), kWaveInvalidHandle);
+}
+
+TEST_F(SdlWaveOutTest, WithoutAudioThereIsNoDevice) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  sdl::SdlWaveOut wave;
+  EXPECT_EQ(wave.DeviceCount(), 0u);
+  WaveHandle handle = nullptr;
+  EXPECT_EQ(wave.Open(&handle, 0, &format, &Record, 0), kWaveBadDeviceId);
+}
+
+}  // namespace
