@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,8 +145,9 @@ RunResult Spawn(const std::vector<std::string>& args, const std::string& input,
   }
 
   int status = 0;
+  rusage usage{};
   for (;;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
+    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
     if (done == pid || (done < 0 && errno != EINTR)) break;
     if (done == 0 && std::chrono::steady_clock::now() >= deadline && !result.timedOut) {
       result.timedOut = true;
@@ -155,6 +157,7 @@ RunResult Spawn(const std::vector<std::string>& args, const std::string& input,
   }
   if (WIFEXITED(status) && !result.timedOut) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.peakMemoryKb = usage.ru_maxrss;
 
   result.stdoutLines = SplitLines(stdoutText);
   for (const auto& line : result.stdoutLines) {

@@ -28,6 +28,7 @@ struct RunResult {
   int exitStatus = -1;  // -1 when it did not exit by itself (timeout or signal)
   bool timedOut = false;
   int signal = 0;
+  long peakMemoryKb = 0;  // the program's largest resident set, from its resource usage
   std::vector<std::string> stdoutLines;
   std::string stderrText;
   std::vector<StateLine> states;  // every stdout line that parsed as a state line, in order
