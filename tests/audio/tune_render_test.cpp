@@ -74,7 +74,8 @@ class AudioRender : public AudioTest {
     EXPECT_EQ(pcm.size(), finishedAt * 11025 / 1000 * 2);
     ASSERT_GE(pcm.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pcm.begin()));
-    EXPECT_TRUE(std::all_of(pcm.begin() + expected.size(), pcm.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(pcm.begin() + static_cast<ptrdiff_t>(expected.size()), pcm.end(),
+                            [](uint8_t b) { return b == 0; }));
     EXPECT_LT(pcm.size() - expected.size(), 45u * 11025 / 1000 * 2 + 2)
         << "reclaimed within a frame tick of the last note's end";
     std::printf("%s: tune %.3f s, file %.3f s\n", name.c_str(), expected.size() / 22050.0,
