@@ -74,6 +74,12 @@ uint32_t StartTune(Tune* tune) {
     NextQueuedNote(tune);
     resumes = tune->queuedIndex < tune->noteCount &&
               (tune->queuedPass == 0 || tune->queuedPass < tune->passes - 1);
+    if (resumes) {
+      // The skipped notes count as played, so that the resumed pass ends on its last note and
+      // the next start begins the tune afresh rather than resuming once more at its end.
+      tune->playedIndex = tune->queuedIndex;
+      tune->playedPass = tune->queuedPass;
+    }
   }
   if (!resumes) {
     tune->queuedIndex = tune->playedIndex = 0;

@@ -50,7 +50,7 @@ void DrawBoardPieces(const AssetFolder& folder) {
     SetColour(cr, bands[i]);
     cairo_fill(cr);
   }
-  RoundedRect(cr, 4, 4, kRingSize - 8, kRingSize - 8, 2);
+  cairo_rectangle(cr, 4, 4, kRingSize - 8, kRingSize - 8);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_fill(cr);
   folder.Png("Selection.png", Cutout(ring));

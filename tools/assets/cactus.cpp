@@ -69,6 +69,11 @@ void DrawCactus(cairo_t* cr, const MarkLook& look) {
   const double flowerX = 25 + lean * (8.5 - kGround);
   const double flowerY = 8.8;
 
+  // Drawn a touch smaller than its design so the pot's rim stays inside the frame.
+  cairo_save(cr);
+  cairo_translate(cr, 25, 25);
+  cairo_scale(cr, 0.95, 0.95);
+  cairo_translate(cr, -25, -25.8);
   const auto pot = [](cairo_t* c) { PotPath(c); };
   const auto trunk = [&](cairo_t* c) {
     cairo_save(c);
@@ -140,6 +145,7 @@ void DrawCactus(cairo_t* cr, const MarkLook& look) {
   cairo_arc(cr, flowerX, flowerY, 1.7 * bloom, 0, 2 * M_PI);
   SetColour(cr, palette::Sun);
   cairo_fill(cr);
+  cairo_restore(cr);
   cairo_restore(cr);
 }
 

@@ -10,7 +10,7 @@ namespace art {
 namespace {
 
 constexpr double kSeam = 31.5;   // where the shells meet when shut
-constexpr double kHalfWidth = 20.5;
+constexpr double kHalfWidth = 19.6;
 constexpr int kScallops = 7;
 
 // A fan of ridged shell from the seam, bulging up (dir -1) or down (dir +1) by depth, its rim

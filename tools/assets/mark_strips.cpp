@@ -49,8 +49,11 @@ void DrawMarks(const AssetFolder& folder) {
     folder.Png(name + ".png", Strip(colours));
     folder.Png(name + "_Alpha.png", Strip(masks));
 
+    // A shade under half size, so the thicker ring keeps inside the 25-pixel square.
     Canvas small(kSmallSize, kSmallSize);
-    cairo_scale(small.cr(), 0.5, 0.5);
+    cairo_translate(small.cr(), kSmallSize / 2.0, kSmallSize / 2.0);
+    cairo_scale(small.cr(), 0.47, 0.47);
+    cairo_translate(small.cr(), -kFrameSize / 2.0, -kFrameSize / 2.0);
     theme.draw(small.cr(), MarkLook{theme.stillPhase, theme.smallOutline});
     folder.MaskedPng("Small_" + name + ".png", "Small_" + name + "_Alpha.png", small);
   }

@@ -137,7 +137,7 @@ void DrawScorpion(cairo_t* cr, const MarkLook& look) {
   const Arm arms[2] = {ArmOf(pose, 0), ArmOf(pose, 1)};
   // Drawn a little smaller than its design so the sting and the claws keep inside the frame.
   cairo_save(cr);
-  cairo_translate(cr, 25, 24.5);
+  cairo_translate(cr, 25, 25.6);
   cairo_scale(cr, 0.9, 0.9);
   cairo_translate(cr, -25, -26);
 

@@ -134,6 +134,7 @@ struct JpegErrors {
   jpeg_error_mgr manager;
   std::jmp_buf escape;
   char message[JMSG_LENGTH_MAX];
+  char warning[JMSG_LENGTH_MAX];  // the first sign of damaged data libjpeg read past
 };
 
 void JpegFailed(j_common_ptr info) {
@@ -142,7 +143,13 @@ void JpegFailed(j_common_ptr info) {
   std::longjmp(errors->escape, 1);
 }
 
-void JpegWarning(j_common_ptr, int) {}
+// libjpeg reads on through damaged or missing data, filling in grey; the game would show that,
+// so it counts as a fault here.
+void JpegWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
+  if (info->err->num_warnings++ == 0) (*info->err->format_message)(info, errors->warning);
+}
 
 // libjpeg leaves by longjmp on a fault; everything it works on lives here, in memory the jump
 // does not disturb.
@@ -176,11 +183,15 @@ Decoded DecodeJpeg(const std::vector<uint8_t>& bytes) {
   state.errors.manager.error_exit = JpegFailed;
   state.errors.manager.emit_message = JpegWarning;
   state.errors.message[0] = '\0';
+  state.errors.warning[0] = '\0';
   if (setjmp(state.errors.escape)) {
     jpeg_destroy_decompress(&state.info);
     return {false, {}, std::string("is a damaged JPEG (") + state.errors.message + ")"};
   }
   ReadJpeg(state, bytes);
+  if (state.errors.manager.num_warnings > 0) {
+    return {false, state.size, std::string("is a damaged JPEG (") + state.errors.warning + ")"};
+  }
   return {true, state.size, {}};
 }
 
