@@ -68,6 +68,8 @@ void Destroy() {
   audio::StopAllSound();
   platform::GetDisplay().Close();
   screens::ReleaseSceneAssets();
+  // A close during the logos leaves them to free as well.
+  screens::ReleaseLogos();
   platform::GetWindow().PostQuit(0);
 }
 
