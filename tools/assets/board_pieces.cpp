@@ -11,6 +11,7 @@ namespace {
 constexpr int kLineLength = 230;
 constexpr int kLineWidth = 4;
 constexpr int kRingSize = 52;
+constexpr Rgb kRingColour = Hex(0xFF3D9A);
 
 // A line lengthwise along x: navy edges round a two-tone cream core, its ends rounded off.
 void PaintLine(cairo_t* cr) {
@@ -40,18 +41,15 @@ void DrawBoardPieces(const AssetFolder& folder) {
   PaintLine(vertical.cr());
   folder.Png("Divider_Vertical.png", Cutout(vertical));
 
-  // The ring: navy, bright yellow, gold, navy from the outside in; its middle is black so the
-  // chosen item shows through.
+  // The ring is the one-pixel border round the 50 x 50 item and nothing else: the item is
+  // drawn after the ring and erased after it, so any ring pixel inside the item's square would
+  // come back as a ghost once the item moves or goes. A hot pink reads on sky, sea and sand.
   Canvas ring(kRingSize, kRingSize);
   cairo_t* cr = ring.cr();
-  const Rgb bands[] = {palette::Outline, Hex(0xFFF3A0), palette::Sun, palette::Outline};
-  for (int i = 0; i < 4; ++i) {
-    RoundedRect(cr, i, i, kRingSize - 2 * i, kRingSize - 2 * i, 6 - i);
-    SetColour(cr, bands[i]);
-    cairo_fill(cr);
-  }
-  cairo_rectangle(cr, 4, 4, kRingSize - 8, kRingSize - 8);
-  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, 0, 0, kRingSize, kRingSize);
+  cairo_rectangle(cr, 1, 1, kRingSize - 2, kRingSize - 2);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  SetColour(cr, kRingColour);
   cairo_fill(cr);
   folder.Png("Selection.png", Cutout(ring));
 }
