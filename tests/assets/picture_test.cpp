@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -183,6 +184,34 @@ TEST_F(Pictures, MarkFramesAreNotCutOffAtTheirEdges) {
       EXPECT_EQ(onEdge, 0) << "frame " << frame << " runs off its square";
       EXPECT_GT(inside, strip.size * strip.size / 8) << "frame " << frame << " is nearly empty";
     }
+  }
+}
+
+TEST_F(Pictures, MarkLoopsJoinSeamlessly) {
+  // The step from the last frame back to the first is no bigger than a step within the loop.
+  struct Strip {
+    const char* mask;
+    int frames;
+  };
+  for (const Strip& strip : {Strip{"X_Spinning_Alpha.png", 10}, Strip{"Starfish_Alpha.png", 20},
+                             Strip{"Scorpion_Alpha.png", 20}, Strip{"O_Spinning_Alpha.png", 10},
+                             Strip{"Clam_Alpha.png", 10}, Strip{"Cactus_Alpha.png", 20}}) {
+    SCOPED_TRACE(strip.mask);
+    const Picture mask = Named(strip.mask);
+    ASSERT_EQ(mask.width, strip.frames * 50);
+    auto step = [&](int from, int to) {
+      long total = 0;
+      for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 50; ++x) {
+          total += std::abs(mask.At(from * 50 + x, y)[2] - mask.At(to * 50 + x, y)[2]);
+        }
+      }
+      return total;
+    };
+    long largest = 0;
+    for (int k = 0; k + 1 < strip.frames; ++k) largest = std::max(largest, step(k, k + 1));
+    EXPECT_GT(largest, 0) << "the strip does not move";
+    EXPECT_LE(step(strip.frames - 1, 0), largest * 5 / 4);
   }
 }
 

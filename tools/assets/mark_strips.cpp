@@ -14,7 +14,7 @@ constexpr int kSmallSize = 25;
 // The small stills are half size; a thicker ring keeps them as bold as the big marks, except
 // where many small parts would drown in navy.
 constexpr double kSmallOutline = 2.3;
-constexpr double kSmallBusyOutline = 1.5;
+constexpr double kSmallBusyOutline = 1.9;
 
 struct MarkTheme {
   const char* name;
@@ -41,7 +41,7 @@ void DrawMarks(const AssetFolder& folder) {
     std::vector<Pixels> masks;
     for (int k = 0; k < theme.frames; ++k) {
       Canvas canvas(kFrameSize, kFrameSize);
-      theme.draw(canvas.cr(), MarkLook{static_cast<double>(k) / theme.frames, 1.4});
+      theme.draw(canvas.cr(), MarkLook{static_cast<double>(k) / theme.frames, 1.4, false});
       colours.push_back(MaskedColour(canvas));
       masks.push_back(AlphaMask(canvas));
     }
@@ -54,7 +54,7 @@ void DrawMarks(const AssetFolder& folder) {
     cairo_translate(small.cr(), kSmallSize / 2.0, kSmallSize / 2.0);
     cairo_scale(small.cr(), 0.47, 0.47);
     cairo_translate(small.cr(), -kFrameSize / 2.0, -kFrameSize / 2.0);
-    theme.draw(small.cr(), MarkLook{theme.stillPhase, theme.smallOutline});
+    theme.draw(small.cr(), MarkLook{theme.stillPhase, theme.smallOutline, true});
     folder.MaskedPng("Small_" + name + ".png", "Small_" + name + "_Alpha.png", small);
   }
 }

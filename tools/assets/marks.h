@@ -9,6 +9,7 @@ namespace art {
 struct MarkLook {
   double phase = 0;
   double outline = 1.4;
+  bool bold = false;  // fewer, plainer parts, for the small stills
 };
 
 void DrawSpinningX(cairo_t* cr, const MarkLook& look);

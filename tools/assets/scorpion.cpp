@@ -1,6 +1,8 @@
 // The scorpion, seen from above, head down: its tail sways and curls, its claws snap twice a
 // loop and its legs paddle.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "marks.h"
 #include "shapes.h"
@@ -141,13 +143,15 @@ void DrawScorpion(cairo_t* cr, const MarkLook& look) {
   cairo_scale(cr, 0.9, 0.9);
   cairo_translate(cr, -25, -26);
 
-  // Legs and arms are fat strokes: navy first, colour on top.
+  // Legs and arms are fat strokes: navy first, colour on top. The bold still has no legs.
   auto limbs = [&](double width, double armWidth, Rgb legColour, Rgb armColour) {
     cairo_save(cr);
-    LegStrokes(cr, pose);
-    SetColour(cr, legColour);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    if (!look.bold) {
+      LegStrokes(cr, pose);
+      SetColour(cr, legColour);
+      cairo_set_line_width(cr, width);
+      cairo_stroke(cr);
+    }
     for (const Arm& arm : arms) ArmStrokes(cr, arm);
     SetColour(cr, armColour);
     cairo_set_line_width(cr, armWidth);
@@ -157,44 +161,54 @@ void DrawScorpion(cairo_t* cr, const MarkLook& look) {
   limbs(1.9 + 2 * o, 3.6 + 2 * o, palette::Outline, palette::Outline);
   limbs(1.9, 3.6, Darker(shell, 0.05), shell);
 
+  // The parts in drawing order: pincers, tail from its root outwards, sting, back plates from
+  // the tail end forward (each overlapping the one behind it), head.
+  struct Part {
+    PathFunction path;
+    std::function<void()> fill;
+    double outline;
+  };
+  std::vector<Part> parts;
   for (int side = 0; side < 2; ++side) {
-    const Arm& arm = arms[side];
-    const auto palm = [&](cairo_t* c) { PalmPath(c, arm); };
-    // Each finger is ringed on its own, so the split between them shows.
+    const Point hand = arms[side].hand;
     for (double f : {-1.0, 1.0}) {
-      const auto finger = [&](cairo_t* c) { FingerPath(c, arm, pose.jaw[side], f); };
-      StrokeOutline(cr, finger, o * 0.8);
-      FillWith(cr, finger, [&] { LitGradient(cr, arm.hand.x, arm.hand.y + 4, 8, light, shell); });
+      parts.push_back({[&, side, f](cairo_t* c) { FingerPath(c, arms[side], pose.jaw[side], f); },
+                       [&, hand] { LitGradient(cr, hand.x, hand.y + 4, 8, light, shell); },
+                       o * 0.8});
     }
-    StrokeOutline(cr, palm, o);
-    FillWith(cr, palm, [&] { LitGradient(cr, arm.hand.x - 1.5, arm.hand.y - 0.5, 8, light, shell); });
+    parts.push_back({[&, side](cairo_t* c) { PalmPath(c, arms[side]); },
+                     [&, hand] { LitGradient(cr, hand.x - 1.5, hand.y - 0.5, 8, light, shell); },
+                     o});
   }
-
-  // The tail from its root outwards, each bead ringed so the segments read, then the sting.
   for (int i = 0; i < kTailBeads; ++i) {
     const Point c = pose.tail[i];
     const double r = BeadRadius(i);
-    const auto bead = [&](cairo_t* context) { Ellipse(context, c.x, c.y, r, r); };
-    StrokeOutline(cr, bead, o);
-    FillWith(cr, bead, [&] { LitGradient(cr, c.x - r * 0.4, c.y - r * 0.4, r * 1.6, light, shell); });
+    parts.push_back({[=](cairo_t* context) { Ellipse(context, c.x, c.y, r, r); },
+                     [=] { LitGradient(cr, c.x - r * 0.4, c.y - r * 0.4, r * 1.6, light, shell); },
+                     o});
   }
-  const auto sting = [&](cairo_t* c) { StingPath(c, pose); };
-  StrokeOutline(cr, sting, o);
-  FillWith(cr, sting, [&] { SetColour(cr, palette::Sun); });
-
-  // Back plates from the tail end forward, so each overlaps the one behind it.
+  parts.push_back({[&](cairo_t* c) { StingPath(c, pose); }, [&] { SetColour(cr, palette::Sun); }, o});
   struct Plate {
     double cy, rx, ry;
   };
-  const Plate plates[] = {{15.8, 5.2, 3.4}, {20.0, 6.4, 3.6}, {24.6, 7.2, 3.8}};
-  for (const Plate& p : plates) {
-    const auto plate = [&](cairo_t* c) { Ellipse(c, 25, p.cy, p.rx, p.ry); };
-    StrokeOutline(cr, plate, o);
-    FillWith(cr, plate, [&] { LitGradient(cr, 23, p.cy - 2, p.rx * 1.6, light, shell); });
+  for (const Plate& p : {Plate{15.8, 5.2, 3.4}, Plate{20.0, 6.4, 3.6}, Plate{24.6, 7.2, 3.8}}) {
+    parts.push_back({[=](cairo_t* c) { Ellipse(c, 25, p.cy, p.rx, p.ry); },
+                     [=] { LitGradient(cr, 23, p.cy - 2, p.rx * 1.6, light, shell); }, o});
   }
   const auto head = [](cairo_t* c) { Ellipse(c, 25, 32.0, 7.2, 5.6); };
-  StrokeOutline(cr, head, o);
-  FillWith(cr, head, [&] { LitGradient(cr, 22.5, 29.5, 9, light, shell); });
+  parts.push_back({head, [&] { LitGradient(cr, 22.5, 29.5, 9, light, shell); }, o});
+
+  // Each part ringed on its own shows the segments; at the small size that is too much navy,
+  // so the bold still rings the whole animal once.
+  if (look.bold) {
+    for (const Part& part : parts) StrokeOutline(cr, part.path, part.outline);
+    for (const Part& part : parts) FillWith(cr, part.path, part.fill);
+  } else {
+    for (const Part& part : parts) {
+      StrokeOutline(cr, part.path, part.outline);
+      FillWith(cr, part.path, part.fill);
+    }
+  }
   Sheen(cr, head, 22.5, 29.5, 5, 0.35);
 
   // Two friendly eyes.

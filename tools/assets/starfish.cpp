@@ -1,5 +1,5 @@
 // The starfish turns a fifth of a turn per loop (so the loop is seamless) while it breathes and
-// its arms ripple one after another.
+// a ripple runs round its arms.
 #include <cmath>
 #include <vector>
 
@@ -18,16 +18,18 @@ struct StarPose {
   double ripple[kArms];
 };
 
+double ArmAngle(const StarPose& pose, int i) { return pose.turn - M_PI / 2 + 2 * M_PI * i / kArms; }
+
 StarPose PoseAt(double phase) {
   StarPose pose{};
   const double a = 2 * M_PI * phase;
   pose.turn = 2 * M_PI / kArms * phase;
   pose.breath = 1 + 0.055 * std::sin(a);
-  for (int i = 0; i < kArms; ++i) pose.ripple[i] = 1 + 0.06 * std::sin(a - 2 * M_PI * i / kArms);
+  // The ripple follows where an arm points, not which arm it is: after a loop every arm stands
+  // where its neighbour stood, and must look as its neighbour did.
+  for (int i = 0; i < kArms; ++i) pose.ripple[i] = 1 + 0.06 * std::sin(2 * a - ArmAngle(pose, i));
   return pose;
 }
-
-double ArmAngle(const StarPose& pose, int i) { return pose.turn - M_PI / 2 + 2 * M_PI * i / kArms; }
 
 void StarPath(cairo_t* cr, const StarPose& pose) {
   std::vector<Point> points;
