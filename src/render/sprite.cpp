@@ -225,7 +225,7 @@ void DeleteSprite(Sprite* sprite) {
     return;
   }
   // Known here to be exactly a Sprite, so its own destructor is the whole of it.
-  sprite->~Sprite();
+  sprite->Sprite::~Sprite();
   ::operator delete(sprite);
 }
 
