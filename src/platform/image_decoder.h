@@ -1,6 +1,10 @@
 #pragma once
 // The image-decoding role: JPEG and PNG bytes pulled through a read callback, delivered as a
 // bottom-up 24-bit blue-green-red bitmap of exactly the requested size, rows padded to 4 bytes.
+// A picture of another size is resampled (area average shrinking, bilinear enlarging). Grey,
+// palette, 16-bit, interlaced and alpha PNGs and grey or CMYK JPEGs all become colour; alpha
+// is dropped. Damaged or truncated data, a PNG over 8192 pixels a side, or a JPEG needing more
+// than 16 MB of the library's own memory gives no bitmap; decoding never stops the program.
 #include <cstdint>
 
 namespace platform {
@@ -13,16 +17,16 @@ using BitmapHandle = Bitmap*;
 
 struct DecodeRequest {
   uint32_t size = sizeof(DecodeRequest);
-  uint8_t* buffer = nullptr;  // work buffer the decoder reads through
+  uint8_t* buffer = nullptr;  // work buffer the decoder reads through, capacity bytes at a time
   uint32_t capacity = 0;
-  uint32_t bytesInBuffer = 0;
+  uint32_t bytesInBuffer = 0;  // already in the buffer: the data's first bytes
   BitmapHandle* bitmapSlot = nullptr;  // receives the bitmap, or stays nullptr
   uint32_t reserved = 0;
-  uint32_t bitsPerPixel = 24;
+  uint32_t bitsPerPixel = 24;  // only 24 is made
   uintptr_t userValue = 0;  // handed back to both callbacks
   void* deviceContext = nullptr;
   uint32_t scalePercent = 100;
-  uint32_t maxWidth = 0;
+  uint32_t maxWidth = 0;  // the size of the bitmap made
   uint32_t maxHeight = 0;
   ImageReadCallback read = nullptr;
   ImageProgressCallback progress = nullptr;

@@ -35,7 +35,7 @@ uint32_t FeedRead(uint8_t* buffer, uint32_t capacity, uintptr_t user) {
   feed.largestAsked = std::max(feed.largestAsked, capacity);
   const size_t left = feed.bytes->size() - feed.position;
   const size_t count = std::min({left, size_t{capacity}, feed.piece});
-  std::memcpy(buffer, feed.bytes->data() + feed.position, count);
+  if (count != 0) std::memcpy(buffer, feed.bytes->data() + feed.position, count);
   feed.position += count;
   return static_cast<uint32_t>(count);
 }
@@ -168,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"png_grey_2_bit", "grey2.png", "", {"-colorspace", "Gray", "-depth", "2"}, 0},
         ReferenceCase{"png_alpha", "alpha.png", "PNG32:",
                       {"-alpha", "set", "-channel", "A", "-fx", "i/w", "+channel"}, 0},
+        ReferenceCase{"png_palette_transparent", "palette_alpha.png", "PNG8:",
+                      {"-colors", "16", "-alpha", "set", "-channel", "A", "-fx", "i<20?0:1",
+                       "+channel"}, 0},
         ReferenceCase{"jpeg_colour", "colour.jpg", "", {"-quality", "90"}, 2},
         ReferenceCase{"jpeg_grey", "grey.jpg", "", {"-colorspace", "Gray", "-quality", "90"}, 2},
         ReferenceCase{"jpeg_progressive", "progressive.jpg", "",
