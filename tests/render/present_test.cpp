@@ -4,6 +4,7 @@
 
 #include "render/back_buffer.h"
 #include "render/render_context.h"
+#include "render/sprite.h"
 #include "render_fixture.h"
 
 namespace {
@@ -64,6 +65,19 @@ TEST_F(PresentTest, ChangesSendExactlyTheMarkedPixels) {
   EXPECT_EQ(display->Pixel(17, 5), Pattern(17, 5));
   EXPECT_EQ(display->Pixel(239, 319), Pattern(239, 319));
   EXPECT_EQ(CountMarks(), 0);
+}
+
+TEST_F(PresentTest, ASpriteDrawnAndErasedBeforeAPresentSendsItsRestoredPixels) {
+  auto image = render_test::MakeImage16(6, 4, [](int, int) { return uint16_t{0x8001}; });
+  render_test::SpritePtr sprite(render::MakeSprite(
+      image.get(), nullptr, BackBuffer, DirtyMap, kFrameWidth, kFrameHeight, 0, 0, 6, 4, 6,
+      render::kSameAsSource, render::kSameAsSource));
+  sprite->Draw(30, 40, 0);
+  sprite->Erase();
+  EXPECT_EQ(CountMarks(), 24);
+  render::PresentChanges();
+  EXPECT_EQ(CountWritten(), 24);
+  EXPECT_EQ(display->Pixel(35, 43), Pattern(35, 43));
 }
 
 TEST_F(PresentTest, FrameSendsEverythingAndLeavesTheMarks) {
