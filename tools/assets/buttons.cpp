@@ -43,10 +43,11 @@ Pixels ModeButton(const std::string& caption, const ModeLook& look) {
   cairo_stroke(cr);
 
   const double room = kModeWidth - 7;
-  const cairo_text_extents_t unit = MeasureText(cr, Face::CondensedBold, 100, caption);
-  // One size for all captions, unless one needs to be smaller to fit.
-  const double size = std::min(10.8, 100 * room / unit.width);
-  CentredTextPath(cr, Face::CondensedBold, size, caption, kModeWidth / 2.0, kModeHeight / 2.0 + 0.5);
+  // Condensed letters, one size for all captions unless one needs to be smaller to fit.
+  constexpr double kSqueeze = 0.84;
+  const cairo_text_extents_t unit = MeasureText(cr, 100, caption);
+  const double size = std::min(10.8, 100 * room / (unit.width * kSqueeze));
+  CentredTextPath(cr, size, caption, kModeWidth / 2.0, kModeHeight / 2.0 + 0.5, kSqueeze);
   SetColour(cr, look.text);
   cairo_fill(cr);
   return Cutout(canvas);
@@ -75,7 +76,7 @@ void StartButton(const AssetFolder& folder) {
   cairo_paint(cr);
   cairo_pattern_destroy(gloss);
   cairo_restore(cr);
-  const auto word = [](cairo_t* c) { CentredTextPath(c, Face::Bold, 21, "Start", 49, 24.5); };
+  const auto word = [](cairo_t* c) { CentredTextPath(c, 21, "Start", 49, 24.5); };
   StrokeOutline(cr, word, 1.6);
   FillWith(cr, word, [&] { VerticalGradient(cr, 15, 33, palette::White, Hex(0xFFF3B0)); });
   folder.MaskedPng("Start.png", "StartA.png", canvas);

@@ -41,10 +41,6 @@ cairo_font_face_t* LoadFace(const char* file) {
   return cairoFace;
 }
 
-cairo_font_face_t* FaceFor(Face face) {
-  return face == Face::Bold ? Fonts.bold : Fonts.condensedBold;
-}
-
 }  // namespace
 
 void LoadFonts() {
@@ -52,28 +48,30 @@ void LoadFonts() {
     throw std::runtime_error("cannot start FreeType");
   }
   Fonts.bold = LoadFace("DejaVuSans-Bold.ttf");
-  Fonts.condensedBold = LoadFace("DejaVuSansCondensed-Bold.ttf");
 }
 
 void ReleaseFonts() {
   cairo_font_face_destroy(Fonts.bold);
-  cairo_font_face_destroy(Fonts.condensedBold);
   Fonts = ArtFonts{};
 }
 
-cairo_text_extents_t MeasureText(cairo_t* cr, Face face, double size, const std::string& text) {
-  cairo_set_font_face(cr, FaceFor(face));
+cairo_text_extents_t MeasureText(cairo_t* cr, double size, const std::string& text) {
+  cairo_set_font_face(cr, Fonts.bold);
   cairo_set_font_size(cr, size);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, text.c_str(), &extents);
   return extents;
 }
 
-void CentredTextPath(cairo_t* cr, Face face, double size, const std::string& text, double cx,
-                     double cy) {
-  const cairo_text_extents_t e = MeasureText(cr, face, size, text);
-  cairo_move_to(cr, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+void CentredTextPath(cairo_t* cr, double size, const std::string& text, double cx, double cy,
+                     double squeeze) {
+  const cairo_text_extents_t e = MeasureText(cr, size, text);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, squeeze, 1.0);
+  cairo_move_to(cr, -e.width / 2 - e.x_bearing, -e.height / 2 - e.y_bearing);
   cairo_text_path(cr, text.c_str());
+  cairo_restore(cr);
 }
 
 }  // namespace art

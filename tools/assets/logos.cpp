@@ -15,10 +15,10 @@ namespace {
 // The name set to fill the box, lettered in a vertical gradient with a fine dark rim.
 void StudioName(cairo_t* cr, const std::string& name, double left, double right, double cy,
                 Rgb top, Rgb bottom) {
-  const cairo_text_extents_t unit = MeasureText(cr, Face::Bold, 100, name);
+  const cairo_text_extents_t unit = MeasureText(cr, 100, name);
   const double size = 100 * (right - left) / unit.width;
   const auto word = [&](cairo_t* c) {
-    CentredTextPath(c, Face::Bold, size, name, (left + right) / 2, cy);
+    CentredTextPath(c, size, name, (left + right) / 2, cy);
   };
   const double half = unit.height * size / 200;
   FillWith(cr, word, [&] { VerticalGradient(cr, cy - half, cy + half, top, bottom); });

@@ -22,7 +22,7 @@ constexpr int kInkWidth = 11;  // columns 3 to 13
 // The digit's glyph, squeezed to fill the ink box less its outline.
 void DigitPath(cairo_t* cr, char digit, double left, double outline) {
   const std::string text(1, digit);
-  const cairo_text_extents_t e = MeasureText(cr, Face::Bold, 30, text);
+  const cairo_text_extents_t e = MeasureText(cr, 30, text);
   const double boxWidth = kInkWidth - 2 * outline - 0.4;
   const double boxHeight = 19.5;
   const double sx = boxWidth / e.width;

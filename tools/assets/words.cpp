@@ -32,7 +32,7 @@ struct Fitted {
 
 Fitted FitText(cairo_t* cr, const std::string& text, Box box, double outline, double shadow,
                double maxSize) {
-  const cairo_text_extents_t unit = MeasureText(cr, Face::Bold, 100, text);
+  const cairo_text_extents_t unit = MeasureText(cr, 100, text);
   const double room = 2 * outline + 0.6;
   const double size = std::min({maxSize, 100 * (box.w - room - shadow) / unit.width,
                                 100 * (box.h - room - shadow) / unit.height});
