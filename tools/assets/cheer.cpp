@@ -114,7 +114,7 @@ std::vector<double> CheerSamples() {
   // A gentle squash of the loudest moments, so the cheer is as loud as the other sounds
   // without its peaks going higher.
   NormalisePeak(out, 1.0);
-  for (double& s : out) s = std::tanh(2.2 * s);
+  for (double& s : out) s = std::tanh(3.2 * s);
   NormalisePeak(out, kPeak);
   FadeEnds(out, 0.02, 0.25, kSampleRate);
   return out;
