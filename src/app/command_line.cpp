@@ -91,7 +91,9 @@ const std::vector<Option> kOptions = {
        c.pixelFormat555 = v == "555";
        return v == "555" || v == "565";
      }},
-    {"--timedemo", nullptr, Mode::kHeadless, false, "", Flag(&CommandLine::timedemo)},
+    {"--timedemo", nullptr, Mode::kHeadless, true,
+     "run the script as fast as it goes and print what a frame step costs in real time",
+     Flag(&CommandLine::timedemo)},
 };
 
 const Option* FindOption(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,27 @@ size_t HeapInUse() {
     return __sanitizer_get_current_allocated_bytes();
   }
   return mallinfo2().uordblks;
+}
+
+// The whole run, start-up to close, as fast as it goes; then what a frame step cost in real
+// time. Frame steps are the frame timer's procedure calls.
+int RunTimed(platform::headless::HeadlessBackend& backend) {
+  const uint64_t virtualStart = backend.Clock().Now();
+  const auto start = std::chrono::steady_clock::now();
+  const int code = GameEntry(1);
+  const std::chrono::duration<double> real = std::chrono::steady_clock::now() - start;
+  const double seconds = real.count();
+  const double virtualSeconds = double(backend.Clock().Now() - virtualStart) / 1000.0;
+  const uint64_t steps = shellState.frameTimerCalls;
+  const double perSecond = seconds > 0 ? double(steps) / seconds : 0;
+  const double nsPerStep = steps > 0 ? seconds * 1e9 / double(steps) : 0;
+  std::printf(
+      "timedemo: %llu frame steps in %.4f s of real time: %.0f frame steps/s, %.0f ns per "
+      "frame step (%.1f s of virtual time, %.0fx real time)\n",
+      static_cast<unsigned long long>(steps), seconds, perSecond, nsPerStep, virtualSeconds,
+      seconds > 0 ? virtualSeconds / seconds : 0);
+  std::fflush(stdout);
+  return code;
 }
 
 }  // namespace
@@ -152,6 +174,7 @@ int RunHeadless(const CommandLine& commandLine) {
   platform::headless::HeadlessBackend backend(options);
   HeadlessRunner runner(backend, std::move(commands), commandLine.shotsDir);
   backend.Window().SetMessageLoop([&runner] { return runner.Run(); });
+  if (commandLine.timedemo) return RunTimed(backend);
   return GameEntry(1);  // shown normally
 }
 

@@ -10,6 +10,7 @@
 namespace app {
 
 void FrameTimerProc(void*, uint32_t, uint32_t, uint32_t) {
+  ++shellState.frameTimerCalls;
   if (!shellState.running) return;
   audio::ServiceAudio();
   game::FrameStep();
