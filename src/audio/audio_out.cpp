@@ -55,6 +55,10 @@ Sound* MakeClone(Sound* sound) {
   return clone;
 }
 
+uint16_t NextSlot(uint16_t index) {
+  return static_cast<uint16_t>(index + 1 == kDoneRingSlots ? 0 : index + 1);
+}
+
 void Unlink(Sound* sound) {
   for (Sound** link = &audioOut.soundList; *link != nullptr; link = &(*link)->next) {
     if (*link == sound) {
@@ -174,12 +178,18 @@ void WaveOutCallback(platform::WaveHandle, uint32_t message, uintptr_t, uintptr_
   if (message == platform::kWomClose) {
     audioOut.device = nullptr;
   } else if (message == platform::kWomDone) {
+    // ServiceAudio does not take the slots in the order they were written, so the slot after
+    // the last one written may still hold a header it has not taken: that slot is passed over,
+    // never overwritten. Fewer headers than slots are ever in flight, so a free one is found.
+    auto* header = reinterpret_cast<platform::WaveHeader*>(param1);
     uint16_t index = audioOut.ringIndex.load();
-    uint16_t next;
-    do {
-      next = static_cast<uint16_t>(index + 1 == kDoneRingSlots ? 0 : index + 1);
-    } while (!audioOut.ringIndex.compare_exchange_weak(index, next));
-    audioOut.DoneRing[next] = reinterpret_cast<platform::WaveHeader*>(param1);
+    for (uint16_t tries = 0; tries < kDoneRingSlots; ++tries) {
+      index = NextSlot(index);
+      platform::WaveHeader* empty = nullptr;
+      if (audioOut.DoneRing[index].compare_exchange_strong(empty, header)) break;
+    }
+    // Published after the slot, so a service that sees the new index also sees the header.
+    audioOut.ringIndex = index;
   }
 }
 

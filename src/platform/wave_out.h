@@ -1,6 +1,7 @@
 #pragma once
 // The wave-output role: one device, a queue of whole buffers played back to back in order,
-// each finished buffer reported once through the callback (on the audio thread).
+// each finished buffer reported once through the callback (on the audio thread). A device never
+// runs the callback on two threads at once.
 #include <atomic>
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "package/package.h"
 #include "platform/headless/headless_wave_out.h"
 #include "platform/headless/virtual_clock.h"
+
+#include <unistd.h>
 
 namespace audio_test {
 
@@ -139,7 +142,9 @@ inline std::string TempPath(const std::string& name) {
   for (char& c : test) {
     if (c == '/') c = '_';
   }
-  const auto dir = std::filesystem::temp_directory_path() / ("korvane-audio-" + test);
+  // The process id keeps copies of the suite run side by side (other build folders) apart.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("korvane-audio-" + std::to_string(getpid()) + "-" + test);
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }
@@ -169,13 +174,18 @@ class AudioTest : public ::testing::Test {
     // Sounds and tunes made by the test are gone by now; what remains is what they left.
     delete audio::audioOut.ReferenceSound;
     audio::audioOut = audio::AudioOut{};
-    if (packageOpen) ClosePackage(&package);
+    if (packageOpen) {
+      ClosePackage(&package);
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::path(packagePath).parent_path(), ignored);
+    }
     platform::SetWaveOut(nullptr);
     audio::messageBox = &audio::WindowMessageBox;
   }
 
   void OpenTestPackage(const std::vector<Entry>& entries) {
     const std::string path = TempPath("Data.pkg");
+    packagePath = path;
     const Bytes bytes = EncodePackage(entries);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -198,6 +208,7 @@ class AudioTest : public ::testing::Test {
   platform::headless::HeadlessWaveOut device;
   Package package{};
   bool packageOpen = false;
+  std::string packagePath;
 };
 
 // 110 samples of a tone: 220 bytes at 22050 bytes a second, 40 copies to a beat.

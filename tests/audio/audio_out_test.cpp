@@ -299,6 +299,21 @@ TEST_F(AudioOutTest, TheRingWrapsFromItsLastSlotToTheFirst) {
   audioOut.DoneRing[0] = nullptr;
 }
 
+// A pass takes whatever it finds, so a header recorded behind it stays while later slots are
+// emptied; the writer comes round to that slot again before the next pass.
+TEST_F(AudioOutTest, AFinishedHeaderNeverOverwritesOneNotYetTaken) {
+  WaveHeader waiting, finished;
+  audioOut.DoneRing[3] = &waiting;
+  audioOut.ringIndex = 2;
+  audio::WaveOutCallback(nullptr, platform::kWomDone, 0, reinterpret_cast<uintptr_t>(&finished),
+                         0);
+  EXPECT_EQ(audioOut.DoneRing[3].load(), &waiting);
+  EXPECT_EQ(audioOut.DoneRing[4].load(), &finished);
+  EXPECT_EQ(audioOut.ringIndex.load(), 4);
+  audioOut.DoneRing[3] = nullptr;
+  audioOut.DoneRing[4] = nullptr;
+}
+
 // A header recorded in a slot the last pass had already passed, followed by one that pass
 // took, leaves the slot at ringIndex empty; it must still be reclaimed.
 TEST_F(AudioOutTest, AHeaderRecordedBehindAPassIsStillReclaimed) {
