@@ -85,9 +85,16 @@ uint32_t StartTune(Tune* tune) {
     tune->queuedIndex = tune->playedIndex = 0;
     tune->queuedPass = tune->playedPass = 0;
   }
-  if (tune->sounds == nullptr || tune->queuedIndex >= tune->noteCount) return 1;
-  const Note& note = tune->notes[tune->queuedIndex];
-  return PlaySample(&tune->sounds[note.slot], note.value, tune);
+  uint32_t result = 1;
+  if (tune->sounds != nullptr && tune->queuedIndex < tune->noteCount) {
+    const Note& note = tune->notes[tune->queuedIndex];
+    result = PlaySample(&tune->sounds[note.slot], note.value, tune);
+  }
+  // With nothing queued (no wave device, or a first note that never loaded) no finished buffer
+  // will ever move the tune on, so it counts as stopped: whoever waits for its end, like the
+  // logo screens, goes on instead of waiting for ever.
+  if (result != 0 && audioOut.queuedCount == 0) MarkTuneInterrupted(tune);
+  return result;
 }
 
 Tune::~Tune() {

@@ -192,9 +192,31 @@ TEST_F(TuneTest, LoadingStopsAtTheFirstMissingClip) {
   EXPECT_EQ(tune.sounds[1].loaded, 0);
   EXPECT_EQ(tune.sounds[2].loaded, 0);
   EXPECT_EQ(messageBoxCalls.size(), 1u);
-  // The first note is the missing one: nothing plays.
+  // The first note is the missing one: nothing plays, and the tune counts as stopped.
   EXPECT_EQ(StartTune(&tune), 1u);
   EXPECT_EQ(device.QueuedBuffers(), 0u);
+  EXPECT_TRUE(TuneFinished(&tune));
+}
+
+TEST_F(TuneTest, ATuneThatCannotSoundCountsAsFinishedSoNobodyWaitsForItsEnd) {
+  // Without a wave device every write fails; the logo screens wait for the intro to finish.
+  device.SetDeviceCount(0);
+  Tune intro;
+  LoadIntro(intro);
+  EXPECT_NE(StartTune(&intro), 0u);
+  EXPECT_EQ(audioOut.queuedCount, 0u);
+  EXPECT_TRUE(TuneFinished(&intro));
+}
+
+TEST_F(TuneTest, ATuneStartedBehindQueuedSoundIsNotFinished) {
+  Tune intro, game;
+  LoadIntro(intro);
+  LoadGame(game);
+  ASSERT_EQ(StartTune(&intro), 0u);
+  // The game tune's first note is parked behind the intro's ten buffers: it will play.
+  StartTune(&game);
+  EXPECT_GT(audioOut.queuedCount, 0u);
+  EXPECT_FALSE(TuneFinished(&game));
 }
 
 TEST_F(TuneTest, ATuneWithoutSoundsOrNotesPlaysNothing) {
