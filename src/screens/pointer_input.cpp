@@ -73,8 +73,8 @@ void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
     if (game::ElapsedSince(game::matchState.matchStartTime) <= game::kInputGuardMs) return;
     for (Button* button : sceneAssets.SelectionButtons) {
       if (Usable(button) && OnButton(button, x, y)) {
-        p.trackedButton = nullptr;
         button->PenUp(x, y, keys);
+        p.trackedButton = nullptr;
         return;
       }
     }
