@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "app/shell_state.h"
+#include "audio/audio_out.h"
 #include "game/match_state.h"
 
 // Present only in a program built with a sanitizer, whose allocator the C library's counts
@@ -148,7 +149,8 @@ std::string StateLine(uint32_t tick) {
       << ",\"logosDone\":" << int{shell.logosDone} << ",\"running\":" << int{shell.running}
       << ",\"active\":" << int{shell.active} << ",\"assetsLoaded\":" << int{shell.assetsLoaded}
       << ",\"currentTimerId\":" << shell.currentTimerId << ",\"winningLine\":" << match.winningLine
-      << ",\"markFade\":" << match.markFade << ",\"heapInUse\":" << heap << "}";
+      << ",\"markFade\":" << match.markFade << ",\"heapInUse\":" << heap
+      << ",\"clones\":" << audio::audioOut.cloneCount << "}";
   return out.str();
 }
 
