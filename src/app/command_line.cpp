@@ -13,7 +13,6 @@ struct Option {
   const char* name;
   const char* value;  // the value's placeholder, or nullptr for a flag
   Mode mode;
-  bool listed;  // shown by --help; options that do nothing yet are accepted but not listed
   const char* help;
   // Stores the value; false when it is not a good one (the message names what is wanted).
   std::function<bool(CommandLine&, const std::string&, std::string*)> apply;
@@ -53,45 +52,50 @@ auto Number(uint32_t CommandLine::*field, uint64_t low, uint64_t high) {
 
 // Every option, in the order --help lists them.
 const std::vector<Option> kOptions = {
-    {"--help", nullptr, Mode::kBoth, true, "show this help and exit", Flag(&CommandLine::help)},
-    {"--version", nullptr, Mode::kBoth, true, "show the version and exit",
+    {"--help", nullptr, Mode::kBoth, "show this help and exit", Flag(&CommandLine::help)},
+    {"--version", nullptr, Mode::kBoth, "show the version and exit",
      Flag(&CommandLine::version)},
-    {"--headless", nullptr, Mode::kBoth, true,
+    {"--headless", nullptr, Mode::kBoth,
      "run on virtual time with no window and no sound, driven by a script",
      Flag(&CommandLine::headless)},
-    {"--data", "FILE", Mode::kBoth, true, "the data package (default: Data.pkg beside korvane)",
+    {"--data", "FILE", Mode::kBoth, "the data package (default: Data.pkg beside korvane)",
      Text(&CommandLine::dataFile)},
-    {"--settings", "DIR", Mode::kBoth, true,
+    {"--settings", "DIR", Mode::kBoth,
      "root of the settings store (default: ${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry)",
      Text(&CommandLine::settingsDir)},
-    {"--trace", "FILE", Mode::kBoth, false, "", Text(&CommandLine::traceFile)},
-    {"--scale", "N", Mode::kWindowed, true, "window size as a multiple of 240 x 320 (default 2)",
+    {"--trace", "FILE", Mode::kBoth,
+     "write the game's events (moves, outcomes, screens, sounds) as JSON lines",
+     Text(&CommandLine::traceFile)},
+    {"--scale", "N", Mode::kWindowed,
+     "window size as a multiple of 240 x 320, 1 to 16 (default: the largest up to 4 that fits)",
      Number(&CommandLine::scale, 1, 16)},
-    {"--fullscreen", nullptr, Mode::kWindowed, true,
+    {"--fullscreen", nullptr, Mode::kWindowed,
      "start full screen (Alt+Enter or F11 toggles it)", Flag(&CommandLine::fullscreen)},
-    {"--record", "FILE", Mode::kWindowed, false, "", Text(&CommandLine::recordFile)},
-    {"--script", "FILE|-", Mode::kHeadless, true,
+    {"--record", "FILE", Mode::kWindowed,
+     "write the session's pen and focus events as a headless script that replays it",
+     Text(&CommandLine::recordFile)},
+    {"--script", "FILE|-", Mode::kHeadless,
      "the headless script, - for standard input (default: an empty script)",
      Text(&CommandLine::scriptFile)},
-    {"--start-tick", "T", Mode::kHeadless, true,
+    {"--start-tick", "T", Mode::kHeadless,
      "the virtual tick count at start, which fixes the game (default 0)",
      Number(&CommandLine::startTick, 0, UINT32_MAX)},
-    {"--shots", "DIR", Mode::kHeadless, true,
+    {"--shots", "DIR", Mode::kHeadless,
      "where the script's shot command writes its pictures (default: .)",
      Text(&CommandLine::shotsDir)},
-    {"--audio-out", "FILE.wav", Mode::kHeadless, true,
+    {"--audio-out", "FILE.wav", Mode::kHeadless,
      "write everything the wave device played to a WAV file", Text(&CommandLine::audioOut)},
-    {"--low-colour", nullptr, Mode::kHeadless, true,
+    {"--low-colour", nullptr, Mode::kHeadless,
      "simulate an older platform build whose display needs dithered pictures",
      Flag(&CommandLine::lowColour)},
-    {"--pixel-format", "555|565", Mode::kHeadless, true,
+    {"--pixel-format", "555|565", Mode::kHeadless,
      "the simulated display's pixel layout (default 565)",
      [](CommandLine& c, const std::string& v, std::string* wanted) {
        *wanted = "555 or 565";
        c.pixelFormat555 = v == "555";
        return v == "555" || v == "565";
      }},
-    {"--timedemo", nullptr, Mode::kHeadless, true,
+    {"--timedemo", nullptr, Mode::kHeadless,
      "run the script as fast as it goes and print what a frame step costs in real time",
      Flag(&CommandLine::timedemo)},
 };
@@ -160,7 +164,6 @@ std::string HelpText() {
       "Usage: korvane [OPTION]...             play noughts and crosses in a window\n"
       "       korvane --headless [OPTION]...  play a script on virtual time\n";
   for (const Option& option : kOptions) {
-    if (!option.listed) continue;
     std::string left = std::string("  ") + option.name;
     if (option.value != nullptr) left += std::string(" ") + option.value;
     if (option.mode == Mode::kHeadless) left += "  (headless)";

@@ -17,7 +17,7 @@ struct CommandLine {
   std::string settingsDir;  // empty: the default settings root
   std::string traceFile;
   // Windowed.
-  uint32_t scale = 2;
+  uint32_t scale = 0;  // 0: the largest that fits the screen, at most 4
   bool fullscreen = false;
   std::string recordFile;
   // Headless.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/back_key.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
@@ -130,6 +131,9 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
     }
     case ScriptOp::kClose:
       window.Close();
+      return true;
+    case ScriptOp::kBack:
+      PressBackKey();
       return true;
   }
   return true;

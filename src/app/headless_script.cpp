@@ -26,6 +26,7 @@ constexpr Syntax kCommands[] = {
     {"shot", ScriptOp::kShot, 1, " NAME"},
     {"state", ScriptOp::kState, 0, ""},
     {"close", ScriptOp::kClose, 0, ""},
+    {"back", ScriptOp::kBack, 0, ""},
 };
 
 bool Number(const std::string& word, uint64_t high, uint64_t* value) {
@@ -79,6 +80,31 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
 }
 
 }  // namespace
+
+std::string FormatCommand(const ScriptCommand& command) {
+  for (const Syntax& s : kCommands) {
+    if (s.op != command.op) continue;
+    std::string line = s.word;
+    switch (command.op) {
+      case ScriptOp::kWait:
+        line += " " + std::to_string(command.ms);
+        break;
+      case ScriptOp::kDown:
+      case ScriptOp::kMove:
+      case ScriptOp::kUp:
+      case ScriptOp::kTap:
+        line += " " + std::to_string(command.x) + " " + std::to_string(command.y);
+        break;
+      case ScriptOp::kShot:
+        line += " " + command.name;
+        break;
+      default:
+        break;
+    }
+    return line;
+  }
+  return "";
+}
 
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
                  std::string* error) {

@@ -16,7 +16,8 @@ enum class ScriptOp {
   kFocusGained,
   kShot,
   kState,
-  kClose
+  kClose,
+  kBack,  // the Escape key: on the game screen, the back button's click
 };
 
 struct ScriptCommand {
@@ -27,6 +28,9 @@ struct ScriptCommand {
   uint16_t y = 0;
   std::string name;  // shot
 };
+
+// The command as one line of a script, without its newline; ParseScript reads it back.
+std::string FormatCommand(const ScriptCommand& command);
 
 // Reads the whole script. False with "script:LINE: message" for the first line it cannot read.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error);

@@ -1,27 +1,87 @@
 // The entry of both modes: the windowed game on SDL, and the headless run on virtual time.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/back_key.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "app/record.h"
+#include "app/settings.h"
 #include "app/shell.h"
+#include "app/window_icon.h"
 #include "package/package.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
+#include "platform/trace.h"
 
 namespace {
+
+using platform::sdl::Input;
+
+// The input as the line of a headless script that gives the game the same.
+app::ScriptCommand AsCommand(const Input& input) {
+  app::ScriptCommand command;
+  command.x = input.x;
+  command.y = input.y;
+  switch (input.kind) {
+    case Input::Kind::kDown:
+      command.op = app::ScriptOp::kDown;
+      break;
+    case Input::Kind::kMove:
+      command.op = app::ScriptOp::kMove;
+      break;
+    case Input::Kind::kUp:
+      command.op = app::ScriptOp::kUp;
+      break;
+    case Input::Kind::kFocusLost:
+      command.op = app::ScriptOp::kFocusLost;
+      break;
+    case Input::Kind::kFocusGained:
+      command.op = app::ScriptOp::kFocusGained;
+      break;
+    case Input::Kind::kBack:
+      command.op = app::ScriptOp::kBack;
+      break;
+    case Input::Kind::kClose:
+      command.op = app::ScriptOp::kClose;
+      break;
+  }
+  return command;
+}
 
 int RunWindowed(const app::CommandLine& commandLine) {
   platform::sdl::WindowOptions options;
   options.scale = static_cast<int>(commandLine.scale);
   options.fullscreen = commandLine.fullscreen;
+  options.iconPng = kWindowIconPng;
+  options.iconPngSize = kWindowIconPngSize;
   // The backend outlives the game, which shuts its sound down before returning, so SDL stops
   // only after the wave device is closed.
   platform::sdl::SdlBackend backend(options);
   if (!backend.Ready()) {
     std::fprintf(stderr, "korvane: cannot start SDL: %s\n", backend.Error().c_str());
     return 1;
+  }
+  backend.Window().SetBackKey(app::PressBackKey);
+
+  app::Recorder recorder;
+  if (!commandLine.recordFile.empty()) {
+    // Read as the game is about to read it, which it then finds unchanged.
+    uint32_t level = 1;
+    if (app::ReadSetting("CurrentLevel", &level) != 0) level = 1;
+    if (!recorder.Open(commandLine.recordFile, backend.Clock().StartTick(), level)) {
+      std::fprintf(stderr, "korvane: cannot write %s: %s\n", commandLine.recordFile.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    backend.Window().SetInputObserver([&recorder](uint32_t tick, const Input& input) {
+      // The replay prints its state where the window was closed, to be compared with this.
+      if (input.kind == Input::Kind::kClose) recorder.NoteState(tick, app::StateLine(tick));
+      recorder.Note(tick, AsCommand(input));
+    });
   }
   return app::GameEntry(1);  // shown normally
 }
@@ -46,5 +106,13 @@ int main(int argc, char** argv) {
   }
   if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
-  return commandLine.headless ? app::RunHeadless(commandLine) : RunWindowed(commandLine);
+  if (!commandLine.traceFile.empty() && !platform::trace::Open(commandLine.traceFile)) {
+    std::fprintf(stderr, "korvane: cannot write %s: %s\n", commandLine.traceFile.c_str(),
+                 std::strerror(errno));
+    return 2;
+  }
+  const int status =
+      commandLine.headless ? app::RunHeadless(commandLine) : RunWindowed(commandLine);
+  platform::trace::Close();
+  return status;
 }

@@ -12,6 +12,14 @@ void VirtualClock::RemoveSource(VirtualSource* source) {
   sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
+std::optional<uint64_t> VirtualClock::NextDue() const {
+  std::optional<uint64_t> earliest;
+  for (VirtualSource* source : sources_) {
+    if (auto next = source->NextDue(); next && (!earliest || *next < *earliest)) earliest = next;
+  }
+  return earliest;
+}
+
 bool VirtualClock::Advance(uint64_t ms) {
   const uint64_t target = now_ + ms;
   for (;;) {

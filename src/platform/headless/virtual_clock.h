@@ -26,6 +26,8 @@ class VirtualClock {
   uint32_t TickCount() const { return static_cast<uint32_t>(now_); }
 
   void AddSource(VirtualSource* source);
+  // The earliest time at which any source has work, if any.
+  std::optional<uint64_t> NextDue() const;
   void RemoveSource(VirtualSource* source);
 
   // Runs after every piece of work a source did, as a message loop turns idle between

@@ -2,11 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace platform::sdl {
 
 SdlLibrary::SdlLibrary() {
   // SDL keeps the screen saver off by default; a board game has no cause to.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window's class names the game, and on Wayland its application id names the desktop
+  // entry, which is where the desktop finds the icon; a class already asked for is kept.
+  setenv("SDL_VIDEO_X11_WMCLASS", "Korvane", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "korvane", 0);
   started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!started_) error_ = SDL_GetError();
 }
@@ -14,10 +20,13 @@ SdlLibrary::SdlLibrary() {
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlBackend::SdlBackend(const WindowOptions& options)
-    : window_(timers_, options), display_(window_) {
+    : waveOut_(std::make_unique<PacedWaveOut>(clock_.Clock(), soundCard_)),
+      timers_(clock_.Clock()),
+      window_(clock_, options),
+      display_(window_) {
   if (!Ready()) return;
   window_.AttachDisplay(&display_);
-  waveOut_ = std::make_unique<SdlWaveOut>();
+  timers_.SetWindowHandle(&window_);
   SetWindow(&window_);
   SetTimers(&timers_);
   SetDisplay(&display_);

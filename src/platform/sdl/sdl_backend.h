@@ -1,11 +1,15 @@
 #pragma once
 // The real platform: SDL started, the window, its timers, the display and the wave device
-// installed for as long as the backend lives, and SDL shut down after all of them.
+// installed for as long as the backend lives, and SDL shut down after all of them. The timers
+// and the wave device the game sees run on the loop's clock, a virtual clock moved on by real
+// time, so that a session replays headless exactly.
 #include <memory>
 #include <string>
 
+#include "platform/headless/headless_timers.h"
+#include "platform/sdl/loop_clock.h"
+#include "platform/sdl/paced_wave_out.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_timers.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -38,15 +42,21 @@ class SdlBackend {
   bool Ready() const { return library_.Started(); }
   const std::string& Error() const { return library_.Error(); }
 
+  LoopClock& Clock() { return clock_; }
   SdlWindow& Window() { return window_; }
   SdlDisplay& Display() { return display_; }
+  PacedWaveOut& WaveOut() { return *waveOut_; }
 
  private:
   SdlLibrary library_;
-  SdlTimers timers_;
+  LoopClock clock_;
+  SdlWaveOut soundCard_;
+  // Made before the timers, so that a buffer finishing on a timer's tick is reported first, as
+  // on the headless device.
+  std::unique_ptr<PacedWaveOut> waveOut_;
+  headless::HeadlessTimers timers_;
   SdlWindow window_;
   SdlDisplay display_;
-  std::unique_ptr<SdlWaveOut> waveOut_;
 };
 
 }  // namespace platform::sdl

@@ -1,20 +1,16 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <SDL.h>
-#include <png.h>
 
-#include <vector>
+#include <algorithm>
 
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform::sdl {
 namespace {
 
 constexpr int kRowBytes = kFrameWidth * 2;
-
-uint8_t Widen(uint32_t value, int bits) {
-  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
-}
 
 }  // namespace
 
@@ -73,20 +69,15 @@ void SdlDisplay::Close() {
   texture_ = nullptr;
 }
 
-bool SdlDisplay::WritePng(const std::string& path) const {
-  std::vector<uint8_t> rgb;
-  rgb.reserve(pixels_.size() * 3);
-  for (uint16_t pixel : pixels_) {
-    rgb.push_back(Widen(pixel >> 11, 5));
-    rgb.push_back(Widen((pixel >> 5) & 63, 6));
-    rgb.push_back(Widen(pixel & 31, 5));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kFrameWidth;
-  image.height = kFrameHeight;
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+int SdlDisplay::Scale() const {
+  SDL_Renderer* renderer = window_.Renderer();
+  int width = kFrameWidth, height = kFrameHeight;
+  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &width, &height);
+  return std::max(1, LetterboxRect(width, height).w / kFrameWidth);
+}
+
+bool SdlDisplay::WritePng(const std::string& path, int scale) const {
+  return WriteScreenshot(path, pixels_.data(), kFrameWidth, kFrameHeight, scale);
 }
 
 }  // namespace platform::sdl

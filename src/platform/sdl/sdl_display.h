@@ -35,8 +35,10 @@ class SdlDisplay : public Display {
   void Present();
   // Draws the frame and its bars into the renderer without showing them; false when closed.
   bool Render();
-  // The buffer as an 8-bit RGB PNG of 240 x 320.
-  bool WritePng(const std::string& path) const;
+  // The whole-number factor the frame is shown at now (at least 1), in output pixels.
+  int Scale() const;
+  // The buffer as an 8-bit RGB PNG, each pixel a scale x scale square.
+  bool WritePng(const std::string& path, int scale = 1) const;
 
   bool IsOpen() const { return texture_ != nullptr; }
   uint64_t PresentCount() const { return presentCount_; }

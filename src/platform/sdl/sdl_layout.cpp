@@ -39,4 +39,10 @@ int FittingScale(int wanted, int spaceWidth, int spaceHeight) {
   return std::max(1, std::min(wanted, fits));
 }
 
+int StartingScale(int asked, int usableWidth, int usableHeight) {
+  if (asked > 0) return asked;
+  return FittingScale(kLargestStartingScale, usableWidth - kDecorationWidth,
+                      usableHeight - kDecorationHeight);
+}
+
 }  // namespace platform::sdl

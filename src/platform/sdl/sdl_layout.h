@@ -35,4 +35,14 @@ FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, 
 // The largest whole scale, at most wanted, whose window fits in the given space.
 int FittingScale(int wanted, int spaceWidth, int spaceHeight);
 
+// The largest scale the window opens at by itself.
+constexpr int kLargestStartingScale = 4;
+// Room left in the usable screen for the window's frame and title bar.
+constexpr int kDecorationWidth = 16;
+constexpr int kDecorationHeight = 48;
+
+// The scale the window opens at: the one asked for, or with none (0) the largest, at most 4,
+// whose window and its decorations fit in the usable screen.
+int StartingScale(int asked, int usableWidth, int usableHeight);
+
 }  // namespace platform::sdl

@@ -1,11 +1,15 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <vector>
 
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_layout.h"
 
@@ -17,15 +21,25 @@ constexpr uint64_t kLongestWaitMs = 250;
 
 }  // namespace
 
-SdlWindow::SdlWindow(SdlTimers& timers, const WindowOptions& options)
-    : timers_(timers), options_(options) {}
+SdlWindow::SdlWindow(LoopClock& clock, const WindowOptions& options)
+    : clock_(clock), options_(options), lastInputAt_(clock.Clock().Now()) {
+  // Every timer tick and finished buffer is followed by its paint, as in a headless run.
+  clock_.Clock().SetAfterEach([this] {
+    PaintPending();
+    return Live();
+  });
+}
 
-SdlWindow::~SdlWindow() { Destroy(); }
+SdlWindow::~SdlWindow() {
+  clock_.Clock().SetAfterEach(nullptr);
+  Destroy();
+}
 
 WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure) {
-  int scale = std::max(options_.scale, 1);
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = FittingScale(scale, usable.w, usable.h);
+  int scale = std::max(options_.scale, 0);
+  SDL_Rect usable{0, 0, kFrameWidth * 2 + kDecorationWidth, kFrameHeight * 2 + kDecorationHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && scale == 0) scale = 2;
+  scale = StartingScale(scale, usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -34,6 +48,8 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
     std::fprintf(stderr, "korvane: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
   }
+  title_ = title;
+  SetIcon();
   SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -47,7 +63,6 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   SDL_RenderPresent(renderer_);
 
   procedure_ = procedure;
-  timers_.SetWindowHandle(this);
   if (Send(kMsgCreate, 0, 0) == -1) {
     Destroy();
     return nullptr;
@@ -58,6 +73,22 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   Send(kMsgSetFocus, 0, 0);
   Invalidate();
   return this;
+}
+
+void SdlWindow::SetIcon() {
+  if (options_.iconPng == nullptr || options_.iconPngSize == 0) return;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, options_.iconPng, options_.iconPngSize) == 0) return;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height), 32,
+      static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 DeviceContext SdlWindow::BeginPaint() {
@@ -88,8 +119,7 @@ intptr_t SdlWindow::DefaultProcedure(uint32_t message, uintptr_t, intptr_t) {
 }
 
 void SdlWindow::Destroy() {
-  // A destroyed window's timers and its display surface go with it.
-  timers_.KillAll();
+  // The display's texture goes with the window's renderer.
   if (display_ != nullptr) display_->Close();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -100,6 +130,10 @@ void SdlWindow::Destroy() {
   pen_ = Pen::kUp;
 }
 
+void SdlWindow::PaintPending() {
+  if (paintPending_ && window_ != nullptr) Paint();
+}
+
 void SdlWindow::Paint() {
   const uint64_t presents = display_ != nullptr ? display_->PresentCount() : 0;
   Send(kMsgPaint, 0, 0);
@@ -108,24 +142,27 @@ void SdlWindow::Paint() {
   if (display_ != nullptr && display_->PresentCount() == presents) display_->Present();
 }
 
+void SdlWindow::ShowAgain() {
+  if (display_ != nullptr) display_->Present();
+}
+
 int SdlWindow::RunMessageLoop() {
-  // Input and window events come first, then a pending paint, then one due timer, as the
-  // window system orders its messages.
-  while (!quitPosted_ && window_ != nullptr) {
+  // The time spent opening the window is not the game's: it goes on from its first tick.
+  clock_.Hold();
+  PaintPending();
+  while (Live()) {
     SDL_Event event;
-    while (!quitPosted_ && SDL_PollEvent(&event)) HandleEvent(event);
-    if (quitPosted_ || window_ == nullptr) break;
+    while (Live() && SDL_PollEvent(&event)) HandleEvent(event);
+    if (!Live()) break;
     if (instance_.TakeRaiseRequest()) {
       SDL_RestoreWindow(window_);
       SDL_RaiseWindow(window_);
     }
-    if (paintPending_) {
-      Paint();
-      continue;
-    }
-    if (timers_.FireOneDue()) continue;
-    const uint64_t wait =
-        std::min(timers_.MsUntilNextDue().value_or(kLongestWaitMs), kLongestWaitMs);
+    if (!clock_.CatchUp()) break;
+    const uint64_t now = LoopClock::RealNowMs();
+    RestoreTitleWhenDue(now);
+    uint64_t wait = std::min(clock_.MsUntilNextDue(now).value_or(kLongestWaitMs), kLongestWaitMs);
+    if (titleRestoreAt_ != 0) wait = std::min(wait, titleRestoreAt_ - now);
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) HandleEvent(event);
   }
   return quitCode_;
@@ -142,9 +179,48 @@ void SdlWindow::MessageBox(const std::string& caption, const std::string& text) 
       0) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   }
+  // A headless run answers at once; the time the box stood open is not the game's either.
+  clock_.Hold();
 }
 
-void SdlWindow::PenAt(uint32_t message, double x, double y) {
+void SdlWindow::Deliver(const Input& input) {
+  if (!Live()) return;
+  // What fell due before the input came runs first, as it does in a replay.
+  if (!clock_.CatchUp()) return;
+  if (clock_.Clock().Now() != lastInputAt_) PaintPending();  // the replay's wait ends so
+  if (!Live()) return;
+  lastInputAt_ = clock_.Clock().Now();
+  if (observer_) observer_(clock_.TickCount(), input);
+  const intptr_t point = PointParam(input.x, input.y);
+  switch (input.kind) {
+    case Input::Kind::kDown:
+      Send(kMsgLButtonDown, kKeyLButton, point);
+      break;
+    case Input::Kind::kMove:
+      Send(kMsgMouseMove, kKeyLButton, point);
+      break;
+    case Input::Kind::kUp:
+      Send(kMsgLButtonUp, 0, point);
+      break;
+    case Input::Kind::kFocusLost:
+      focused_ = false;
+      Send(kMsgKillFocus, 0, 0);
+      break;
+    case Input::Kind::kFocusGained:
+      focused_ = true;
+      Send(kMsgSetFocus, 0, 0);
+      break;
+    case Input::Kind::kBack:
+      if (back_) back_();
+      break;
+    case Input::Kind::kClose:
+      Send(kMsgClose, 0, 0);
+      break;
+  }
+  PaintPending();
+}
+
+void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
@@ -153,7 +229,7 @@ void SdlWindow::PenAt(uint32_t message, double x, double y) {
   }
   const FramePoint point =
       WindowToFrame(x, y, windowWidth, windowHeight, outputWidth, outputHeight);
-  Send(message, message == kMsgLButtonUp ? 0 : kKeyLButton, PointParam(point.x, point.y));
+  Deliver({kind, point.x, point.y});
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -161,60 +237,58 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
   int windowWidth = 0, windowHeight = 0;
   switch (event.type) {
     case SDL_QUIT:
-      Send(kMsgClose, 0, 0);
+      Deliver({Input::Kind::kClose});
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!focused_) {
-            focused_ = true;
-            Send(kMsgSetFocus, 0, 0);
-          }
+          if (!focused_) Deliver({Input::Kind::kFocusGained});
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (focused_) {
-            focused_ = false;
-            Send(kMsgKillFocus, 0, 0);
-          }
+          if (focused_) Deliver({Input::Kind::kFocusLost});
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Invalidate();
+          ShowAgain();
           break;
         case SDL_WINDOWEVENT_CLOSE:
-          Send(kMsgClose, 0, 0);
+          Deliver({Input::Kind::kClose});
           break;
         default:
           break;
       }
       break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       if (event.key.repeat != 0) break;
-      if (event.key.keysym.sym == SDLK_F11 ||
-          (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+      const SDL_Keycode key = event.key.keysym.sym;
+      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
         ToggleFullscreen();
-      } else if (event.key.keysym.sym == SDLK_F12) {
+      } else if (key == SDLK_F12) {
         SaveScreenshot();
+      } else if (key == SDLK_ESCAPE) {
+        Deliver({Input::Kind::kBack});
       }
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
           pen_ != Pen::kUp) {
         break;
       }
       pen_ = Pen::kMouse;
-      PenAt(kMsgLButtonDown, event.button.x, event.button.y);
+      PenAt(Input::Kind::kDown, event.button.x, event.button.y);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID && pen_ == Pen::kMouse) {
-        PenAt(kMsgMouseMove, event.motion.x, event.motion.y);
+        PenAt(Input::Kind::kMove, event.motion.x, event.motion.y);
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
           pen_ == Pen::kMouse) {
         pen_ = Pen::kUp;
-        PenAt(kMsgLButtonUp, event.button.x, event.button.y);
+        PenAt(Input::Kind::kUp, event.button.x, event.button.y);
       }
       break;
     case SDL_FINGERDOWN:
@@ -226,10 +300,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp) {
         pen_ = Pen::kFinger;
         finger_ = event.tfinger.fingerId;
-        PenAt(kMsgLButtonDown, x, y);
+        PenAt(Input::Kind::kDown, x, y);
       } else if (pen_ == Pen::kFinger && event.tfinger.fingerId == finger_) {
         if (event.type == SDL_FINGERUP) pen_ = Pen::kUp;
-        PenAt(event.type == SDL_FINGERUP ? kMsgLButtonUp : kMsgMouseMove, x, y);
+        PenAt(event.type == SDL_FINGERUP ? Input::Kind::kUp : Input::Kind::kMove, x, y);
       }
       break;
     }
@@ -241,20 +315,36 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
 void SdlWindow::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  Invalidate();
+  ShowAgain();
 }
 
-void SdlWindow::SaveScreenshot() {
-  if (display_ == nullptr) return;
-  char name[64];
+std::string SdlWindow::SaveScreenshot() {
+  if (display_ == nullptr || window_ == nullptr) return {};
+  const std::string folder = PicturesFolder([](const char* name) { return std::getenv(name); });
   const std::time_t now = std::time(nullptr);
-  std::strftime(name, sizeof name, "korvane-%Y%m%d-%H%M%S.png", std::localtime(&now));
-  if (display_->WritePng(name)) {
-    std::printf("korvane: saved %s\n", name);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string name = ScreenshotName(local);
+  const std::string path = folder.empty() ? name : folder + "/" + name;
+  std::string notice;
+  const bool saved = display_->WritePng(path, display_->Scale());
+  if (saved) {
+    notice = title_ + " \u2014 saved " + name;
+    std::printf("korvane: saved %s\n", path.c_str());
     std::fflush(stdout);
   } else {
-    std::fprintf(stderr, "korvane: cannot write %s\n", name);
+    notice = title_ + " \u2014 could not save " + name;
+    std::fprintf(stderr, "korvane: cannot write %s\n", path.c_str());
   }
+  SDL_SetWindowTitle(window_, notice.c_str());
+  titleRestoreAt_ = LoopClock::RealNowMs() + kTitleNoticeMs;
+  return saved ? path : std::string();
+}
+
+void SdlWindow::RestoreTitleWhenDue(uint64_t realNow) {
+  if (titleRestoreAt_ == 0 || realNow < titleRestoreAt_ || window_ == nullptr) return;
+  titleRestoreAt_ = 0;
+  SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 }  // namespace platform::sdl

@@ -1,11 +1,19 @@
 #pragma once
 // The window on SDL: a resizable window showing the frame whole-number scaled, whose events
-// become the game's window messages, and the message loop that also keeps the timers'
-// deadlines, so that everything runs on the UI thread.
+// become the game's window messages, and the message loop that moves the loop's clock on, so
+// that every timer and finished sound buffer runs on the UI thread at its own virtual time.
+//
+// The game sees exactly what a headless run of the same inputs sees: each pen, focus, close
+// and back-key input is delivered after everything that fell due before it, each is followed by
+// one paint of a pending invalidation, as is every timer tick and finished buffer, and a
+// replay's wait before an input ends with one too. Exposes and size changes only show the last
+// frame again, without the game.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "platform/sdl/sdl_timers.h"
+#include "platform/sdl/loop_clock.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/window.h"
 
@@ -18,13 +26,27 @@ namespace platform::sdl {
 class SdlDisplay;
 
 struct WindowOptions {
-  int scale = 2;  // window size as a multiple of the frame's
+  int scale = 0;  // window size as a multiple of the frame's; 0: the largest that fits
   bool fullscreen = false;
+  // A PNG for the window's icon, or none.
+  const uint8_t* iconPng = nullptr;
+  size_t iconPngSize = 0;
+};
+
+// What the player did, as the game receives it.
+struct Input {
+  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose };
+  Kind kind = Kind::kDown;
+  uint16_t x = 0;  // frame pixels, for the pen
+  uint16_t y = 0;
 };
 
 class SdlWindow : public Window {
  public:
-  SdlWindow(SdlTimers& timers, const WindowOptions& options);
+  // How long the title tells of a saved picture.
+  static constexpr uint64_t kTitleNoticeMs = 2000;
+
+  SdlWindow(LoopClock& clock, const WindowOptions& options);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -49,24 +71,49 @@ class SdlWindow : public Window {
   SDL_Renderer* Renderer() const { return renderer_; }
   SDL_Window* Handle() const { return window_; }
 
+  // What the Escape key does; the platform knows nothing of the game's screens.
+  void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
+  // Told of every input just before the game receives it, with the tick it receives it at.
+  void SetInputObserver(std::function<void(uint32_t tick, const Input&)> observer) {
+    observer_ = std::move(observer);
+  }
+
   // One SDL event, as the loop hands it on; public so that tests can feed events.
   void HandleEvent(const SDL_Event& event);
+  // One input to the game, in the order described above; public for the same reason.
+  void Deliver(const Input& input);
+
+  // Saves a picture of the frame into the pictures folder and tells of it in the title; the
+  // file's path, or empty when it could not be written.
+  std::string SaveScreenshot();
+  // Ends a title notice whose time is up.
+  void RestoreTitleWhenDue(uint64_t realNow = LoopClock::RealNowMs());
 
  private:
+  bool Live() const { return !quitPosted_ && window_ != nullptr; }
   void Destroy();
+  void SetIcon();
+  // Sends the paint if one is pending, as a loop turning idle does.
+  void PaintPending();
   void Paint();
+  // Shows the last frame again, as after an expose or a change of size.
+  void ShowAgain();
   void ToggleFullscreen();
-  void SaveScreenshot();
-  // A pen message at a point in window units.
-  void PenAt(uint32_t message, double x, double y);
+  // A pen input at a point in window units.
+  void PenAt(Input::Kind kind, double x, double y);
 
-  SdlTimers& timers_;
+  LoopClock& clock_;
   WindowOptions options_;
   SingleInstance instance_;
   SdlDisplay* display_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   WindowProcFn procedure_ = nullptr;
+  std::string title_;
+  uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
+  std::function<void()> back_;
+  std::function<void(uint32_t, const Input&)> observer_;
+  uint64_t lastInputAt_ = 0;  // the clock's time of the last input delivered
   bool focused_ = false;
   bool paintPending_ = false;
   // The pen is the left mouse button or the first finger on the screen, whichever came first.

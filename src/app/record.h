@@ -1,0 +1,42 @@
+#pragma once
+// A session in the window written down as a headless script: every input the game received, in
+// order, with the virtual time between them as waits, headed by the tick the session began at.
+// `korvane --headless --start-tick T --script FILE` then plays the same game again, the
+// computer's replies included, since the random generator is seeded from that tick.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/headless_script.h"
+
+namespace app {
+
+class Recorder {
+ public:
+  Recorder() = default;
+  ~Recorder() { Close(); }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // Starts the script at path with its header: the start tick, and the level the settings
+  // store held, which a replay needs too. False when the file cannot be written.
+  bool Open(const std::string& path, uint32_t startTick, uint32_t storedLevel);
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // One input, as the game received it at tick; a wait goes before it when time has passed
+  // since the last one.
+  void Note(uint32_t tick, const ScriptCommand& command);
+  // A `state` command at tick, with the window's own state line beside it as a comment, so
+  // that the replay's line can be compared with it.
+  void NoteState(uint32_t tick, const std::string& stateLine);
+  void Close();
+
+ private:
+  void WaitUntil(uint32_t tick);
+  void Write(const std::string& line);
+
+  std::FILE* file_ = nullptr;
+  uint32_t lastTick_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#pragma once
+// The window's icon as PNG bytes, compiled into the program at build time.
+#include <cstddef>
+#include <cstdint>
+
+extern const uint8_t kWindowIconPng[];
+extern const size_t kWindowIconPngSize;

@@ -1,0 +1,107 @@
+#include "platform/sdl/screenshot.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace platform::sdl {
+namespace {
+
+// A channel of `bits` bits widened to 8, its top bits repeated below so that full stays full.
+uint8_t Widen(uint32_t value, int bits) {
+  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
+}
+
+}  // namespace
+
+std::vector<uint8_t> ScaledRgb(const uint16_t* pixels, int width, int height, int scale) {
+  if (width <= 0 || height <= 0 || scale <= 0) return {};
+  const size_t outWidth = static_cast<size_t>(width) * scale;
+  std::vector<uint8_t> rgb;
+  rgb.reserve(outWidth * height * scale * 3);
+  std::vector<uint8_t> row(outWidth * 3);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* out = row.data();
+    for (int x = 0; x < width; ++x) {
+      const uint16_t pixel = pixels[static_cast<size_t>(y) * width + x];
+      const uint8_t r = Widen(pixel >> 11, 5), g = Widen((pixel >> 5) & 63, 6),
+                    b = Widen(pixel & 31, 5);
+      for (int i = 0; i < scale; ++i) {
+        *out++ = r;
+        *out++ = g;
+        *out++ = b;
+      }
+    }
+    for (int i = 0; i < scale; ++i) rgb.insert(rgb.end(), row.begin(), row.end());
+  }
+  return rgb;
+}
+
+std::string ScreenshotName(const std::tm& when) {
+  char name[64];
+  std::strftime(name, sizeof name, "korvane-%Y%m%d-%H%M%S.png", &when);
+  return name;
+}
+
+std::optional<std::string> PicturesDirFromUserDirs(const std::string& text,
+                                                   const std::string& home) {
+  std::istringstream lines(text);
+  std::optional<std::string> found;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    const std::string key = "XDG_PICTURES_DIR=";
+    if (line.compare(start, key.size(), key) != 0) continue;
+    std::string value = line.substr(start + key.size());
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+      value.pop_back();
+    }
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+    value = value.substr(1, value.size() - 2);
+    // The file's own rules: a path is "$HOME/..." or absolute.
+    if (value == "$HOME" || value.starts_with("$HOME/")) {
+      value = home + value.substr(5);
+    } else if (!value.starts_with("/")) {
+      continue;
+    }
+    found = value;  // the last assignment counts, as when the shell reads it
+  }
+  return found;
+}
+
+std::string PicturesFolder(const std::function<const char*(const char*)>& env) {
+  const char* pictures = env("XDG_PICTURES_DIR");
+  if (pictures != nullptr && pictures[0] == '/') return pictures;
+  const char* homeValue = env("HOME");
+  if (homeValue == nullptr || homeValue[0] == '\0') return {};
+  const std::string home = homeValue;
+  const char* config = env("XDG_CONFIG_HOME");
+  const std::string configDir =
+      config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config";
+  std::ifstream file(configDir + "/user-dirs.dirs");
+  if (file) {
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (auto named = PicturesDirFromUserDirs(text, home)) return *named;
+  }
+  return home + "/Pictures";
+}
+
+bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width, int height,
+                     int scale) {
+  const std::vector<uint8_t> rgb = ScaledRgb(pixels, width, height, scale);
+  if (rgb.empty()) return false;
+  std::error_code ignored;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width * scale);
+  image.height = static_cast<png_uint_32>(height * scale);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,34 @@
+#pragma once
+// Pictures of the game saved from the window: the frame blown up by a whole factor with nearest
+// pixels, named for the moment, in the user's pictures folder.
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+// 5-6-5 pixels, row by row, as 8-bit RGB bytes of (width * scale) x (height * scale), each
+// pixel a scale x scale square.
+std::vector<uint8_t> ScaledRgb(const uint16_t* pixels, int width, int height, int scale);
+
+// "korvane-YYYYMMDD-HHMMSS.png"
+std::string ScreenshotName(const std::tm& when);
+
+// The pictures folder a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/Pictures"), with
+// $HOME put in; none when the text names none, or a relative one.
+std::optional<std::string> PicturesDirFromUserDirs(const std::string& text,
+                                                   const std::string& home);
+
+// $XDG_PICTURES_DIR, else what ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs names, else
+// ~/Pictures. The environment is read through env (getenv in the program). Empty when there
+// is no home to start from.
+std::string PicturesFolder(const std::function<const char*(const char*)>& env);
+
+// Writes the frame scaled as a PNG at path, making the folder if it is missing.
+bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width, int height,
+                     int scale);
+
+}  // namespace platform::sdl

@@ -1,0 +1,42 @@
+#pragma once
+// The event trace: one JSON object a line for each moment the game marks (a move, a round's
+// outcome, a change of screen, a sound started), each with the tick it happened at. Nothing
+// happens, and nothing is formatted, while no trace file is open.
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform::trace {
+
+struct TraceState {
+  std::FILE* file = nullptr;
+};
+extern TraceState traceState;
+
+struct Field {
+  Field(const char* name, int64_t value) : name(name), value(value) {}
+  Field(const char* name, std::string_view value) : name(name), value(value) {}
+  Field(const char* name, const char* value) : name(name), value(std::string_view(value)) {}
+  const char* name;
+  std::variant<int64_t, std::string_view> value;
+};
+
+// Starts writing to path (replacing the file); false when it cannot be opened.
+bool Open(const std::string& path);
+// Flushes and closes the trace; nothing is written after.
+void Close();
+inline bool Enabled() { return traceState.file != nullptr; }
+
+// The line of one event: {"tick":T,"event":"move","mark":1,"cell":4}
+std::string Line(uint32_t tick, std::string_view event, std::initializer_list<Field> fields);
+
+// Writes one event at the present tick count.
+void WriteEvent(std::string_view event, std::initializer_list<Field> fields);
+inline void Event(std::string_view event, std::initializer_list<Field> fields = {}) {
+  if (Enabled()) WriteEvent(event, fields);
+}
+
+}  // namespace platform::trace
