@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/timers.h"
+#include "platform/trace.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 
@@ -55,6 +56,7 @@ bool RunStartUpBlock() {
   audio::LoadTune(&*GameTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
                   audio::GameTuneNotes.data(), audio::GameTuneNotes.size(), kTunePriority,
                   kTunePasses);
+  platform::trace::Event("tune", {{"name", "intro"}});
   audio::StartTune(&*IntroTune);
   return true;
 }

@@ -1,3 +1,4 @@
+#include <bit>
 #include <optional>
 
 #include "app/settings.h"
@@ -8,6 +9,7 @@
 #include "game/computer.h"
 #include "game/match_state.h"
 #include "platform/timers.h"
+#include "platform/trace.h"
 #include "platform/window.h"
 #include "render/back_buffer.h"
 #include "screens/game_screen.h"
@@ -22,10 +24,13 @@ namespace {
 constexpr const char* kCurrentLevel = "CurrentLevel";
 
 void PlayEffect(std::optional<audio::Sound>& sound) {
+  platform::trace::Event(
+      "sound", {{"name", &sound == &app::CheerSound ? "Small Crowd Cheer.wav" : "BANANA.WAV"}});
   if (sound) audio::PlaySample(&*sound, 0, nullptr);
 }
 
 void StartGameTune() {
+  platform::trace::Event("tune", {{"name", "game"}});
   if (app::GameTune) audio::StartTune(&*app::GameTune);
 }
 
@@ -51,10 +56,12 @@ void PlacePendingTap() {
   if (content != 0) return;
   if (m.markOneToMove) {
     content = 1;
+    platform::trace::Event("move", {{"mark", 1}, {"cell", cell->row * 3 + cell->column}});
     m.markOneToMove = 0;
     m.outcomeCheckPending = 1;
   } else if (m.mode == kTwoPlayers) {
     content = 2;
+    platform::trace::Event("move", {{"mark", 2}, {"cell", cell->row * 3 + cell->column}});
     m.markOneToMove = 1;
     m.outcomeCheckPending = 1;
   }
@@ -93,6 +100,7 @@ void NewMatch() {
   m.markOneToMove = 1;
   m.matchStartTime = platform::GetTickCount();
   m.gameState = kSelectionScreen;
+  platform::trace::Event("screen", {{"name", "selection"}});
   app::shellState.displayReady = 1;
   platform::GetWindow().Invalidate();
 }
@@ -161,6 +169,8 @@ void FrameStep() {
     const uint32_t bit = ChooseComputerMove(m.mode, masks.maskOne, masks.maskTwo, masks.allMask);
     m.lastComputerMove = bit;
     PlaceMarkByBit(bit, m.board, 2);
+    platform::trace::Event("move",
+                           {{"mark", 2}, {"cell", std::countr_zero(bit)}, {"computer", 1}});
     m.markFade = kComputerFadeStart;
     m.computerMoveShowing = 1;
     m.markOneToMove = 1;
@@ -174,6 +184,8 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     m.gameState = kMarkOneWon;
     screens::EraseScoreDigit(1, m.scoreOne);
     m.scoreOne += 1;
+    platform::trace::Event("round", {{"winner", 1}, {"line", line}, {"scoreOne", m.scoreOne},
+                                     {"scoreTwo", m.scoreTwo}});
     if (m.scoreOne >= kRoundsToWin) ApplyUnlockRule();
     PlayEffect(app::CheerSound);
     StartGameTune();
@@ -182,10 +194,14 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     m.gameState = kMarkTwoWon;
     screens::EraseScoreDigit(2, m.scoreTwo);
     m.scoreTwo += 1;
+    platform::trace::Event("round", {{"winner", 2}, {"line", line}, {"scoreOne", m.scoreOne},
+                                     {"scoreTwo", m.scoreTwo}});
     PlayEffect(app::BananaSound);
     StartGameTune();
   } else if (allMask == kFullBoard) {
     m.gameState = kDraw;
+    platform::trace::Event("round",
+                           {{"winner", 0}, {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});
   }
 }
 
@@ -194,10 +210,12 @@ void ApplyUnlockRule() {
   // A failed write is ignored: the level opens for this run all the same.
   if (m.mode == kEasy && m.unlockedLevel <= 1) {
     app::WriteSetting(kCurrentLevel, 2);
+    platform::trace::Event("unlock", {{"level", 2}});
     m.mode = kMedium;
     m.mediumJustUnlocked = 1;
   } else if (m.mode == kMedium && m.unlockedLevel <= 2) {
     app::WriteSetting(kCurrentLevel, 3);
+    platform::trace::Event("unlock", {{"level", 3}});
     m.mode = kHard;
     m.hardJustUnlocked = 1;
   }

@@ -2,6 +2,7 @@
 // The event trace: one JSON object a line for each moment the game marks (a move, a round's
 // outcome, a change of screen, a sound started), each with the tick it happened at. Nothing
 // happens, and nothing is formatted, while no trace file is open.
+#include <concepts>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -17,9 +18,9 @@ struct TraceState {
 extern TraceState traceState;
 
 struct Field {
-  Field(const char* name, int64_t value) : name(name), value(value) {}
+  template <std::integral T>
+  Field(const char* name, T value) : name(name), value(static_cast<int64_t>(value)) {}
   Field(const char* name, std::string_view value) : name(name), value(value) {}
-  Field(const char* name, const char* value) : name(name), value(std::string_view(value)) {}
   const char* name;
   std::variant<int64_t, std::string_view> value;
 };

@@ -1,6 +1,7 @@
 #include "screens/game_screen.h"
 
 #include "game/match_state.h"
+#include "platform/trace.h"
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
 
@@ -88,6 +89,7 @@ void EnterGameScreen() {
     a.HDividers[1]->Draw(5, 202, 0);
   }
   if (a.BackButton) a.BackButton->ShowAt(5, 5, 0);
+  platform::trace::Event("screen", {{"name", "game"}});
   for (int cell = 0; cell < kCells; ++cell) {
     if (a.BoardMarksOne[cell]) render::DeleteSprite(a.BoardMarksOne[cell]);
     if (a.BoardMarksTwo[cell]) render::DeleteSprite(a.BoardMarksTwo[cell]);
