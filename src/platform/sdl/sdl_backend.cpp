@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <clocale>
 #include <cstdlib>
 
 namespace platform::sdl {
@@ -13,6 +14,9 @@ SdlLibrary::SdlLibrary() {
   // entry, which is where the desktop finds the icon; a class already asked for is kept.
   setenv("SDL_VIDEO_X11_WMCLASS", "Korvane", 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "korvane", 0);
+  // SDL passes the window's title to X11 through the C library's character type, which has to
+  // know UTF-8 for the dash of a title notice; nothing else here depends on it.
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!started_) error_ = SDL_GetError();
 }
