@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <png.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -49,10 +53,24 @@ void QuitOnThirdTick(void* window, uint32_t message, uint32_t, uint32_t) {
   if (++procedureLog.ticks == 3) p::GetWindow().PostQuit(4);
 }
 
+// The messages without paints: the paint left pending by the window's creation goes out at
+// the first input that comes a millisecond or more later, which a test cannot time.
+std::vector<Message> Unpainted() {
+  std::vector<Message> messages;
+  for (const auto& m : procedureLog.messages) {
+    if (m.message != p::kMsgPaint) messages.push_back(m);
+  }
+  return messages;
+}
+
 std::vector<uint32_t> Ids() {
   std::vector<uint32_t> ids;
-  for (const auto& m : procedureLog.messages) ids.push_back(m.message);
+  for (const auto& m : Unpainted()) ids.push_back(m.message);
   return ids;
+}
+
+void NoteTick(void*, uint32_t, uint32_t, uint32_t time) {
+  procedureLog.messages.push_back({p::kMsgTimer, 0, static_cast<intptr_t>(time)});
 }
 
 class SdlBackendTest : public ::testing::Test {
@@ -93,11 +111,20 @@ class SdlBackendTest : public ::testing::Test {
     event.window.event = what;
     return event;
   }
+  SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    return event;
+  }
 
   std::unique_ptr<SdlBackend> backend;
 };
 
-TEST_F(SdlBackendTest, TheWindowIsTwiceTheFrameAndTitledForTheGame) {
+// The dummy driver's screen is 1024 x 768: twice the frame is the most that fits with room for
+// the window's decorations.
+TEST_F(SdlBackendTest, TheWindowIsTheLargestScaleThatFitsAndTitledForTheGame) {
   int width = 0, height = 0;
   SDL_GetWindowSize(backend->Window().Handle(), &width, &height);
   EXPECT_EQ(width, 480);
@@ -172,7 +199,7 @@ TEST_F(SdlBackendTest, TheLeftButtonIsThePenInFramePixelsAndMovesCountOnlyWhileP
       {p::kMsgMouseMove, p::kKeyLButton, p::PointParam(239, 0)},
       {p::kMsgLButtonUp, 0, p::PointParam(239, 1)},
   };
-  EXPECT_EQ(procedureLog.messages, expected);
+  EXPECT_EQ(Unpainted(), expected);
 }
 
 TEST_F(SdlBackendTest, AFingerIsThePenAndTheMouseSDLMakesOfItIsIgnored) {
@@ -197,7 +224,7 @@ TEST_F(SdlBackendTest, AFingerIsThePenAndTheMouseSDLMakesOfItIsIgnored) {
       {p::kMsgLButtonDown, p::kKeyLButton, p::PointParam(120, 80)},
       {p::kMsgLButtonUp, 0, p::PointParam(239, 319)},
   };
-  EXPECT_EQ(procedureLog.messages, expected);
+  EXPECT_EQ(Unpainted(), expected);
 }
 
 TEST_F(SdlBackendTest, FocusEventsBecomeFocusMessagesOnceEach) {
@@ -232,6 +259,96 @@ TEST_F(SdlBackendTest, ClosingTheWindowDestroysItAndQuits) {
   EXPECT_EQ(window.Handle(), nullptr);
   EXPECT_FALSE(window.IsForeground());
   EXPECT_EQ(window.RunMessageLoop(), 0);
+}
+
+TEST_F(SdlBackendTest, EachInputComesAfterTheTimerTicksThatFellDueBeforeIt) {
+  auto& window = backend->Window();
+  std::vector<std::pair<uint32_t, p::sdl::Input::Kind>> seen;
+  window.SetInputObserver([&](uint32_t tick, const p::sdl::Input& input) {
+    seen.push_back({tick, input.kind});
+  });
+  const uint32_t start = p::GetTickCount();
+  p::GetTimers().Set(101, 10, NoteTick);
+  SDL_Delay(35);
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 101, 201));
+  const std::vector<Message> messages = Unpainted();
+  ASSERT_GE(messages.size(), 4u);  // at least three ticks, however late the event came
+  for (size_t i = 0; i + 1 < messages.size(); ++i) {
+    EXPECT_EQ(messages[i].message, p::kMsgTimer);
+    EXPECT_EQ(messages[i].lParam, static_cast<intptr_t>(start + 10 * (i + 1)));  // on time
+  }
+  EXPECT_EQ(messages.back().message, p::kMsgLButtonDown);
+  const uint32_t lastTick = start + 10 * static_cast<uint32_t>(messages.size() - 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_GE(seen[0].first, lastTick);
+  EXPECT_LT(seen[0].first, lastTick + 10);
+  EXPECT_EQ(seen[0].first, p::GetTickCount());
+  EXPECT_EQ(seen[0].second, p::sdl::Input::Kind::kDown);
+}
+
+TEST_F(SdlBackendTest, EscapeIsTheBackKeyAndTheWindowsOwnKeysNeverReachTheGame) {
+  auto& window = backend->Window();
+  int backs = 0;
+  window.SetBackKey([&] { ++backs; });
+  std::vector<p::sdl::Input::Kind> seen;
+  window.SetInputObserver([&](uint32_t, const p::sdl::Input& input) { seen.push_back(input.kind); });
+  window.HandleEvent(Key(SDLK_ESCAPE));
+  SDL_Event repeated = Key(SDLK_ESCAPE);
+  repeated.key.repeat = 1;  // a held key goes back once
+  window.HandleEvent(repeated);
+  window.HandleEvent(Key(SDLK_a));
+  window.HandleEvent(Key(SDLK_SPACE));
+  window.HandleEvent(Key(SDLK_F11));
+  window.HandleEvent(Key(SDLK_F11));
+  window.HandleEvent(Key(SDLK_RETURN, KMOD_LALT));
+  window.HandleEvent(Key(SDLK_RETURN, KMOD_LALT));
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(seen, (std::vector<p::sdl::Input::Kind>{p::sdl::Input::Kind::kBack}));
+  EXPECT_TRUE(Ids().empty());
+  EXPECT_EQ(SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+TEST_F(SdlBackendTest, AnExposeShowsTheLastFrameAgainWithoutTheGame) {
+  auto& display = backend->Display();
+  ASSERT_TRUE(display.Open());
+  const uint64_t presents = display.PresentCount();
+  backend->Window().HandleEvent(WindowEvent(SDL_WINDOWEVENT_EXPOSED));
+  backend->Window().HandleEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+  EXPECT_EQ(display.PresentCount(), presents + 2);
+  EXPECT_TRUE(procedureLog.messages.empty());
+}
+
+TEST_F(SdlBackendTest, F12SavesThePictureAtTheWindowsScaleAndSaysSoInTheTitle) {
+  const std::string folder = ::testing::TempDir() + "korvane-f12-" + std::to_string(getpid());
+  setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+  auto& display = backend->Display();
+  ASSERT_TRUE(display.Open());
+  display.BeginDraw()[0] = 0xF800;
+  display.EndDraw();
+  backend->Window().HandleEvent(Key(SDLK_F12));
+  unsetenv("XDG_PICTURES_DIR");
+
+  std::vector<std::filesystem::path> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) saved.push_back(entry);
+  ASSERT_EQ(saved.size(), 1u);
+  const std::string name = saved[0].filename().string();
+  EXPECT_TRUE(name.starts_with("korvane-") && name.ends_with(".png")) << name;
+  EXPECT_EQ(name.size(), std::string("korvane-YYYYMMDD-HHMMSS.png").size());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, saved[0].c_str()), 0);
+  EXPECT_EQ(image.width, 480u);  // the window shows the frame at 2x
+  EXPECT_EQ(image.height, 640u);
+  png_image_free(&image);
+
+  SDL_Window* handle = backend->Window().Handle();
+  EXPECT_EQ(std::string(SDL_GetWindowTitle(handle)), "Korvane \u2014 saved " + name);
+  backend->Window().RestoreTitleWhenDue(p::sdl::LoopClock::RealNowMs());
+  EXPECT_NE(std::string(SDL_GetWindowTitle(handle)), "Korvane");  // not yet two seconds
+  backend->Window().RestoreTitleWhenDue(p::sdl::LoopClock::RealNowMs() +
+                                        p::sdl::SdlWindow::kTitleNoticeMs);
+  EXPECT_STREQ(SDL_GetWindowTitle(handle), "Korvane");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ using platform::sdl::FittingScale;
 using platform::sdl::FramePoint;
 using platform::sdl::FrameRect;
 using platform::sdl::LetterboxRect;
+using platform::sdl::StartingScale;
 using platform::sdl::WindowToFrame;
 
 struct LetterboxCase {
@@ -62,6 +63,26 @@ TEST(SdlLayout, TheStartingScaleShrinksToFitTheScreen) {
   EXPECT_EQ(FittingScale(4, 1920, 1050), 3);
   EXPECT_EQ(FittingScale(3, 800, 600), 1);
   EXPECT_EQ(FittingScale(2, 100, 100), 1);  // never below 1: the window can still be resized
+}
+
+TEST(SdlLayout, WithoutAScaleAskedForTheWindowTakesTheLargestThatFitsUpToFour) {
+  struct Case {
+    int asked, width, height, expected;
+  };
+  const Case cases[] = {
+      {0, 1920, 1050, 3},  // a 1080p screen less its panel: 960 + 48 fits, 1280 does not
+      {0, 2560, 1400, 4},
+      {0, 3840, 2100, 4},  // never more than four by itself
+      {0, 1366, 728, 2},
+      {0, 1024, 687, 1},   // 640 + 48 is one row too tall for 2x
+      {0, 200, 200, 1},
+      {3, 1024, 600, 3},   // asked for: as asked, larger than the screen or not
+      {16, 1920, 1050, 16},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StartingScale(c.asked, c.width, c.height), c.expected)
+        << c.asked << " in " << c.width << " x " << c.height;
+  }
 }
 
 }  // namespace
