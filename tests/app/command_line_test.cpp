@@ -16,10 +16,12 @@ CommandLine Parsed(const std::vector<std::string>& args) {
   return commandLine;
 }
 
-TEST(CommandLine, WithoutArgumentsItIsTheWindowedGameAtTwiceTheSize) {
+TEST(CommandLine, WithoutArgumentsItIsTheWindowedGameAtTheScaleThatFits) {
   const CommandLine c = Parsed({});
   EXPECT_FALSE(c.headless);
-  EXPECT_EQ(c.scale, 2u);
+  EXPECT_EQ(c.scale, 0u);  // the window chooses
+  EXPECT_TRUE(c.recordFile.empty());
+  EXPECT_TRUE(c.traceFile.empty());
   EXPECT_FALSE(c.fullscreen);
   EXPECT_TRUE(c.dataFile.empty());
   EXPECT_TRUE(c.settingsDir.empty());
@@ -27,7 +29,10 @@ TEST(CommandLine, WithoutArgumentsItIsTheWindowedGameAtTwiceTheSize) {
 
 TEST(CommandLine, ReadsTheOptionsOfTheWindowedGame) {
   const CommandLine c =
-      Parsed({"--data", "my.pkg", "--settings=/tmp/s", "--scale", "3", "--fullscreen"});
+      Parsed({"--data", "my.pkg", "--settings=/tmp/s", "--scale", "3", "--fullscreen", "--record",
+              "session.txt", "--trace", "events.jsonl"});
+  EXPECT_EQ(c.recordFile, "session.txt");
+  EXPECT_EQ(c.traceFile, "events.jsonl");
   EXPECT_EQ(c.dataFile, "my.pkg");
   EXPECT_EQ(c.settingsDir, "/tmp/s");
   EXPECT_EQ(c.scale, 3u);
@@ -37,8 +42,11 @@ TEST(CommandLine, ReadsTheOptionsOfTheWindowedGame) {
 TEST(CommandLine, ReadsTheOptionsOfAHeadlessRun) {
   const CommandLine c =
       Parsed({"--headless", "--script", "-", "--start-tick", "4294967295", "--shots", "out",
-              "--audio-out", "a.wav", "--low-colour", "--pixel-format", "555", "--data", "d.pkg"});
+              "--audio-out", "a.wav", "--low-colour", "--pixel-format", "555", "--data", "d.pkg",
+              "--trace", "t.jsonl", "--timedemo"});
   EXPECT_TRUE(c.headless);
+  EXPECT_EQ(c.traceFile, "t.jsonl");
+  EXPECT_TRUE(c.timedemo);
   EXPECT_EQ(c.scriptFile, "-");
   EXPECT_EQ(c.startTick, 4294967295u);
   EXPECT_EQ(c.shotsDir, "out");
@@ -76,6 +84,9 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAOneLineMessage) {
       {{"--fullscreen=yes"}, "--fullscreen takes no value"},
       {{"--headless", "--scale", "3"}, "--scale does not work with --headless"},
       {{"--shots", "x"}, "--shots works only with --headless"},
+      {{"--headless", "--record", "s.txt"}, "--record does not work with --headless"},
+      {{"--record"}, "--record needs FILE"},
+      {{"--trace="}, "bad value '' for --trace"},
   };
   for (const auto& c : cases) {
     CommandLine commandLine;
@@ -91,7 +102,7 @@ TEST(CommandLine, HelpGivesEveryWorkingOptionALineOfItsOwn) {
   for (const char* option :
        {"--help", "--version", "--headless", "--data FILE", "--settings DIR", "--scale N",
         "--fullscreen", "--script FILE|-", "--start-tick T", "--shots DIR", "--audio-out FILE.wav",
-        "--low-colour", "--pixel-format 555|565"}) {
+        "--low-colour", "--pixel-format 555|565", "--record FILE", "--trace FILE", "--timedemo"}) {
     int lines = 0;
     std::istringstream in(help);
     for (std::string line; std::getline(in, line);) {

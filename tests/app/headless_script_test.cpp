@@ -85,4 +85,27 @@ TEST(HeadlessScript, TheFirstLineItCannotReadIsNamedWithItsNumber) {
   }
 }
 
+TEST(HeadlessScript, BackIsTheEscapeKey) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(ParseScript("back\n", &commands, &error)) << error;
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].op, ScriptOp::kBack);
+  EXPECT_FALSE(ParseScript("back 1\n", &commands, &error));
+  EXPECT_NE(error.find("too many arguments"), std::string::npos) << error;
+}
+
+TEST(HeadlessScript, EveryCommandIsWrittenAsALineThatReadsBackTheSame) {
+  const std::string text =
+      "wait 4294967295\ndown 0 319\nmove 239 0\nup 12 34\ntap 120 160\nfocus-lost\n"
+      "focus-gained\nshot end-1\nstate\nclose\nback\n";
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, &commands, &error)) << error;
+  ASSERT_EQ(commands.size(), 11u);
+  std::string written;
+  for (const ScriptCommand& command : commands) written += app::FormatCommand(command) + "\n";
+  EXPECT_EQ(written, text);
+}
+
 }  // namespace

@@ -1,0 +1,54 @@
+// The Escape key: the back button's click on the game screen, and nothing anywhere else.
+#include "app/back_key.h"
+
+#include <gtest/gtest.h>
+
+#include "app/shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using platform::headless::HeadlessBackend;
+
+constexpr uint16_t kBackX = 20, kBackY = 15;  // on the back button at (5, 5)
+
+TEST_F(ShellTest, EscapeLeavesTheGameScreenEvenWhereTheButtonsGuardDropsATap) {
+  Run([](HeadlessBackend& backend) {
+    app::PressBackKey();  // the logos
+    EXPECT_EQ(app::shellState.logosDone, 0);
+    WaitForSelectionScreen(backend);
+    app::PressBackKey();  // the selection screen has no back button
+    EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
+
+    game::matchState.mode = game::kTwoPlayers;
+    Tap(backend, 120, 285);  // Start
+    ASSERT_EQ(game::matchState.gameState, game::kPlaying);
+    for (int cell : {0, 3, 1, 4, 2}) {  // mark 1 takes the top row
+      Tap(backend, static_cast<uint16_t>(40 + 80 * (cell % 3)),
+          static_cast<uint16_t>(80 + 80 * (cell / 3)));
+      backend.Wait(100);
+    }
+    ASSERT_EQ(game::matchState.gameState, game::kMarkOneWon);
+    backend.Wait(1500);
+    Tap(backend, 120, 300);  // the next round
+    ASSERT_EQ(game::matchState.gameState, game::kPlaying);
+    // Within half a second of the round's start a tap of the button counts as a stray touch.
+    Tap(backend, kBackX, kBackY);
+    backend.Wait(45);
+    ASSERT_EQ(game::matchState.gameState, game::kPlaying);
+    ASSERT_EQ(game::matchState.scoreOne, 1);
+    const uint32_t matchStart = game::matchState.matchStartTime;
+
+    app::PressBackKey();
+    backend.Window().Idle();
+    EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
+    EXPECT_GT(game::matchState.matchStartTime, matchStart) << "a new match, as the button makes";
+    EXPECT_EQ(game::matchState.scoreOne, 0);
+    EXPECT_FALSE(screens::sceneAssets.BackButton->IsShown());
+    app::PressBackKey();  // now on the selection screen again: nothing
+    EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
+  });
+}
+
+}  // namespace
+}  // namespace shell_test

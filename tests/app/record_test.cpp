@@ -1,0 +1,84 @@
+// The recorder: a session's inputs as a headless script with the time between them.
+#include "app/record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using app::Recorder;
+using app::ScriptCommand;
+using app::ScriptOp;
+
+ScriptCommand At(ScriptOp op, uint16_t x = 0, uint16_t y = 0) {
+  ScriptCommand command;
+  command.op = op;
+  command.x = x;
+  command.y = y;
+  return command;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RecorderTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(path); }
+  std::string path = ::testing::TempDir() + "korvane-record-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt";
+};
+
+TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) {
+  {
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Open(path, 4294967000u, 2));
+    recorder.Note(4294967000u, At(ScriptOp::kDown, 10, 20));  // at the very start: no wait
+    recorder.Note(4294967100u, At(ScriptOp::kMove, 11, 21));
+    recorder.Note(4294967100u, At(ScriptOp::kMove, 12, 22));  // the same tick: no wait
+    recorder.Note(50, At(ScriptOp::kUp, 12, 22));             // past the wrap: 196 + 50
+    recorder.Note(1050, At(ScriptOp::kFocusLost));
+    recorder.Note(1051, At(ScriptOp::kFocusGained));
+    recorder.Note(2000, At(ScriptOp::kBack));
+    recorder.NoteState(2500, "{\"tick\":2500}");
+    recorder.Note(2500, At(ScriptOp::kClose));
+  }
+  EXPECT_EQ(ReadFile(path),
+            "# --start-tick 4294967000\n"
+            "# A session recorded in the window. Replay it with\n"
+            "#   korvane --headless --start-tick 4294967000 --script FILE\n"
+            "# and a settings store whose CurrentLevel is 2, as it was at the start.\n"
+            "down 10 20\n"
+            "wait 100\n"
+            "move 11 21\n"
+            "move 12 22\n"
+            "wait 246\n"
+            "up 12 22\n"
+            "wait 1000\n"
+            "focus-lost\n"
+            "wait 1\n"
+            "focus-gained\n"
+            "wait 949\n"
+            "back\n"
+            "wait 500\n"
+            "# in the window: {\"tick\":2500}\n"
+            "state\n"
+            "close\n");
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  EXPECT_TRUE(app::ParseScript(ReadFile(path), &commands, &error)) << error;
+  EXPECT_EQ(commands.size(), 15u);
+}
+
+TEST_F(RecorderTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsNoted) {
+  Recorder recorder;
+  EXPECT_FALSE(recorder.Open("/proc/no-such-folder/session.txt", 0, 1));
+  EXPECT_FALSE(recorder.IsOpen());
+  recorder.Note(10, At(ScriptOp::kDown));  // harmless
+}
+
+}  // namespace
