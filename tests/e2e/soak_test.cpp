@@ -58,9 +58,10 @@ class ScriptWriter {
   uint64_t elapsed_ = 0;
 };
 
-// A point at which the heap can be compared: back on the selection screen after a short match
-// with the first background and themes at Easy (the board keeps the last match's marks), the
-// game tune played once whole, and all sound stopped. Only checkpoints print with focus lost.
+// A point at which the heap can be compared: a match started with the first background and
+// themes at Easy, left alone while the game tune plays once whole (on the game screen, which is
+// cheaper to draw than the selection screen), then back on the selection screen with all sound
+// stopped. Only checkpoints print with the focus lost.
 void Checkpoint(ScriptWriter& script) {
   script.Wait(3000);
   script.Tap(kBack);
@@ -70,12 +71,12 @@ void Checkpoint(ScriptWriter& script) {
     script.Tap(p);
     script.Wait(1000);
   }
-  script.Tap(kBack);
-  script.Wait(1000);
   script.Line("focus-lost");
   script.Wait(500);
   script.Line("focus-gained");
   script.Wait(90000);
+  script.Tap(kBack);
+  script.Wait(1000);
   script.Line("focus-lost");
   script.Wait(100);
   script.Line("state");
@@ -105,7 +106,7 @@ std::string SoakScript(uint32_t seed) {
     const int roll = below(100);
     if (roll < 55) {
       script.Tap({40 + 80 * below(3), 80 + 80 * below(3)});
-    } else if (roll < 75) {
+    } else if (roll < 72) {
       script.Tap(kSelectionItems[below(13)]);
     } else if (roll < 85) {
       script.Tap(kStart);
