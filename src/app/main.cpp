@@ -5,52 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "app/back_key.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/record.h"
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/window_icon.h"
+#include "app/window_session.h"
 #include "package/package.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
 #include "platform/trace.h"
 
 namespace {
-
-using platform::sdl::Input;
-
-// The input as the line of a headless script that gives the game the same.
-app::ScriptCommand AsCommand(const Input& input) {
-  app::ScriptCommand command;
-  command.x = input.x;
-  command.y = input.y;
-  switch (input.kind) {
-    case Input::Kind::kDown:
-      command.op = app::ScriptOp::kDown;
-      break;
-    case Input::Kind::kMove:
-      command.op = app::ScriptOp::kMove;
-      break;
-    case Input::Kind::kUp:
-      command.op = app::ScriptOp::kUp;
-      break;
-    case Input::Kind::kFocusLost:
-      command.op = app::ScriptOp::kFocusLost;
-      break;
-    case Input::Kind::kFocusGained:
-      command.op = app::ScriptOp::kFocusGained;
-      break;
-    case Input::Kind::kBack:
-      command.op = app::ScriptOp::kBack;
-      break;
-    case Input::Kind::kClose:
-      command.op = app::ScriptOp::kClose;
-      break;
-  }
-  return command;
-}
 
 int RunWindowed(const app::CommandLine& commandLine) {
   platform::sdl::WindowOptions options;
@@ -65,7 +32,7 @@ int RunWindowed(const app::CommandLine& commandLine) {
     std::fprintf(stderr, "korvane: cannot start SDL: %s\n", backend.Error().c_str());
     return 1;
   }
-  backend.Window().SetBackKey(app::PressBackKey);
+  app::ConnectBackKey(backend.Window());
 
   app::Recorder recorder;
   if (!commandLine.recordFile.empty()) {
@@ -77,11 +44,7 @@ int RunWindowed(const app::CommandLine& commandLine) {
                    std::strerror(errno));
       return 2;
     }
-    backend.Window().SetInputObserver([&recorder](uint32_t tick, const Input& input) {
-      // The replay prints its state where the window was closed, to be compared with this.
-      if (input.kind == Input::Kind::kClose) recorder.NoteState(tick, app::StateLine(tick));
-      recorder.Note(tick, AsCommand(input));
-    });
+    app::RecordInputs(backend.Window(), recorder);
   }
   return app::GameEntry(1);  // shown normally
 }
