@@ -1,0 +1,183 @@
+// The installed game: the layout of an installation, the game started through its bin link
+// finding its package, the desktop entry, the icons and the man pages, and the Debian package.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "support/run_korvane.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Output {
+  int status = -1;
+  std::string text;  // standard output and error together
+};
+
+// Runs a shell command line; its exit status and what it printed.
+Output Shell(const std::string& command) {
+  Output output;
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.text.append(buffer, n);
+  const int status = pclose(pipe);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+bool OnPath(const std::string& program) {
+  return Shell("command -v " + program + " >/dev/null").status == 0;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DesktopInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "korvane-install-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+  }
+  void TearDown() override { fs::remove_all(root); }
+  std::string root;
+};
+
+TEST_F(DesktopInstall, TheGameStartsFromItsBinLinkAndFindsItsPackageBesideItsOwnFile) {
+  const std::string prefix = root + "/prefix";
+  const Output install =
+      Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix));
+  ASSERT_EQ(install.status, 0) << install.text;
+
+  const fs::path link = prefix + "/bin/korvane";
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), fs::path("../lib/korvane/korvane"));  // relative: movable
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/lib/korvane/korvane"));
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/lib/korvane/Data.pkg"));
+  EXPECT_FALSE(fs::exists(prefix + "/bin/Data.pkg"));
+
+  std::ofstream(root + "/script.txt") << "wait 8000\nstate\n";
+  const Output run = Shell(Quoted(link.string()) + " --headless --settings " +
+                           Quoted(root + "/settings") + " --script " + Quoted(root + "/script.txt"));
+  ASSERT_EQ(run.status, 0) << run.text;
+  korvane_test::StateLine state;
+  ASSERT_TRUE(korvane_test::ParseStateLine(run.text.substr(0, run.text.find('\n')), &state))
+      << run.text;
+  EXPECT_EQ(state.Int("assetsLoaded"), 1);
+  EXPECT_EQ(state.Int("running"), 1);
+
+  const Output list = Shell(Quoted(prefix + "/bin/korvane-pkg") + " list " +
+                            Quoted(prefix + "/lib/korvane/Data.pkg"));
+  EXPECT_EQ(list.status, 0) << list.text;
+  EXPECT_NE(list.text.find("BANANA.WAV\t"), std::string::npos);
+}
+
+TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
+  const std::string prefix = root + "/prefix";
+  ASSERT_EQ(Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix)).status,
+            0);
+  const std::string entry = "\n" + ReadFile(prefix + "/share/applications/korvane.desktop");
+  for (const char* line : {"[Desktop Entry]", "Type=Application", "Name=Korvane", "Exec=korvane",
+                           "Icon=korvane", "Categories=Game;BoardGame;", "StartupWMClass=Korvane"}) {
+    EXPECT_NE(entry.find(std::string("\n") + line + "\n"), std::string::npos)
+        << line << " in\n" << entry;
+  }
+
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string n = std::to_string(size);
+    const std::string icon = prefix + "/share/icons/hicolor/" + n + "x" + n + "/apps/korvane.png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, icon.c_str()), 0) << icon;
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(size)) << icon;
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(size)) << icon;
+    png_image_free(&image);
+  }
+
+  const std::string pages[] = {prefix + "/share/man/man6/korvane.6",
+                               prefix + "/share/man/man1/korvane-pkg.1"};
+  for (const std::string& page : pages) ASSERT_TRUE(fs::is_regular_file(page)) << page;
+  if (!OnPath("man")) GTEST_SKIP() << "man is not installed";
+  for (const std::string& page : pages) {
+    const Output shown = Shell("MANWIDTH=80 man -l " + Quoted(page) + " >/dev/null");
+    EXPECT_EQ(shown.status, 0) << page << ": " << shown.text;
+  }
+}
+
+// Every option of --help is in the manual.
+TEST_F(DesktopInstall, TheManualNamesEveryOptionTheProgramTakes) {
+  const auto help = korvane_test::RunProgram({"--help"});
+  const std::string manual = ReadFile(std::string(KORVANE_SOURCE_DIR) + "/packaging/korvane.6");
+  int options = 0;
+  for (const std::string& line : help.stdoutLines) {
+    if (!line.starts_with("  --")) continue;
+    ++options;
+    std::string option = line.substr(2, line.find(' ', 2) - 2);
+    std::string roff;
+    for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(manual.find(roff), std::string::npos) << option;
+  }
+  EXPECT_GE(options, 16);
+}
+
+TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameUnderUsrAndDeclaresItsLibraries) {
+  if (!OnPath("cpack") || !OnPath("dpkg-deb")) GTEST_SKIP() << "cpack or dpkg-deb is missing";
+  // What `make package` runs once the build is done.
+  const Output made = Shell("cpack --config " + Quoted(std::string(KORVANE_BUILD_DIR) +
+                                                       "/CPackConfig.cmake") +
+                            " -B " + Quoted(root));
+  ASSERT_EQ(made.status, 0) << made.text;
+  std::string deb;
+  for (const auto& file : fs::directory_iterator(root)) {
+    if (file.path().extension() == ".deb") deb = file.path().string();
+  }
+  ASSERT_FALSE(deb.empty()) << made.text;
+
+  const Output contents = Shell("dpkg-deb -c " + Quoted(deb));
+  ASSERT_EQ(contents.status, 0) << contents.text;
+  std::set<std::string> paths;
+  std::istringstream lines(contents.text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(" ./");
+    if (at == std::string::npos) continue;
+    std::string path = line.substr(at + 2);
+    path = path.substr(0, path.find(" -> "));
+    if (!path.ends_with("/")) paths.insert(path);
+  }
+  std::set<std::string> expected = {
+      "/usr/bin/korvane",           "/usr/bin/korvane-pkg",
+      "/usr/lib/korvane/korvane",   "/usr/lib/korvane/Data.pkg",
+      "/usr/share/applications/korvane.desktop",
+      "/usr/share/man/man6/korvane.6", "/usr/share/man/man1/korvane-pkg.1",
+  };
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string n = std::to_string(size);
+    expected.insert("/usr/share/icons/hicolor/" + n + "x" + n + "/apps/korvane.png");
+  }
+  EXPECT_EQ(paths, expected);
+  EXPECT_NE(contents.text.find("./usr/bin/korvane -> ../lib/korvane/korvane"), std::string::npos)
+      << contents.text;
+
+  const Output fields = Shell("dpkg-deb -f " + Quoted(deb) + " Package Section Depends");
+  EXPECT_NE(fields.text.find("Package: korvane"), std::string::npos) << fields.text;
+  EXPECT_NE(fields.text.find("Section: games"), std::string::npos) << fields.text;
+  for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libjpeg62-turbo"}) {
+    EXPECT_NE(fields.text.find(library), std::string::npos) << fields.text;
+  }
+}
+
+}  // namespace
