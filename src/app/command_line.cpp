@@ -53,8 +53,7 @@ auto Number(uint32_t CommandLine::*field, uint64_t low, uint64_t high) {
 // Every option, in the order --help lists them.
 const std::vector<Option> kOptions = {
     {"--help", nullptr, Mode::kBoth, "show this help and exit", Flag(&CommandLine::help)},
-    {"--version", nullptr, Mode::kBoth, "show the version and exit",
-     Flag(&CommandLine::version)},
+    {"--version", nullptr, Mode::kBoth, "show the version and exit", Flag(&CommandLine::version)},
     {"--headless", nullptr, Mode::kBoth,
      "run on virtual time with no window and no sound, driven by a script",
      Flag(&CommandLine::headless)},
@@ -69,8 +68,8 @@ const std::vector<Option> kOptions = {
     {"--scale", "N", Mode::kWindowed,
      "window size as a multiple of 240 x 320, 1 to 16 (default: the largest up to 4 that fits)",
      Number(&CommandLine::scale, 1, 16)},
-    {"--fullscreen", nullptr, Mode::kWindowed,
-     "start full screen (Alt+Enter or F11 toggles it)", Flag(&CommandLine::fullscreen)},
+    {"--fullscreen", nullptr, Mode::kWindowed, "start full screen (Alt+Enter or F11 toggles it)",
+     Flag(&CommandLine::fullscreen)},
     {"--record", "FILE", Mode::kWindowed,
      "write the session's pen and focus events as a headless script that replays it",
      Text(&CommandLine::recordFile)},
@@ -171,6 +170,9 @@ std::string HelpText() {
     left.resize(std::max<size_t>(left.size() + 1, 38), ' ');
     text += left + option.help + "\n";
   }
+  text +=
+      "Keys in the window: Alt+Enter or F11 full screen, F12 saves a picture, Escape goes back "
+      "from the game.\n";
   return text;
 }
 

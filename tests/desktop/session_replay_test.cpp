@@ -71,14 +71,14 @@ void Play() {
     push(Button(SDL_MOUSEBUTTONDOWN, x, y), after);
     push(Button(SDL_MOUSEBUTTONUP, x, y), 40ms);
   };
-  tap(83, 240, 6000ms);   // Easy, once the logos are over
-  tap(120, 285, 400ms);   // Start
+  tap(83, 240, 6000ms);  // Easy, once the logos are over
+  tap(120, 285, 400ms);  // Start
   for (int cell : {4, 0, 8, 2, 6, 1, 3, 5, 7}) {
     tap(40 + 80 * (cell % 3), 80 + 80 * (cell / 3), 330ms);  // some land on the computer's fade
   }
   push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 300ms);
   push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 400ms);
-  tap(120, 300, 1400ms);  // the next round, if the last one has ended
+  tap(120, 300, 1400ms);                             // the next round, if the last one has ended
   push(Button(SDL_MOUSEBUTTONDOWN, 40, 80), 700ms);  // a drag across the board
   push(Motion(120, 160), 60ms);
   push(Motion(200, 240), 60ms);

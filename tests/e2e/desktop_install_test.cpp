@@ -29,7 +29,8 @@ Output Shell(const std::string& command) {
   std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return output;
   char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.text.append(buffer, n);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.text.append(buffer, n);
   const int status = pclose(pipe);
   output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return output;
@@ -71,8 +72,9 @@ TEST_F(DesktopInstall, TheGameStartsFromItsBinLinkAndFindsItsPackageBesideItsOwn
   EXPECT_FALSE(fs::exists(prefix + "/bin/Data.pkg"));
 
   std::ofstream(root + "/script.txt") << "wait 8000\nstate\n";
-  const Output run = Shell(Quoted(link.string()) + " --headless --settings " +
-                           Quoted(root + "/settings") + " --script " + Quoted(root + "/script.txt"));
+  const Output run =
+      Shell(Quoted(link.string()) + " --headless --settings " + Quoted(root + "/settings") +
+            " --script " + Quoted(root + "/script.txt"));
   ASSERT_EQ(run.status, 0) << run.text;
   korvane_test::StateLine state;
   ASSERT_TRUE(korvane_test::ParseStateLine(run.text.substr(0, run.text.find('\n')), &state))
@@ -88,13 +90,15 @@ TEST_F(DesktopInstall, TheGameStartsFromItsBinLinkAndFindsItsPackageBesideItsOwn
 
 TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
   const std::string prefix = root + "/prefix";
-  ASSERT_EQ(Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix)).status,
-            0);
+  ASSERT_EQ(
+      Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix)).status,
+      0);
   const std::string entry = "\n" + ReadFile(prefix + "/share/applications/korvane.desktop");
-  for (const char* line : {"[Desktop Entry]", "Type=Application", "Name=Korvane", "Exec=korvane",
-                           "Icon=korvane", "Categories=Game;BoardGame;", "StartupWMClass=Korvane"}) {
-    EXPECT_NE(entry.find(std::string("\n") + line + "\n"), std::string::npos)
-        << line << " in\n" << entry;
+  for (const char* line :
+       {"[Desktop Entry]", "Type=Application", "Name=Korvane", "Exec=korvane", "Icon=korvane",
+        "Categories=Game;BoardGame;", "StartupWMClass=Korvane"}) {
+    EXPECT_NE(entry.find(std::string("\n") + line + "\n"), std::string::npos) << line << " in\n"
+                                                                              << entry;
   }
 
   for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -137,9 +141,9 @@ TEST_F(DesktopInstall, TheManualNamesEveryOptionTheProgramTakes) {
 TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameUnderUsrAndDeclaresItsLibraries) {
   if (!OnPath("cpack") || !OnPath("dpkg-deb")) GTEST_SKIP() << "cpack or dpkg-deb is missing";
   // What `make package` runs once the build is done.
-  const Output made = Shell("cpack --config " + Quoted(std::string(KORVANE_BUILD_DIR) +
-                                                       "/CPackConfig.cmake") +
-                            " -B " + Quoted(root));
+  const Output made =
+      Shell("cpack --config " + Quoted(std::string(KORVANE_BUILD_DIR) + "/CPackConfig.cmake") +
+            " -B " + Quoted(root));
   ASSERT_EQ(made.status, 0) << made.text;
   std::string deb;
   for (const auto& file : fs::directory_iterator(root)) {
@@ -159,10 +163,13 @@ TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameUnderUsrAndDeclaresItsLibrari
     if (!path.ends_with("/")) paths.insert(path);
   }
   std::set<std::string> expected = {
-      "/usr/bin/korvane",           "/usr/bin/korvane-pkg",
-      "/usr/lib/korvane/korvane",   "/usr/lib/korvane/Data.pkg",
+      "/usr/bin/korvane",
+      "/usr/bin/korvane-pkg",
+      "/usr/lib/korvane/korvane",
+      "/usr/lib/korvane/Data.pkg",
       "/usr/share/applications/korvane.desktop",
-      "/usr/share/man/man6/korvane.6", "/usr/share/man/man1/korvane-pkg.1",
+      "/usr/share/man/man6/korvane.6",
+      "/usr/share/man/man1/korvane-pkg.1",
   };
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string n = std::to_string(size);

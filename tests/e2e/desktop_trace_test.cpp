@@ -85,8 +85,8 @@ TEST(DesktopTrace, AMatchWonAtEasyIsTracedMoveByMoveWithItsOutcomesAndTheUnlock)
   EXPECT_GE(rounds, 3);
   EXPECT_EQ(sounds["Small Crowd Cheer.wav"], 3) << "one cheer for each round mark 1 won";
   EXPECT_EQ(unlocks, 1);
-  EXPECT_EQ(screens, (std::vector<std::string>{"selection", "game", "selection", "game",
-                                               "selection"}));
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"selection", "game", "selection", "game", "selection"}));
 }
 
 TEST(DesktopTrace, AFileThatCannotBeWrittenIsOneLineAndStatusTwo) {

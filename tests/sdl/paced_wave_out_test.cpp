@@ -23,7 +23,8 @@ VirtualClock* reportClock = nullptr;
 std::vector<Done> reports;
 
 void Report(WaveHandle, uint32_t message, uintptr_t, uintptr_t param1, uintptr_t) {
-  if (message == kWomDone) reports.push_back({reportClock->Now(), reinterpret_cast<WaveHeader*>(param1)});
+  if (message == kWomDone)
+    reports.push_back({reportClock->Now(), reinterpret_cast<WaveHeader*>(param1)});
 }
 
 // A sound card that keeps what it is given and finishes it only when told.

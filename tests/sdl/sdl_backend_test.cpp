@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <png.h>
 #include <unistd.h>
 
@@ -291,7 +290,8 @@ TEST_F(SdlBackendTest, EscapeIsTheBackKeyAndTheWindowsOwnKeysNeverReachTheGame) 
   int backs = 0;
   window.SetBackKey([&] { ++backs; });
   std::vector<p::sdl::Input::Kind> seen;
-  window.SetInputObserver([&](uint32_t, const p::sdl::Input& input) { seen.push_back(input.kind); });
+  window.SetInputObserver(
+      [&](uint32_t, const p::sdl::Input& input) { seen.push_back(input.kind); });
   window.HandleEvent(Key(SDLK_ESCAPE));
   SDL_Event repeated = Key(SDLK_ESCAPE);
   repeated.key.repeat = 1;  // a held key goes back once

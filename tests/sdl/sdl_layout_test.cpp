@@ -74,9 +74,9 @@ TEST(SdlLayout, WithoutAScaleAskedForTheWindowTakesTheLargestThatFitsUpToFour) {
       {0, 2560, 1400, 4},
       {0, 3840, 2100, 4},  // never more than four by itself
       {0, 1366, 728, 2},
-      {0, 1024, 687, 1},   // 640 + 48 is one row too tall for 2x
+      {0, 1024, 687, 1},  // 640 + 48 is one row too tall for 2x
       {0, 200, 200, 1},
-      {3, 1024, 600, 3},   // asked for: as asked, larger than the screen or not
+      {3, 1024, 600, 3},  // asked for: as asked, larger than the screen or not
       {16, 1920, 1050, 16},
   };
   for (const Case& c : cases) {

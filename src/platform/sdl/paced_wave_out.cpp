@@ -12,8 +12,7 @@ uint32_t PacedWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveForma
   const uint32_t result = schedule_.Open(handle, device, format, callback, instance);
   if (result != kWaveNoError) return result;
   // The sound card is the system's default output; when it refuses, the game plays silently.
-  if (sink_.DeviceCount() > 0 &&
-      sink_.Open(&sinkHandle_, 0, format, nullptr, 0) != kWaveNoError) {
+  if (sink_.DeviceCount() > 0 && sink_.Open(&sinkHandle_, 0, format, nullptr, 0) != kWaveNoError) {
     sinkHandle_ = nullptr;
   }
   return kWaveNoError;
@@ -34,7 +33,8 @@ uint32_t PacedWaveOut::Write(WaveHandle handle, WaveHeader* header) {
   // The game may take its buffer back as soon as the schedule says it is done, which can be
   // before the sound card has played it, so the card plays a copy.
   Copy& copy = copies_.emplace_back();
-  if (header->data != nullptr) copy.samples.assign(header->data, header->data + header->bufferLength);
+  if (header->data != nullptr)
+    copy.samples.assign(header->data, header->data + header->bufferLength);
   copy.header.data = copy.samples.data();
   copy.header.bufferLength = static_cast<uint32_t>(copy.samples.size());
   if (sink_.Prepare(sinkHandle_, &copy.header) != kWaveNoError ||

@@ -56,7 +56,8 @@ std::optional<std::string> PicturesDirFromUserDirs(const std::string& text,
     const std::string key = "XDG_PICTURES_DIR=";
     if (line.compare(start, key.size(), key) != 0) continue;
     std::string value = line.substr(start + key.size());
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
+    while (!value.empty() &&
+           (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) {
       value.pop_back();
     }
     if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
