@@ -39,7 +39,8 @@ int RunWindowed(const app::CommandLine& commandLine) {
     // Read as the game is about to read it, which it then finds unchanged.
     uint32_t level = 1;
     if (app::ReadSetting("CurrentLevel", &level) != 0) level = 1;
-    if (!recorder.Open(commandLine.recordFile, backend.Clock().StartTick(), level)) {
+    if (!recorder.Open(commandLine.recordFile, backend.Clock().StartTick(), level,
+                       commandLine.dataFile)) {
       std::fprintf(stderr, "korvane: cannot write %s: %s\n", commandLine.recordFile.c_str(),
                    std::strerror(errno));
       return 2;

@@ -2,7 +2,8 @@
 
 namespace app {
 
-bool Recorder::Open(const std::string& path, uint32_t startTick, uint32_t storedLevel) {
+bool Recorder::Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
+                    const std::string& dataFile) {
   Close();
   file_ = std::fopen(path.c_str(), "w");
   if (file_ == nullptr) return false;
@@ -10,7 +11,8 @@ bool Recorder::Open(const std::string& path, uint32_t startTick, uint32_t stored
   const std::string tick = std::to_string(startTick);
   Write("# --start-tick " + tick);
   Write("# A session recorded in the window. Replay it with");
-  Write("#   korvane --headless --start-tick " + tick + " --script FILE");
+  Write("#   korvane --headless --start-tick " + tick +
+        (dataFile.empty() ? "" : " --data " + dataFile) + " --script " + path);
   Write("# and a settings store whose CurrentLevel is " + std::to_string(storedLevel) +
         ", as it was at the start.");
   return true;

@@ -18,9 +18,11 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Starts the script at path with its header: the start tick, and the level the settings
-  // store held, which a replay needs too. False when the file cannot be written.
-  bool Open(const std::string& path, uint32_t startTick, uint32_t storedLevel);
+  // Starts the script at path with its header: the start tick, the command that replays it
+  // (with the data package, when the session was given one), and the level the settings store
+  // held, which a replay needs too. False when the file cannot be written.
+  bool Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
+            const std::string& dataFile = "");
   bool IsOpen() const { return file_ != nullptr; }
 
   // One input, as the game received it at tick; a wait goes before it when time has passed

@@ -36,7 +36,7 @@ class RecorderTest : public ::testing::Test {
 TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) {
   {
     Recorder recorder;
-    ASSERT_TRUE(recorder.Open(path, 4294967000u, 2));
+    ASSERT_TRUE(recorder.Open(path, 4294967000u, 2, "my.pkg"));
     recorder.Note(4294967000u, At(ScriptOp::kDown, 10, 20));  // at the very start: no wait
     recorder.Note(4294967100u, At(ScriptOp::kMove, 11, 21));
     recorder.Note(4294967100u, At(ScriptOp::kMove, 12, 22));  // the same tick: no wait
@@ -50,24 +50,26 @@ TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) 
   EXPECT_EQ(ReadFile(path),
             "# --start-tick 4294967000\n"
             "# A session recorded in the window. Replay it with\n"
-            "#   korvane --headless --start-tick 4294967000 --script FILE\n"
-            "# and a settings store whose CurrentLevel is 2, as it was at the start.\n"
-            "down 10 20\n"
-            "wait 100\n"
-            "move 11 21\n"
-            "move 12 22\n"
-            "wait 246\n"
-            "up 12 22\n"
-            "wait 1000\n"
-            "focus-lost\n"
-            "wait 1\n"
-            "focus-gained\n"
-            "wait 949\n"
-            "back\n"
-            "wait 500\n"
-            "# in the window: {\"tick\":2500}\n"
-            "state\n"
-            "close\n");
+            "#   korvane --headless --start-tick 4294967000 --data my.pkg --script " +
+                path +
+                "\n"
+                "# and a settings store whose CurrentLevel is 2, as it was at the start.\n"
+                "down 10 20\n"
+                "wait 100\n"
+                "move 11 21\n"
+                "move 12 22\n"
+                "wait 246\n"
+                "up 12 22\n"
+                "wait 1000\n"
+                "focus-lost\n"
+                "wait 1\n"
+                "focus-gained\n"
+                "wait 949\n"
+                "back\n"
+                "wait 500\n"
+                "# in the window: {\"tick\":2500}\n"
+                "state\n"
+                "close\n");
   std::vector<ScriptCommand> commands;
   std::string error;
   EXPECT_TRUE(app::ParseScript(ReadFile(path), &commands, &error)) << error;
