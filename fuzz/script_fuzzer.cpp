@@ -22,6 +22,7 @@ std::string Plain(const app::ScriptCommand& c) {
     case app::ScriptOp::kShot: return "shot " + c.name;
     case app::ScriptOp::kState: return "state";
     case app::ScriptOp::kClose: return "close";
+    case app::ScriptOp::kBack: return "back";
   }
   return "";
 }
