@@ -1,6 +1,7 @@
 #include "render/sprite.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "render/back_buffer.h"
@@ -79,7 +80,11 @@ uint16_t AnimatedSprite::FrameX() {
   return column;
 }
 
-uint16_t BlendPixel(uint16_t frame, uint16_t sprite, uint32_t k, bool is565) {
+namespace {
+
+// Inlined into the draw loop, which blends every partly transparent pixel.
+[[gnu::always_inline]] inline uint16_t Blend(uint16_t frame, uint16_t sprite, uint32_t k,
+                                              bool is565) {
   const uint32_t b = frame;
   const uint32_t s = sprite;
   uint32_t br, bg, sr, sg;
@@ -103,6 +108,32 @@ uint16_t BlendPixel(uint16_t frame, uint16_t sprite, uint32_t k, bool is565) {
     return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
   }
   return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
+}
+
+struct Row {
+  uint32_t columns;
+  uint32_t fade;
+  bool is565;
+};
+
+// One row of a drawing, its save-under already taken. Without a mask black is transparent.
+template <bool kMasked>
+void DrawRow(const Row row, const uint16_t* source, const uint8_t* alpha, uint16_t* back,
+             uint8_t* dirty) {
+  for (uint32_t c = 0; c < row.columns; ++c) {
+    const uint16_t s = source[c];
+    const uint32_t a = kMasked ? alpha[c] : (s != 0 ? 255u : 0u);
+    if (a == 0 || a < row.fade) continue;
+    dirty[c] = 1;
+    const uint32_t k = a - row.fade;
+    back[c] = k == 255 ? s : Blend(back[c], s, k, row.is565);
+  }
+}
+
+}  // namespace
+
+uint16_t BlendPixel(uint16_t frame, uint16_t sprite, uint32_t k, bool is565) {
+  return Blend(frame, sprite, k, is565);
 }
 
 void Sprite::Draw(int32_t x, int32_t y, uint8_t fade) {
@@ -134,23 +165,18 @@ void Sprite::Draw(int32_t x, int32_t y, uint8_t fade) {
   const bool is565 = image->Is565() != 0;
   const size_t sourceStart = size_t{uint32_t{srcY} + clipTop} * rowLength + clipLeft + fx;
   const size_t maskStart = size_t{uint32_t{maskY} + clipTop} * rowLength + clipLeft + mx;
+  const Row row{visibleWidth, fade, is565};
   for (uint32_t r = 0; r < visibleHeight; ++r) {
     const uint16_t* source = pixels + sourceStart + size_t{r} * rowLength;
-    const uint8_t* alpha =
-        mask != nullptr ? mask->AlphaBytes() + maskStart + size_t{r} * rowLength : nullptr;
     uint16_t* back = backStart + size_t{r} * screenWidth;
     uint8_t* dirty = dirtyStart + size_t{r} * screenWidth;
-    uint16_t* save = saveUnder + size_t{r} * width;
-    for (uint32_t c = 0; c < visibleWidth; ++c) {
-      const uint16_t b = back[c];
-      const uint16_t s = source[c];
-      save[c] = b;
-      // Without a mask black is transparent.
-      const uint32_t a = alpha != nullptr ? alpha[c] : (s != 0 ? 255u : 0u);
-      if (a == 0 || a < fade) continue;
-      dirty[c] = 1;
-      const uint32_t k = a - fade;
-      back[c] = k == 255 ? s : BlendPixel(b, s, k, is565);
+    // Every visible pixel is saved, also those the drawing leaves untouched.
+    std::copy_n(back, row.columns, saveUnder + size_t{r} * width);
+    if (mask != nullptr) {
+      DrawRow<true>(row, source, mask->AlphaBytes() + maskStart + size_t{r} * rowLength, back,
+                    dirty);
+    } else {
+      DrawRow<false>(row, source, nullptr, back, dirty);
     }
   }
   drawn = 1;
@@ -159,13 +185,8 @@ void Sprite::Draw(int32_t x, int32_t y, uint8_t fade) {
 void Sprite::Erase() {
   if (drawn == 0) return;
   for (uint32_t r = 0; r < visibleHeight; ++r) {
-    uint16_t* back = backStart + size_t{r} * screenWidth;
-    uint8_t* dirty = dirtyStart + size_t{r} * screenWidth;
-    const uint16_t* save = saveUnder + size_t{r} * width;
-    for (uint32_t c = 0; c < visibleWidth; ++c) {
-      back[c] = save[c];
-      dirty[c] = 1;
-    }
+    std::copy_n(saveUnder + size_t{r} * width, visibleWidth, backStart + size_t{r} * screenWidth);
+    std::memset(dirtyStart + size_t{r} * screenWidth, 1, visibleWidth);
   }
   drawn = 0;
 }
