@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -18,11 +20,17 @@ bool SdlDisplay::Open() {
   if (texture_ != nullptr) return true;
   SDL_Renderer* renderer = window_.Renderer();
   if (renderer == nullptr) return false;
-  texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                               kFrameWidth, kFrameHeight);
+  keepsPicture_ = KeepsPictureBetweenPresents(renderer);
+  // A software renderer copies a texture in the window's format without converting it; the
+  // pixels are then widened here, to the very values SDL's own conversion would give.
+  wide_ = keepsPicture_ && SDL_GetWindowPixelFormat(window_.Handle()) == SDL_PIXELFORMAT_RGB888;
+  texture_ = SDL_CreateTexture(renderer, wide_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565,
+                               SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
   if (texture_ == nullptr) return false;
+  if (wide_) MakeWidening();
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   suspended_ = false;
+  uploaded_ = false;
   return true;
 }
 
@@ -41,8 +49,82 @@ uint16_t* SdlDisplay::BeginDraw() { return texture_ != nullptr ? pixels_.data() 
 
 void SdlDisplay::EndDraw() {
   if (texture_ == nullptr) return;
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kRowBytes);
-  Present();
+  const Rows rows = ChangedRows();
+  if (rows.count == 0) return;  // the window shows this already
+  Upload(rows);
+  PresentRows(rows);
+}
+
+SdlDisplay::Rows SdlDisplay::ChangedRows() const {
+  if (!uploaded_) return {0, kFrameHeight};
+  auto same = [this](int y) {
+    const size_t at = static_cast<size_t>(y) * kFrameWidth;
+    return std::memcmp(&pixels_[at], &uploadedPixels_[at], kRowBytes) == 0;
+  };
+  int first = 0;
+  while (first < kFrameHeight && same(first)) ++first;
+  int last = kFrameHeight - 1;
+  while (last > first && same(last)) --last;
+  return {first, first < kFrameHeight ? last - first + 1 : 0};
+}
+
+void SdlDisplay::MakeWidening() {
+  SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGB565);
+  if (format == nullptr) {
+    wide_ = false;
+    return;
+  }
+  for (uint32_t value = 0; value < 64; ++value) {
+    Uint8 red = 0, green = 0, blue = 0;
+    SDL_GetRGB((value & 31) << 11 | value << 5 | (value & 31), format, &red, &green, &blue);
+    widening_.red[value & 31] = uint32_t{red} << 16;
+    widening_.green[value] = uint32_t{green} << 8;
+    widening_.blue[value & 31] = blue;
+  }
+  SDL_FreeFormat(format);
+}
+
+void SdlDisplay::Upload(Rows rows) {
+  const SDL_Rect band{0, rows.first, kFrameWidth, rows.count};
+  const size_t at = static_cast<size_t>(rows.first) * kFrameWidth;
+  const size_t count = static_cast<size_t>(rows.count) * kFrameWidth;
+  if (!wide_) {
+    if (SDL_UpdateTexture(texture_, &band, &pixels_[at], kRowBytes) != 0) return;
+  } else {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &band, &texels, &pitch) != 0) return;
+    for (int y = 0; y < rows.count; ++y) {
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
+      const uint16_t* in = &pixels_[at + static_cast<size_t>(y) * kFrameWidth];
+      for (int x = 0; x < kFrameWidth; ++x) {
+        const uint16_t p = in[x];
+        out[x] = widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
+      }
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  // Only what reached the texture counts as uploaded; a failed upload is tried again.
+  std::copy_n(&pixels_[at], count, &uploadedPixels_[at]);
+  uploaded_ = true;
+}
+
+void SdlDisplay::PresentRows(Rows rows) {
+  SDL_Renderer* renderer = window_.Renderer();
+  if (!keepsPicture_ || renderer == nullptr) {
+    Present();
+    return;
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const FrameRect rect = LetterboxRect(width, height);
+  const SDL_Rect source{0, rows.first, kFrameWidth, rows.count};
+  const SDL_Rect target{rect.x, rect.y + rows.first * rect.h / kFrameHeight, rect.w,
+                        (rows.first + rows.count) * rect.h / kFrameHeight -
+                            rows.first * rect.h / kFrameHeight};
+  SDL_RenderCopy(renderer, texture_, &source, &target);
+  SDL_RenderPresent(renderer);
+  ++presentCount_;
 }
 
 bool SdlDisplay::Render() {

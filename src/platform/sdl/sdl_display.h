@@ -1,6 +1,7 @@
 #pragma once
-// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, uploaded to a streaming
-// texture and shown whole-number scaled between black bars at every end-draw.
+// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, whose changed rows are
+// uploaded to a streaming texture and shown whole-number scaled between black bars at the
+// end-draw that changed them.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ class SdlDisplay : public Display {
   void Resume() override { suspended_ = false; }
   void Close() override;
 
-  // Shows the buffer again, as after an expose or a change of size.
+  // Shows the buffer again, all of it, as after an expose or a change of size.
   void Present();
   // Draws the frame and its bars into the renderer without showing them; false when closed.
   bool Render();
@@ -47,10 +48,30 @@ class SdlDisplay : public Display {
 
  private:
   SdlWindow& window_;
+  struct Rows {
+    int first = 0;
+    int count = 0;
+  };
+  // The rows where the buffer differs from what the texture holds.
+  Rows ChangedRows() const;
+  void Upload(Rows rows);
+  void MakeWidening();
+  // Redraws only these rows, where the renderer keeps its picture; else the whole window.
+  void PresentRows(Rows rows);
+
   SDL_Texture* texture_ = nullptr;
   bool suspended_ = false;
+  bool uploaded_ = false;  // the texture holds the buffer as it was at the last upload
+  bool keepsPicture_ = false;
+  bool wide_ = false;  // the texture holds 0x00RRGGBB, widened from the buffer here
+  struct Widening {
+    std::array<uint32_t, 32> red;
+    std::array<uint32_t, 64> green;
+    std::array<uint32_t, 32> blue;
+  } widening_{};
   uint64_t presentCount_ = 0;
   std::array<uint16_t, kFrameWidth * kFrameHeight> pixels_{};
+  std::array<uint16_t, kFrameWidth * kFrameHeight> uploadedPixels_{};
 };
 
 }  // namespace platform::sdl

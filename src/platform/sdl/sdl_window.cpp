@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_layout.h"
@@ -51,8 +52,7 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   title_ = title;
   SetIcon();
   SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = MakeRenderer(window_);
   if (renderer_ == nullptr) {
     std::fprintf(stderr, "korvane: cannot draw in the window: %s\n", SDL_GetError());
     Destroy();
