@@ -116,18 +116,55 @@ struct Row {
   bool is565;
 };
 
+template <bool kMasked>
+[[gnu::always_inline]] inline void DrawPixel(const Row row, const uint16_t* source, const uint8_t* alpha, uint16_t* back,
+               uint8_t* dirty, uint32_t c) {
+  const uint16_t s = source[c];
+  const uint32_t a = kMasked ? alpha[c] : (s != 0 ? 255u : 0u);
+  if (a == 0 || a < row.fade) return;
+  dirty[c] = 1;
+  const uint32_t k = a - row.fade;
+  back[c] = k == 255 ? s : Blend(back[c], s, k, row.is565);
+}
+
+constexpr uint32_t kGroup = 8;
+enum class Group { kClear, kSolid, kMixed };
+
+// Eight alpha bytes all 0 (nothing drawn) or all 255 (the picture copied when there is no fade).
+Group AlphaGroup(const uint8_t* alpha) {
+  uint64_t bytes;
+  std::memcpy(&bytes, alpha, sizeof bytes);
+  return bytes == 0 ? Group::kClear : bytes == ~uint64_t{0} ? Group::kSolid : Group::kMixed;
+}
+
+// Without a mask: eight pixels all black, or none of them black.
+Group SourceGroup(const uint16_t* source) {
+  constexpr uint64_t kLow = 0x0001000100010001, kHigh = 0x8000800080008000;
+  uint64_t halves[2];
+  std::memcpy(halves, source, sizeof halves);
+  if ((halves[0] | halves[1]) == 0) return Group::kClear;
+  const auto anyZero = [](uint64_t v) { return ((v - kLow) & ~v & kHigh) != 0; };
+  return anyZero(halves[0]) || anyZero(halves[1]) ? Group::kMixed : Group::kSolid;
+}
+
 // One row of a drawing, its save-under already taken. Without a mask black is transparent.
+// Groups of eight pixels that are all transparent, or all opaque with no fade, are settled at
+// once; the others go pixel by pixel, with exactly the same outcome.
 template <bool kMasked>
 void DrawRow(const Row row, const uint16_t* source, const uint8_t* alpha, uint16_t* back,
              uint8_t* dirty) {
-  for (uint32_t c = 0; c < row.columns; ++c) {
-    const uint16_t s = source[c];
-    const uint32_t a = kMasked ? alpha[c] : (s != 0 ? 255u : 0u);
-    if (a == 0 || a < row.fade) continue;
-    dirty[c] = 1;
-    const uint32_t k = a - row.fade;
-    back[c] = k == 255 ? s : Blend(back[c], s, k, row.is565);
+  uint32_t c = 0;
+  for (; c + kGroup <= row.columns; c += kGroup) {
+    const Group group = kMasked ? AlphaGroup(alpha + c) : SourceGroup(source + c);
+    if (group == Group::kClear) continue;
+    if (group == Group::kSolid && row.fade == 0) {
+      std::copy_n(source + c, kGroup, back + c);
+      std::memset(dirty + c, 1, kGroup);
+      continue;
+    }
+    for (uint32_t i = c; i < c + kGroup; ++i) DrawPixel<kMasked>(row, source, alpha, back, dirty, i);
   }
+  for (; c < row.columns; ++c) DrawPixel<kMasked>(row, source, alpha, back, dirty, c);
 }
 
 }  // namespace
