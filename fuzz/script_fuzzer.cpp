@@ -1,33 +1,11 @@
-// The headless script reader: parse the input; a script it accepts, written out again in the
-// plain form, reads back as the same commands, and every coordinate lies in the frame.
+// The headless script reader: parse the input; a script it accepts, written out again command
+// by command, reads back as the same commands, and every coordinate lies in the frame.
 #include <string>
 #include <vector>
 
 #include "app/headless_script.h"
 #include "fuzz_support.h"
 #include "render/back_buffer.h"
-
-namespace {
-
-std::string Plain(const app::ScriptCommand& c) {
-  const std::string point = " " + std::to_string(c.x) + " " + std::to_string(c.y);
-  switch (c.op) {
-    case app::ScriptOp::kWait: return "wait " + std::to_string(c.ms);
-    case app::ScriptOp::kDown: return "down" + point;
-    case app::ScriptOp::kMove: return "move" + point;
-    case app::ScriptOp::kUp: return "up" + point;
-    case app::ScriptOp::kTap: return "tap" + point;
-    case app::ScriptOp::kFocusLost: return "focus-lost";
-    case app::ScriptOp::kFocusGained: return "focus-gained";
-    case app::ScriptOp::kShot: return "shot " + c.name;
-    case app::ScriptOp::kState: return "state";
-    case app::ScriptOp::kClose: return "close";
-    case app::ScriptOp::kBack: return "back";
-  }
-  return "";
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -44,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(c.line > lastLine);
     FUZZ_CHECK(c.op != app::ScriptOp::kShot || c.name.find('/') == std::string::npos);
     lastLine = c.line;
-    again += Plain(c) + "\n";
+    again += app::FormatCommand(c) + "\n";
   }
   std::vector<app::ScriptCommand> reread;
   FUZZ_CHECK(app::ParseScript(again, &reread, &error));
