@@ -117,8 +117,9 @@ struct Row {
 };
 
 template <bool kMasked>
-[[gnu::always_inline]] inline void DrawPixel(const Row row, const uint16_t* source, const uint8_t* alpha, uint16_t* back,
-               uint8_t* dirty, uint32_t c) {
+[[gnu::always_inline]] inline void DrawPixel(const Row row, const uint16_t* source,
+                                             const uint8_t* alpha, uint16_t* back, uint8_t* dirty,
+                                             uint32_t c) {
   const uint16_t s = source[c];
   const uint32_t a = kMasked ? alpha[c] : (s != 0 ? 255u : 0u);
   if (a == 0 || a < row.fade) return;
@@ -147,9 +148,65 @@ Group SourceGroup(const uint16_t* source) {
   return anyZero(halves[0]) || anyZero(halves[1]) ? Group::kMixed : Group::kSolid;
 }
 
+// Eight pixels side by side, worked on at once by the compiler's vector operations.
+using Lanes = uint16_t __attribute__((vector_size(16)));
+using Bytes = uint8_t __attribute__((vector_size(8)));
+
+// Eight pixels exactly as DrawPixel draws each: every lane computes both outcomes, and the lanes
+// left alone keep their frame pixel and their mark. x / 255 rounded down is
+// (x + (x >> 8) + 1) >> 8 for every x up to 255 x 255, which each channel's sum stays within.
+template <bool kMasked>
+[[gnu::always_inline]] inline void DrawGroup(const Row row, const uint16_t* source,
+                                             const uint8_t* alpha, uint16_t* back,
+                                             uint8_t* dirty) {
+  Lanes s, b;
+  std::memcpy(&s, source, sizeof s);
+  std::memcpy(&b, back, sizeof b);
+  Lanes a;
+  if constexpr (kMasked) {
+    Bytes bytes;
+    std::memcpy(&bytes, alpha, sizeof bytes);
+    a = __builtin_convertvector(bytes, Lanes);
+  } else {
+    a = (s != 0) & 255;
+  }
+  const Lanes fade = Lanes{} + static_cast<uint16_t>(row.fade);
+  const Lanes drawn = (a != 0) & (a >= fade);
+  const Lanes k = a - fade;
+  const Lanes opaque = k == 255;
+  Lanes br, bg, sr, sg;
+  if (row.is565) {
+    br = (b >> 8) & 0xF8;
+    bg = (b >> 3) & 0xFC;
+    sr = (s >> 8) & 0xF8;
+    sg = (s >> 3) & 0xFC;
+  } else {
+    br = (b >> 7) & 0xF8;
+    bg = (b >> 2) & 0xF8;
+    sr = (s >> 7) & 0xF8;
+    sg = (s >> 2) & 0xF8;
+  }
+  const Lanes bb = (b << 3) & 0xFF;
+  const Lanes sb = (s << 3) & 0xFF;
+  const Lanes rest = 255 - k;
+  const auto divide = [](Lanes x) { return (x + (x >> 8) + 1) >> 8; };
+  const Lanes red = divide(br * rest + sr * k);
+  const Lanes green = divide(bg * rest + sg * k);
+  const Lanes blue = divide(bb * rest + sb * k);
+  const Lanes blended = row.is565 ? ((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3)
+                                  : ((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3);
+  const Lanes drawnPixel = (s & opaque) | (blended & ~opaque);
+  const Lanes out = (drawnPixel & drawn) | (b & ~drawn);
+  std::memcpy(back, &out, sizeof out);
+  Bytes marks;
+  std::memcpy(&marks, dirty, sizeof marks);
+  marks |= __builtin_convertvector(drawn, Bytes) & 1;
+  std::memcpy(dirty, &marks, sizeof marks);
+}
+
 // One row of a drawing, its save-under already taken. Without a mask black is transparent.
-// Groups of eight pixels that are all transparent, or all opaque with no fade, are settled at
-// once; the others go pixel by pixel, with exactly the same outcome.
+// Eight pixels at a time: groups all transparent, or all opaque with no fade, are settled at
+// once, the others in the eight lanes of DrawGroup; the last few of a row pixel by pixel.
 template <bool kMasked>
 void DrawRow(const Row row, const uint16_t* source, const uint8_t* alpha, uint16_t* back,
              uint8_t* dirty) {
@@ -162,7 +219,7 @@ void DrawRow(const Row row, const uint16_t* source, const uint8_t* alpha, uint16
       std::memset(dirty + c, 1, kGroup);
       continue;
     }
-    for (uint32_t i = c; i < c + kGroup; ++i) DrawPixel<kMasked>(row, source, alpha, back, dirty, i);
+    DrawGroup<kMasked>(row, source + c, kMasked ? alpha + c : nullptr, back + c, dirty + c);
   }
   for (; c < row.columns; ++c) DrawPixel<kMasked>(row, source, alpha, back, dirty, c);
 }
