@@ -32,9 +32,11 @@ inline std::string MakeScratchFolder() {
   return pattern;
 }
 
-inline const std::string scratchFolder = MakeScratchFolder();
-
-inline const std::string& ScratchFolder() { return scratchFolder; }
+// Made on first use, so that a program that only shares the helpers makes none.
+inline const std::string& ScratchFolder() {
+  static const std::string folder = MakeScratchFolder();
+  return folder;
+}
 
 inline std::string WriteScratch(const std::string& name, const uint8_t* data, size_t size) {
   const std::string path = ScratchFolder() + "/" + name;
