@@ -72,6 +72,29 @@ using WaveHandle = void*;
 using WaveCallback = void (*)(WaveHandle handle, uint32_t message, uintptr_t instance,
                               uintptr_t param1, uintptr_t param2);
 
+// The header rules every device keeps, whatever plays the buffers: a header is prepared before
+// it is written, cannot be written twice, and cannot be unprepared while it is queued.
+inline uint32_t PrepareHeader(WaveHeader* header) {
+  if (header == nullptr) return kWaveInvalidParam;
+  ChangeFlags(header, kWhdrPrepared, 0);
+  return kWaveNoError;
+}
+inline uint32_t UnprepareHeader(WaveHeader* header) {
+  if (header == nullptr) return kWaveInvalidParam;
+  if (LoadFlags(header) & kWhdrInQueue) return kWaveStillPlaying;
+  ChangeFlags(header, 0, kWhdrPrepared);
+  return kWaveNoError;
+}
+// Marks a header queued (and not done) when it may be written; the device then queues it.
+inline uint32_t MarkHeaderQueued(WaveHeader* header) {
+  if (header == nullptr) return kWaveInvalidParam;
+  const uint32_t flags = LoadFlags(header);
+  if (!(flags & kWhdrPrepared)) return kWaveUnprepared;
+  if (flags & kWhdrInQueue) return kWaveStillPlaying;
+  ChangeFlags(header, kWhdrInQueue, kWhdrDone);
+  return kWaveNoError;
+}
+
 class WaveOut {
  public:
   virtual ~WaveOut() = default;

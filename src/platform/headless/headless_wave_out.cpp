@@ -67,28 +67,19 @@ uint32_t HeadlessWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFo
 uint32_t HeadlessWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
-  if (header == nullptr) return kWaveInvalidParam;
-  ChangeFlags(header, kWhdrPrepared, 0);
-  return kWaveNoError;
+  return PrepareHeader(header);
 }
 
 uint32_t HeadlessWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
-  if (header == nullptr) return kWaveInvalidParam;
-  if (LoadFlags(header) & kWhdrInQueue) return kWaveStillPlaying;
-  ChangeFlags(header, 0, kWhdrPrepared);
-  return kWaveNoError;
+  return UnprepareHeader(header);
 }
 
 uint32_t HeadlessWaveOut::Write(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
-  if (header == nullptr) return kWaveInvalidParam;
-  const uint32_t flags = LoadFlags(header);
-  if (!(flags & kWhdrPrepared)) return kWaveUnprepared;
-  if (flags & kWhdrInQueue) return kWaveStillPlaying;
-  ChangeFlags(header, kWhdrInQueue, kWhdrDone);
+  if (const uint32_t refused = MarkHeaderQueued(header)) return refused;
   const uint64_t start =
       queue_.empty() ? std::max(FrameAt(clock_.Now()), lastEndFrame_) : queue_.back().endFrame;
   queue_.push_back({header, start, start + header->bufferLength / format_.blockAlign});

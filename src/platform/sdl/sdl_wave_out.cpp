@@ -77,28 +77,19 @@ uint32_t SdlWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat*
 uint32_t SdlWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
-  if (header == nullptr) return kWaveInvalidParam;
-  ChangeFlags(header, kWhdrPrepared, 0);
-  return kWaveNoError;
+  return PrepareHeader(header);
 }
 
 uint32_t SdlWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
-  if (header == nullptr) return kWaveInvalidParam;
-  if (LoadFlags(header) & kWhdrInQueue) return kWaveStillPlaying;
-  ChangeFlags(header, 0, kWhdrPrepared);
-  return kWaveNoError;
+  return UnprepareHeader(header);
 }
 
 uint32_t SdlWaveOut::Write(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
-  if (header == nullptr) return kWaveInvalidParam;
-  const uint32_t flags = LoadFlags(header);
-  if (!(flags & kWhdrPrepared)) return kWaveUnprepared;
-  if (flags & kWhdrInQueue) return kWaveStillPlaying;
-  ChangeFlags(header, kWhdrInQueue, kWhdrDone);
+  if (const uint32_t refused = MarkHeaderQueued(header)) return refused;
   queue_.push_back(header);
   return kWaveNoError;
 }
