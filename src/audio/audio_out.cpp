@@ -2,6 +2,8 @@
 // finished buffers from the audio thread, stopping, and the destruction of Sounds.
 #include "audio/audio_out.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <new>
 
@@ -72,9 +74,18 @@ void Unlink(Sound* sound) {
 }  // namespace
 
 uint32_t CopiesPerBeat(const Sound* sound) {
-  const uint32_t divisor = sound->clipBytes * 150;
-  if (sound->format == nullptr || divisor == 0) return 0;
-  return sound->format->avgBytesPerSec * 60 / divisor;
+  if (sound->format == nullptr || sound->clipBytes == 0) return 0;
+  const uint64_t divisor = uint64_t{sound->clipBytes} * 150;
+  uint64_t copies = uint64_t{sound->format->avgBytesPerSec} * 60 / divisor;
+  // Every clip plays at the open device's rate, whatever its own header claims, so a beat never
+  // holds more of it than one beat of the device's bytes: a clip claiming a huge byte rate
+  // cannot make a note of gigabytes.
+  const Sound* reference = audioOut.ReferenceSound;
+  if (reference != nullptr && reference != sound && reference->format != nullptr &&
+      reference->format->avgBytesPerSec != 0) {
+    copies = std::min(copies, uint64_t{reference->format->avgBytesPerSec} * 60 / divisor);
+  }
+  return static_cast<uint32_t>(std::min<uint64_t>(copies, UINT32_MAX));
 }
 
 uint32_t NoteCopies(NoteValue value, uint32_t copiesPerBeat) {
@@ -127,6 +138,7 @@ uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
   uint32_t length = sound->clipBytes;
   if (value != 0) {
     const uint32_t copies = NoteCopies(value, CopiesPerBeat(sound));
+    if (uint64_t{sound->clipBytes} * copies > UINT32_MAX) return 1;
     length = sound->clipBytes * copies;
     data = new (std::nothrow) uint8_t[length];
     if (data == nullptr) return 1;

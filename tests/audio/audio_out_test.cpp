@@ -15,6 +15,13 @@ using platform::WaveHeader;
 
 constexpr uint32_t kClipBytes = 220;  // 40 copies to a beat
 
+// A clip whose header claims 0xFFFFFFFF bytes a second.
+Bytes LiarClip() {
+  Bytes wav = ShortClip(4);
+  for (int i = 0; i < 4; ++i) wav[28 + i] = 0xFF;
+  return wav;
+}
+
 class AudioOutTest : public AudioTest {
  protected:
   void SetUp() override {
@@ -23,7 +30,8 @@ class AudioOutTest : public AudioTest {
                      {"N2.WAV", ShortClip(3)},
                      {"FX.WAV", ClipWav(Pattern(2000, 9))},
                      // 9000 bytes last longer than a beat: no whole copy fits.
-                     {"LONG.WAV", ClipWav(Pattern(9000, 5))}});
+                     {"LONG.WAV", ClipWav(Pattern(9000, 5))},
+                     {"LIAR.WAV", LiarClip()}});
   }
 
   void Load(Sound& sound, const char* name, uint32_t priority) {
@@ -71,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{2, 80}, CopyCase{10, 100}, CopyCase{1, 160}, CopyCase{16, 10},
                       CopyCase{32, 5}, CopyCase{128, 0}),
     [](const auto& info) { return "Value" + std::to_string(info.param.value); });
+
+TEST_F(AudioOutTest, AClipClaimingAHugeByteRateStillMakesNotesOfTheDevicesBeat) {
+  // The clip still plays at the device's 22050 bytes a second.
+  Sound liar;
+  Load(liar, "LIAR.WAV", 0);
+  ASSERT_EQ(liar.format->avgBytesPerSec, 0xFFFFFFFFu);
+  EXPECT_EQ(audio::CopiesPerBeat(&liar), 40u);
+  ASSERT_EQ(PlaySample(&liar, 1, nullptr), 0u);
+  EXPECT_EQ(liar.header.bufferLength, 160u * kClipBytes) << "a whole note, four beats";
+}
 
 TEST_F(AudioOutTest, ValueZeroWritesTheClipItself) {
   Sound sound;
