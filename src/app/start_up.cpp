@@ -46,6 +46,10 @@ bool RunStartUpBlock() {
   Package* package = render::programPackage;
   OpenPackage(package);
   if (audio::LoadSound(&*BananaSound, package, "BANANA.WAV", kEffectPriority) != 0) {
+    // A missing clip has shown its message already; a damaged one would otherwise close the
+    // game without a word.
+    if (BananaSound->source.entry != 0) audio::messageBox(audio::kMissingClipCaption,
+                                                          audio::kMissingClipText);
     CloseApplication();
     return false;
   }

@@ -107,7 +107,6 @@ enum class Outcome {
   kDataFileMessage,  // the missing-data message, exit 0, the script not run
   kGraphicsMessage,  // the graphics message, exit 0
   kPlaysOn,          // no message; past the logos and into a match
-  kClosesQuietly,    // exit 0 before the game starts, without a message
 };
 
 struct Case {
@@ -253,14 +252,14 @@ std::vector<Case> Cases() {
        }},
       {"NoteShorterThanItsHeader", Outcome::kPlaysOn,
        [](Sandbox& box) { return FileEdit(box, "C2.WAV", [](Bytes& b) { b.resize(35); }); }},
-      // The cheer's failure is ignored; the first effect's closes the program, as a missing
-      // data file does, but with no message of its own.
+      // The cheer's failure is ignored; the first effect's closes the program with the data
+      // file's message, as a missing data file does.
       {"SecondEffectDataLongerThanItsEntry", Outcome::kPlaysOn,
        [](Sandbox& box) {
          return FileEdit(box, "Small Crowd Cheer.wav",
                          [](Bytes& b) { PutU32(b, DataSizeAt(b), static_cast<uint32_t>(b.size() * 50)); });
        }},
-      {"FirstEffectDataLongerThanItsEntry", Outcome::kClosesQuietly,
+      {"FirstEffectDataLongerThanItsEntry", Outcome::kDataFileMessage,
        [](Sandbox& box) {
          return FileEdit(box, "BANANA.WAV",
                          [](Bytes& b) { PutU32(b, DataSizeAt(b), 0xFFFFFFF0u); });
@@ -341,10 +340,6 @@ TEST_P(MalformedInput, GivesTheGamesOwnMessageOrPlaysOn) {
       break;
     case Outcome::kGraphicsMessage:
       EXPECT_EQ(run.stderrText, std::string(kGraphicsMessage) + "\n") << what;
-      EXPECT_TRUE(run.states.empty()) << what;
-      break;
-    case Outcome::kClosesQuietly:
-      EXPECT_EQ(run.stderrText, "") << what;
       EXPECT_TRUE(run.states.empty()) << what;
       break;
     case Outcome::kPlaysOn:
