@@ -7,6 +7,7 @@
 // not count; the step variants leave out only the making of the list.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -147,6 +148,8 @@ void BM_Present(benchmark::State& state, Screen screen, Present present) {
 // Prints the table as usual, then the ratios of each screen's three ways.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  // In colour only on a terminal, as the library's own reporter.
+  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     // With repetitions the median stands for the benchmark, else its one run.
     for (const Run& run : runs) {

@@ -1,0 +1,26 @@
+#!/bin/sh
+# CPU of the windowed game idling on the selection screen at the default scale (2x) under Xvfb:
+# utime + stime of the process from /proc over SECONDS, after 15 s for the logos and the intro.
+#   bench/cpu_idle.sh [KORVANE] [SECONDS]
+# Starts Xvfb on :77 unless DISPLAY names a running server; sound goes to SDL's dummy driver.
+set -eu
+korvane=${1:-build/korvane}
+seconds=${2:-30}
+settings=$(mktemp -d)
+xvfb=""
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :77 -screen 0 1024x768x24 >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:77
+  sleep 1
+fi
+SDL_AUDIODRIVER=dummy "$korvane" --settings "$settings" &
+game=$!
+trap 'kill $game 2>/dev/null || true; [ -n "$xvfb" ] && kill $xvfb; rm -rf "$settings"' EXIT
+sleep 15
+ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+before=$(ticks)
+sleep "$seconds"
+after=$(ticks)
+echo "$before $after $(getconf CLK_TCK) $seconds" |
+  awk '{printf "%.2f%% of one core (%d ticks of 1/%d s in %d s)\n", ($2 - $1) * 100 / $3 / $4, $2 - $1, $3, $4}'
