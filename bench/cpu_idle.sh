@@ -14,9 +14,14 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:77
   sleep 1
 fi
-SDL_AUDIODRIVER=dummy "$korvane" --settings "$settings" &
+SDL_AUDIODRIVER=dummy "$korvane" --scale 2 --settings "$settings" &
 game=$!
-trap 'kill $game 2>/dev/null || true; [ -n "$xvfb" ] && kill $xvfb; rm -rf "$settings"' EXIT
+finish() {
+  kill "$game" 2>/dev/null && wait "$game" 2>/dev/null || true
+  if [ -n "$xvfb" ]; then kill "$xvfb"; fi
+  rm -rf "$settings"
+}
+trap finish EXIT
 sleep 15
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 before=$(ticks)
