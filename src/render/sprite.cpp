@@ -116,6 +116,7 @@ struct Row {
   bool is565;
 };
 
+// One pixel: alpha 0, or alpha below the fade, leaves it alone and unmarked.
 template <bool kMasked>
 [[gnu::always_inline]] inline void DrawPixel(const Row row, const uint16_t* source,
                                              const uint8_t* alpha, uint16_t* back, uint8_t* dirty,

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunsCase{"marks_other_than_one", 240,
                  [](int x, int) { return uint8_t(x % 3 == 0 ? 0 : x % 7 + 1); }},
         // A display narrower than the frame and not a whole number of groups wide.
-        RunsCase{"narrow_display_tail", 203, [](int x, int y) { return uint8_t((x * y) % 3 != 0); }}),
+        RunsCase{"narrow_display_tail", 203,
+                 [](int x, int y) { return uint8_t((x * y) % 3 != 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
