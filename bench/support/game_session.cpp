@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/game_records.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
@@ -41,20 +42,7 @@ std::string DataPackagePath() {
   return KORVANE_DATA_PKG;
 }
 
-void ResetGameRecords() {
-  game::matchState = {};
-  app::shellState = {};
-  screens::sceneAssets = {};
-  screens::wiggleState = {};
-  screens::selectionState = {};
-  screens::pointerState = {};
-  screens::logoState = {};
-  audio::audioOut = audio::AudioOut{};
-  render::keptDisplayProperties = {};
-  render::LowColourDisplay = 0;
-  std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
-  std::fill(std::begin(render::DirtyMap), std::end(render::DirtyMap), uint8_t{0});
-}
+void ResetGameRecords() { app::ResetGameRecords(); }
 
 SettingsFolder::SettingsFolder(uint32_t level) {
   std::string pattern = std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX";

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/game_records.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
@@ -29,20 +30,7 @@ inline uint16_t ColourOf(const std::string& picture) {
   return static_cast<uint16_t>(((c.r & 0xF8) << 8) | ((c.g & 0xFC) << 3) | (c.b >> 3));
 }
 
-inline void ResetGame() {
-  game::matchState = {};
-  app::shellState = {};
-  screens::sceneAssets = {};
-  screens::wiggleState = {};
-  screens::selectionState = {};
-  screens::pointerState = {};
-  screens::logoState = {};
-  audio::audioOut = audio::AudioOut{};
-  render::keptDisplayProperties = {};
-  render::LowColourDisplay = 0;
-  std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
-  std::fill(std::begin(render::DirtyMap), std::end(render::DirtyMap), uint8_t{0});
-}
+inline void ResetGame() { app::ResetGameRecords(); }
 
 // Waits until the selection screen is up and running.
 inline void WaitForSelectionScreen(platform::headless::HeadlessBackend& backend) {
