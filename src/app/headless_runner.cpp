@@ -1,7 +1,5 @@
 #include "app/headless_runner.h"
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +14,7 @@
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
 #include "game/match_state.h"
-
-// Present only in a program built with a sanitizer, whose allocator the C library's counts
-// do not see.
-extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+#include "platform/heap_in_use.h"
 
 namespace app {
 namespace {
@@ -35,15 +30,6 @@ bool ReadAll(const std::string& path, std::string* text) {
   if (!in) return false;
   text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-// The bytes of heap the program holds now, so that a long run can show that it holds no more
-// than it did earlier.
-size_t HeapInUse() {
-  if (__sanitizer_get_current_allocated_bytes != nullptr) {
-    return __sanitizer_get_current_allocated_bytes();
-  }
-  return mallinfo2().uordblks;
 }
 
 // The whole run, start-up to close, as fast as it goes; then what a frame step cost in real
@@ -140,7 +126,7 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
 }
 
 std::string StateLine(uint32_t tick) {
-  const size_t heap = HeapInUse();  // before the line's own buffers exist
+  const size_t heap = platform::HeapInUse();  // before the line's own buffers exist
   const game::MatchState& match = game::matchState;
   const ShellState& shell = shellState;
   std::string board;

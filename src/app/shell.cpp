@@ -77,13 +77,21 @@ void CloseApplication() {
   window.Send(platform::kMsgClose, 0, 0);
 }
 
-int GameEntry(int showCommand) {
+bool StartGame(int showCommand) {
   ConstructStaticAudio();
-  int exitCode = 0;
-  if (InitInstance(showCommand)) exitCode = platform::GetWindow().RunMessageLoop();
+  return InitInstance(showCommand);
+}
+
+int EndGame(int exitCode) {
   DestroyStaticAudio();
   ReleasePackage();
   return exitCode;
+}
+
+int GameEntry(int showCommand) {
+  int exitCode = 0;
+  if (StartGame(showCommand)) exitCode = platform::GetWindow().RunMessageLoop();
+  return EndGame(exitCode);
 }
 
 }  // namespace app

@@ -43,5 +43,10 @@ void ReleasePackage();
 // objects, and returns the exit code (0 when InitInstance fails). The platform backends must
 // be installed before and removed after.
 int GameEntry(int showCommand);
+// GameEntry's two halves around the message loop, for a platform whose loop is not a call:
+// the audio objects made and InitInstance run (false when it failed); then the audio objects
+// destroyed and the package released, giving back the exit code.
+bool StartGame(int showCommand);
+int EndGame(int exitCode);
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/settings_text.h"
+
 namespace platform {
 
 struct SettingsKeyRecord {
@@ -22,8 +24,6 @@ namespace {
 // Set by --settings; empty means the default root.
 std::string settingsRootOverride;
 
-constexpr char kDwordPrefix[] = "dword:";
-constexpr size_t kDwordLineLength = 6 + 8 + 1;  // "dword:" + 8 hex digits + newline
 // A well-formed value is 15 bytes; reading a little more is enough to see that a file is longer.
 constexpr size_t kValueReadLimit = 32;
 
@@ -40,33 +40,6 @@ uint32_t ErrorFor(int error) {
     default:
       return kSettingsWriteFault;
   }
-}
-
-// Names become file names, so they must stay inside their key's folder.
-bool IsPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool ParseDwordLine(const char* text, size_t length, uint32_t* value) {
-  if (length != kDwordLineLength || text[kDwordLineLength - 1] != '\n') return false;
-  for (size_t i = 0; i < 6; ++i) {
-    if (text[i] != kDwordPrefix[i]) return false;
-  }
-  uint32_t parsed = 0;
-  for (size_t i = 6; i < 14; ++i) {
-    int digit = HexDigit(text[i]);
-    if (digit < 0) return false;
-    parsed = parsed << 4 | static_cast<uint32_t>(digit);
-  }
-  *value = parsed;
-  return true;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -126,14 +99,13 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   const uint32_t value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
                          uint32_t{bytes[3]} << 24;
-  char line[kDwordLineLength + 1];
-  std::snprintf(line, sizeof line, "dword:%08x\n", value);
+  const std::string line = DwordLine(value);
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
   std::string temporary = key->folder + "/." + name + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return ErrorFor(errno);
-  bool ok = ::write(fd, line, kDwordLineLength) == static_cast<ssize_t>(kDwordLineLength);
+  bool ok = ::write(fd, line.data(), kDwordLineLength) == static_cast<ssize_t>(kDwordLineLength);
   int error = errno;
   if (ok && ::fsync(fd) != 0) {
     ok = false;

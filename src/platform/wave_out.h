@@ -2,7 +2,7 @@
 // The wave-output role: one device, a queue of whole buffers played back to back in order,
 // each finished buffer reported once through the callback (on the audio thread). A device never
 // runs the callback on two threads at once.
-#include <atomic>
+#include "platform/std_compat.h"
 #include <cstdint>
 
 namespace platform {

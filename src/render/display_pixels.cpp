@@ -1,10 +1,10 @@
 // Built with -ffp-contract=off: the dithering must round every product before it is added,
 // or a fused multiply-add would move some pixels to the neighbouring level.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <new>
 
+#include "platform/std_compat.h"
 #include "render/decoded_image.h"
 
 namespace render {

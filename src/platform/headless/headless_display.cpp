@@ -1,11 +1,9 @@
 #include "platform/headless/headless_display.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio>
-#include <memory>
+#include <vector>
+
+#include "platform/headless/rgb_png.h"
 
 namespace platform::headless {
 namespace {
@@ -16,32 +14,6 @@ int64_t Step(int32_t pitch) { return pitch >> 1; }
 // Widens a channel to 8 bits, its top bits repeated into the low ones so white stays 255.
 uint8_t Widen(uint32_t value, int bits) {
   return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
-}
-
-void PngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWriteWarning(png_structp, png_const_charp) {}
-
-struct PngWriter {
-  std::FILE* file = nullptr;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  ~PngWriter() {
-    if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (file != nullptr) std::fclose(file);
-  }
-};
-
-// Kept apart from WritePng so that nothing with a destructor lives in the frame setjmp guards.
-bool WriteRows(PngWriter* writer, uint32_t width, uint32_t height,
-               const std::vector<png_bytep>* rows) {
-  if (setjmp(png_jmpbuf(writer->png))) return false;
-  png_init_io(writer->png, writer->file);
-  png_set_IHDR(writer->png, writer->info, width, height, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(writer->png, writer->info);
-  png_write_rows(writer->png, const_cast<png_bytepp>(rows->data()), height);
-  png_write_end(writer->png, writer->info);
-  return true;
 }
 
 }  // namespace
@@ -123,10 +95,8 @@ bool HeadlessDisplay::WritePng(const std::string& path) const {
   const bool is565 = (layout_.formatFlags & kFormat565) != 0;
 
   std::vector<uint8_t> pixels(size_t{width} * height * 3);
-  std::vector<png_bytep> rows(height);
   for (uint32_t y = 0; y < height; ++y) {
     uint8_t* out = pixels.data() + size_t{y} * width * 3;
-    rows[y] = out;
     for (uint32_t x = 0; x < width; ++x, out += 3) {
       const uint32_t p = Pixel(x, y);
       if (is565) {
@@ -140,19 +110,7 @@ bool HeadlessDisplay::WritePng(const std::string& path) const {
     }
   }
 
-  auto writer = std::make_unique<PngWriter>();
-  writer->file = std::fopen(path.c_str(), "wb");
-  if (writer->file == nullptr) return false;
-  writer->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteError,
-                                        PngWriteWarning);
-  if (writer->png == nullptr) return false;
-  writer->info = png_create_info_struct(writer->png);
-  if (writer->info == nullptr) return false;
-  if (!WriteRows(writer.get(), width, height, &rows)) return false;
-  const bool flushed = std::fflush(writer->file) == 0;
-  const bool closed = std::fclose(writer->file) == 0;
-  writer->file = nullptr;
-  return flushed && closed;
+  return WriteRgbPng(path, width, height, pixels);
 }
 
 }  // namespace platform::headless

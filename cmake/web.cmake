@@ -1,0 +1,53 @@
+# The browser build: the game on the web backend, compiled by emscripten to korvane.js and
+# korvane.wasm, with the page, its script and style, and the Data.pkg and icons of a native
+# build (KORVANE_NATIVE_BUILD), whose generator made them. No SDL, libpng or libjpeg here.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+set(KORVANE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The native build with Data.pkg")
+
+set(web_warnings -Wall -Wextra -Werror)
+set(web_folders src/platform src/platform/headless src/package src/render src/audio src/game
+  src/screens src/app src/platform/web)
+set(web_sources "")
+foreach(dir ${web_folders})
+  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND web_sources ${found})
+endforeach()
+# The browser has its own settings store, heap count and PNG writer, and decodes with stb_image.
+list(FILTER web_sources EXCLUDE REGEX
+  "/(main|window_session|image_png|image_jpeg|settings_store|heap_in_use|rgb_png|empty)\\.cpp$")
+# The window's clock and its paced wave device, which need nothing of SDL.
+list(APPEND web_sources ${CMAKE_SOURCE_DIR}/src/platform/sdl/loop_clock.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/sdl/paced_wave_out.cpp)
+
+add_executable(korvane ${web_sources})
+target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# stb's headers from the host, behind emscripten's own C headers.
+target_compile_options(korvane PRIVATE ${web_warnings} -idirafter /usr/include)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/display_pixels.cpp
+  PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+target_link_options(korvane PRIVATE
+  -sMODULARIZE=1 -sEXPORT_NAME=KorvaneModule -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ccall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+set_target_properties(korvane PROPERTIES SUFFIX ".js")
+
+# The page beside the program, and what the native build generated.
+set(page_files index.html korvane-page.js korvane.css)
+set(page_outputs "")
+foreach(file ${page_files})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
+  list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file})
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Data.pkg
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORVANE_NATIVE_BUILD}/Data.pkg ${CMAKE_BINARY_DIR}/Data.pkg
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${KORVANE_NATIVE_BUILD}/icons ${CMAKE_BINARY_DIR}/icons
+  DEPENDS ${KORVANE_NATIVE_BUILD}/Data.pkg)
+add_custom_target(korvane_page ALL DEPENDS ${page_outputs} ${CMAKE_BINARY_DIR}/Data.pkg)

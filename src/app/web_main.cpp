@@ -1,0 +1,85 @@
+// The entry of the browser build. The page calls main with the same command line as the
+// native program: "--headless --script FILE ..." runs a script on virtual time to its end, as
+// korvane --headless does; anything else starts the game on the web backend and returns, the
+// browser's frames and events driving it from then on through the functions below.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/back_key.h"
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+#include "app/shell.h"
+#include "package/package.h"
+#include "platform/settings_store.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+std::unique_ptr<platform::web::WebBackend> webBackend;
+std::string lastStateLine;  // the text korvane_state hands the page, kept until the next call
+
+EM_JS(void, ReportEnd, (int code), { Module.page.ended(code); });
+
+void Ended(int code) { ReportEnd(app::EndGame(code)); }
+
+int RunInPage() {
+  webBackend = std::make_unique<platform::web::WebBackend>();
+  webBackend->Window().SetBackKey(app::PressBackKey);
+  webBackend->Window().SetEndHandler(Ended);
+  if (!app::StartGame(1)) {
+    Ended(0);
+    return 0;
+  }
+  webBackend->Window().RunMessageLoop();
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void korvane_frame() {
+  if (webBackend) webBackend->Window().Frame();
+}
+
+// kind: 0 down, 1 move, 2 up, 3 focus lost, 4 focus gained, 5 back, 6 close.
+EMSCRIPTEN_KEEPALIVE void korvane_input(int kind, int x, int y) {
+  using Input = platform::web::WebWindow::Input;
+  if (!webBackend || kind < 0 || kind > 6) return;
+  webBackend->Window().Deliver(static_cast<Input>(kind), static_cast<uint16_t>(x),
+                               static_cast<uint16_t>(y));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* korvane_state() {
+  lastStateLine = app::StateLine(platform::GetTickCount());
+  return lastStateLine.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  app::CommandLine commandLine;
+  std::string error;
+  if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &commandLine,
+                             &error)) {
+    std::fprintf(stderr, "korvane: %s\n", error.c_str());
+    ReportEnd(2);
+    return 2;
+  }
+  if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
+  if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
+  if (commandLine.headless) {
+    const int status = app::RunHeadless(commandLine);
+    std::fflush(stdout);
+    ReportEnd(status);
+    return status;
+  }
+  RunInPage();
+  // The page's frames go on after main: the runtime stays.
+  emscripten_exit_with_live_runtime();
+  return 0;
+}

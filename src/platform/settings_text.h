@@ -1,0 +1,17 @@
+#pragma once
+// The text of a stored value, "dword:" and eight hex digits on one line, and the names keys and
+// values may have, the same whichever medium keeps them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+constexpr size_t kDwordLineLength = 6 + 8 + 1;  // "dword:" + 8 hex digits + newline
+
+// Names become file names, so they must stay inside their key's folder.
+bool IsPlainName(const std::string& name);
+bool ParseDwordLine(const char* text, size_t length, uint32_t* value);
+std::string DwordLine(uint32_t value);
+
+}  // namespace platform

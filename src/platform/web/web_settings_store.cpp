@@ -1,0 +1,122 @@
+// The settings store in the browser: each value an item of localStorage named by the path its
+// file would have under the store's root ("korvane/registry/SOFTWARE/.../CurrentLevel"), holding
+// the same "dword:" line; a key is an item of its own, its path with a final '/'. A write the
+// browser refuses (private mode, a full quota) is a failed write.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/settings_store.h"
+#include "platform/settings_text.h"
+
+namespace platform {
+
+struct SettingsKeyRecord {
+  std::string path;
+};
+
+namespace {
+
+std::string settingsRootOverride;
+
+// 0 stored, 1 refused, 2 no storage at all.
+EM_JS(int, StorageSet, (const char* name, const char* text), {
+  try {
+    window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
+    return 0;
+  } catch (e) {
+    return typeof window.localStorage === "undefined" ? 2 : 1;
+  }
+});
+
+// The item's text, malloc'd, or null when there is none or storage cannot be read.
+EM_JS(char*, StorageGet, (const char* name), {
+  let text = null;
+  try {
+    text = window.localStorage.getItem(UTF8ToString(name));
+  } catch (e) {
+    text = null;
+  }
+  if (text === null) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+
+std::unique_ptr<char, decltype(&std::free)> Get(const std::string& name) {
+  return {StorageGet(name.c_str()), &std::free};
+}
+
+}  // namespace
+
+void SetSettingsRoot(const std::string& folder) { settingsRootOverride = folder; }
+
+std::string SettingsRoot() {
+  return settingsRootOverride.empty() ? DefaultSettingsRoot() : settingsRootOverride;
+}
+
+std::string DefaultSettingsRoot() { return "korvane/registry"; }
+
+uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
+                   uint32_t* disposition) {
+  if (key == nullptr) return kSettingsInvalidParameter;
+  *key = nullptr;
+  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
+  const std::string path = (parent != nullptr ? parent->path : SettingsRoot()) + "/" + subKey;
+  const bool existed = Get(path + "/") != nullptr;
+  if (!existed) {
+    const int stored = StorageSet((path + "/").c_str(), "");
+    if (stored != 0) return stored == 1 ? kSettingsAccessDenied : kSettingsPathNotFound;
+  }
+  *key = new SettingsKeyRecord{path};
+  if (disposition != nullptr) *disposition = existed ? kOpenedExistingKey : kCreatedNewKey;
+  return kSettingsOk;
+}
+
+uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
+                  uint32_t size) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
+    return kSettingsInvalidParameter;
+  }
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  const uint32_t value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                         uint32_t{bytes[3]} << 24;
+  const int stored = StorageSet((key->path + "/" + name).c_str(), DwordLine(value).c_str());
+  return stored == 0 ? kSettingsOk : kSettingsWriteFault;
+}
+
+uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
+                    uint32_t* size) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name)) return kSettingsFileNotFound;
+  if (data != nullptr && size == nullptr) return kSettingsInvalidParameter;
+  const auto text = Get(key->path + "/" + name);
+  if (text == nullptr) return kSettingsFileNotFound;
+  uint32_t value = 0;
+  const std::string line(text.get());
+  if (!ParseDwordLine(line.data(), line.size(), &value)) return kSettingsInvalidData;
+  if (type != nullptr) *type = kRegDword;
+  if (data == nullptr) {
+    if (size != nullptr) *size = 4;
+    return kSettingsOk;
+  }
+  if (*size < 4) {
+    *size = 4;
+    return kSettingsMoreData;
+  }
+  uint8_t* out = static_cast<uint8_t*>(data);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+  *size = 4;
+  return kSettingsOk;
+}
+
+uint32_t CloseKey(SettingsKey key) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  delete key;
+  return kSettingsOk;
+}
+
+}  // namespace platform
