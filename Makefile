@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench fuzz install package clean
+.PHONY: all deps configure build run test bench fuzz install package clean web web-run test-web
 
 all: build
 
@@ -38,5 +38,24 @@ install: build
 package: build
 	@cmake --build $(BUILD) --target package
 
+# The web page: the game through emscripten into $(WEB_BUILD), with the Data.pkg and icons of
+# the native build. emcc needs Debian's acorn, which the machine's own node may not find.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+EMCC_ENV = NODE_PATH=/usr/share/nodejs
+web: build
+	@scripts/install-deps web
+	@$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-run: web
+	@echo "Korvane: http://127.0.0.1:$(WEB_PORT)/"
+	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser tests, in Debian's chromium through playwright-core.
+test-web: web
+	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+	  node --test --test-concurrency=2 tests/web/
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD)

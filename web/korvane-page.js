@@ -194,8 +194,15 @@
     $("dialog-text").textContent = text;
     $("dialog").hidden = false;
   }
+  // The end card waits for an open message to be answered, as the program's end follows it.
+  let endPending = false;
+  function showEnd() {
+    endPending = !$("dialog").hidden;
+    if (!endPending) $("end").hidden = false;
+  }
   $("dialog-ok").addEventListener("click", () => {
     $("dialog").hidden = true;
+    if (endPending) showEnd();
   });
   $("again").addEventListener("click", () => location.reload());
 
@@ -223,7 +230,7 @@
     ended(code) {
       korvane.exitCode = code;
       korvane.ended = true;
-      if (!scriptUrl) $("end").hidden = false;
+      if (!scriptUrl) showEnd();
     },
   };
 

@@ -1,0 +1,126 @@
+// The game page played as a player plays it: opened at a viewport, started from its card,
+// tapped through the canvas at frame pixels, read through window.korvane.state().
+import { watchConsole } from "./support.mjs";
+
+const CELL_CENTRES = [0, 1, 2, 3, 4, 5, 6, 7, 8].map((i) => [40 + 80 * (i % 3), 80 + 80 * Math.floor(i / 3)]);
+export const TWO_PLAYERS = [23, 240];
+export const EASY = [83, 240];
+export const START = [120, 285];
+export const CLOSE = [226, 12];
+const NEXT_ROUND = [120, 300];
+
+export async function openGame(context, serverUrl, { query = "", touch = false } = {}) {
+  const page = await context.newPage();
+  const said = watchConsole(page);
+  await page.goto(`${serverUrl}/index.html${query}`);
+  const game = {
+    page,
+    said,
+    async start() {
+      await page.waitForSelector("#play", { state: "visible" });
+      if (touch) await page.tap("#play");
+      else await page.click("#play");
+      await page.waitForFunction(() => window.korvane.started === true);
+    },
+    async state() {
+      const line = await page.evaluate(() => window.korvane.state());
+      return line ? JSON.parse(line) : null;
+    },
+    // Waits until the state passes the test; the last state seen.
+    async waitFor(test, timeoutMs = 20000) {
+      const until = Date.now() + timeoutMs;
+      for (;;) {
+        const state = await game.state();
+        if (state && test(state)) return state;
+        if (Date.now() > until) throw new Error(`state never came: ${JSON.stringify(state)}`);
+        await page.waitForTimeout(50);
+      }
+    },
+    // A pen-down and a pen-up on frame pixel (x, y), 50 ms apart, as a stylus tap.
+    async tap([x, y]) {
+      const box = await page.locator("#screen").boundingBox();
+      const px = box.x + ((x + 0.5) * box.width) / 240;
+      const py = box.y + ((y + 0.5) * box.height) / 320;
+      if (touch) {
+        await page.touchscreen.tap(px, py);
+      } else {
+        await page.mouse.click(px, py, { delay: 50 });
+      }
+    },
+    async untilSelection() {
+      return game.waitFor((s) => s.running === 1 && s.gameState === 0, 30000);
+    },
+    // Starts a match in mode (a mode button) and plays it to its end: mark 1 (and mark 2 in a
+    // two-player match) by choose(cells, me). The last state of the match, before the
+    // selection screen came back.
+    async playMatch(mode, choose) {
+      await game.tap(mode);
+      await game.tap(START);
+      let last = await game.waitFor((s) => s.gameState === 1);
+      for (;;) {
+        const s = await game.state();
+        if (s.gameState === 0) return last;
+        last = s;
+        if (s.gameState === 1 && (s.mode === 0 || s.markOneToMove === 1)) {
+          const cells = [...s.board].map(Number);
+          const me = s.markOneToMove === 1 ? 1 : 2;
+          await game.tap(CELL_CENTRES[choose(cells, me)]);
+          // A tap inside the round's first half second is ignored: tried again.
+          await game.waitFor((t) => t.board !== s.board || t.gameState !== 1, 1500).catch(() => {});
+        } else if (s.gameState !== 1) {
+          await page.waitForTimeout(600);
+          await game.tap(NEXT_ROUND);
+          await game.waitFor((t) => t.gameState !== s.gameState || t.board !== s.board, 1500)
+            .catch(() => {});
+        } else {
+          await page.waitForTimeout(100);
+        }
+      }
+    },
+  };
+  return game;
+}
+
+// Mark 1 along the top row, mark 2 in cells that never make a line first.
+export function rowPlayer(cells, me) {
+  const order = me === 1 ? [0, 1, 2, 6, 7, 5, 3, 4, 8] : [3, 4, 8, 6, 7, 5, 0, 1, 2];
+  return order.find((i) => cells[i] === 0);
+}
+
+const LINES = [[0, 1, 2], [3, 4, 5], [6, 7, 8], [0, 3, 6], [1, 4, 7], [2, 5, 8], [0, 4, 8], [2, 4, 6]];
+function winner(cells) {
+  for (const [a, b, c] of LINES) {
+    if (cells[a] !== 0 && cells[a] === cells[b] && cells[b] === cells[c]) return cells[a];
+  }
+  return 0;
+}
+function score(cells, me, toMove) {
+  const won = winner(cells);
+  if (won !== 0) return won === me ? 1 : -1;
+  if (cells.every((c) => c !== 0)) return 0;
+  let best = toMove === me ? -2 : 2;
+  for (let i = 0; i < 9; ++i) {
+    if (cells[i] !== 0) continue;
+    cells[i] = toMove;
+    const value = score(cells, me, 3 - toMove);
+    cells[i] = 0;
+    best = toMove === me ? Math.max(best, value) : Math.min(best, value);
+  }
+  return best;
+}
+// Perfect play: never loses.
+export function bestPlayer(cells, me) {
+  let best = -1;
+  let bestValue = -2;
+  for (let i = 0; i < 9; ++i) {
+    if (cells[i] !== 0) continue;
+    cells[i] = me;
+    const value = score(cells, me, 3 - me);
+    cells[i] = 0;
+    if (value > bestValue) {
+      bestValue = value;
+      best = i;
+    }
+  }
+  return best;
+}

@@ -1,0 +1,126 @@
+// The page played by real clicks through the canvas, at 2x in a desktop viewport: the logos,
+// the selection screen, a two-player match to three, the level an Easy win unlocks kept over a
+// reload, a hidden page pausing the game, the close button's end card, and a missing Data.pkg.
+// The console says nothing wrong throughout.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { launchBrowser, startServer } from "./support.mjs";
+import { CLOSE, EASY, TWO_PLAYERS, bestPlayer, openGame, rowPlayer } from "./game_page.mjs";
+
+const DESKTOP = { viewport: { width: 1280, height: 800 } };
+
+let server;
+let browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+describe("played in a desktop viewport", () => {
+  test("the frame shows at 2x, logos first, then the selection screen", async () => {
+    const context = await browser.newContext(DESKTOP);
+    const game = await openGame(context, server.url);
+    await game.start();
+    const box = await game.page.locator("#screen").boundingBox();
+    assert.deepEqual([box.width, box.height], [480, 640]);
+    assert.deepEqual([box.x, box.y], [400, 80], "centred");
+    const logos = await game.waitFor((s) => s.logosDone === 0 && s.running === 0);
+    assert.equal(logos.gameState, 0);
+    await game.page.waitForFunction(() => window.korvane.firstFrameAt !== null);
+    const selection = await game.untilSelection();
+    assert.equal(selection.logosDone, 1);
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
+  test("a two-player match is played to three by clicks", async () => {
+    const context = await browser.newContext(DESKTOP);
+    const game = await openGame(context, server.url);
+    await game.start();
+    await game.untilSelection();
+    const last = await game.playMatch(TWO_PLAYERS, rowPlayer);
+    assert.equal(last.mode, 0);
+    assert.equal(last.scoreOne, 3);
+    assert.equal(last.scoreTwo, 0);
+    const back = await game.state();
+    assert.deepEqual([back.gameState, back.scoreOne, back.unlockedLevel], [0, 0, 1],
+      "a two-player win unlocks nothing");
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
+  test("the level an Easy win unlocks is still there after a reload", async () => {
+    const context = await browser.newContext(DESKTOP);
+    const game = await openGame(context, server.url);
+    await game.start();
+    assert.equal((await game.untilSelection()).unlockedLevel, 1);
+    const last = await game.playMatch(EASY, bestPlayer);
+    assert.equal(last.scoreOne, 3, JSON.stringify(last));
+    assert.equal((await game.untilSelection()).unlockedLevel, 2);
+    await game.page.reload();
+    await game.start();
+    assert.equal((await game.untilSelection()).unlockedLevel, 2);
+    assert.equal(await game.page.evaluate(() =>
+      localStorage.getItem("korvane/registry/SOFTWARE/Orrinworks/Korvane/CurrentLevel")),
+    "dword:00000002\n");
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
+  test("a hidden page pauses the game and showing it resumes it", async () => {
+    const context = await browser.newContext(DESKTOP);
+    const game = await openGame(context, server.url);
+    await game.start();
+    await game.untilSelection();
+    const setVisibility = (state) => game.page.evaluate((s) => {
+      Object.defineProperty(document, "visibilityState", { value: s, configurable: true });
+      Object.defineProperty(document, "hidden", { value: s === "hidden", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, state);
+    const drawn = () => game.page.evaluate(() => window.korvane.rowsDrawn);
+    await setVisibility("hidden");
+    const hidden = await game.state();
+    assert.equal(hidden.active, 0);
+    const rowsHidden = await drawn();
+    await game.page.waitForTimeout(500);
+    assert.equal(await drawn(), rowsHidden, "nothing is drawn while hidden");
+    await setVisibility("visible");
+    const shown = await game.waitFor((s) => s.active === 1);
+    assert.equal(shown.running, 1);
+    await game.page.waitForFunction((n) => window.korvane.rowsDrawn > n, rowsHidden);
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
+  test("the close button ends on the end card, and Play again starts over", async () => {
+    const context = await browser.newContext(DESKTOP);
+    const game = await openGame(context, server.url);
+    await game.start();
+    await game.untilSelection();
+    await game.tap(CLOSE);
+    await game.page.waitForSelector("#end", { state: "visible" });
+    assert.equal(await game.page.evaluate(() => window.korvane.exitCode), 0);
+    await game.page.click("#again");
+    await game.page.waitForSelector("#play", { state: "visible" });
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
+  test("a missing Data.pkg gives the data file's message", async () => {
+    const context = await browser.newContext(DESKTOP);
+    const game = await openGame(context, server.url, { query: "?data=missing.pkg" });
+    await game.start();
+    await game.page.waitForSelector("#dialog", { state: "visible" });
+    assert.equal(await game.page.textContent("#dialog-caption"), "File I/O Error");
+    assert.match(await game.page.textContent("#dialog-text"), /Unable to find the data file/);
+    await game.page.click("#dialog-ok");
+    await game.page.waitForSelector("#end", { state: "visible" });
+    // The one thing the console may say: the browser's own note of the failed fetch.
+    assert.deepEqual(game.said.filter((s) => !/status of 404/.test(s)), []);
+    await context.close();
+  });
+});
