@@ -1,7 +1,7 @@
 // PNG and JPEG through stb_image, for the browser, where neither libpng nor libjpeg-turbo is
 // at hand; the native build can choose it too (KORVANE_IMAGE_DECODER=stb). It keeps the bounds
 // and refusals of the native readers: a PNG over 8192 pixels a side, a JPEG needing more than
-// 16 MB, a PNG chunk with a wrong checksum and a JPEG without its end marker give no bitmap.
+// 16 MB, a PNG chunk with a wrong checksum and a JPEG with stray or missing bytes give none.
 // stb_image decodes a whole picture from memory, so the bytes are gathered first.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -82,15 +82,51 @@ bool PngChunksIntact(const std::vector<uint8_t>& bytes) {
   return false;
 }
 
-// stb_image makes up zero bytes past the end of a cut JPEG: the end marker must follow the
-// last scan's start.
-bool JpegEnds(const std::vector<uint8_t>& bytes) {
-  size_t lastScan = 0;
-  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) lastScan = i;
+// Each Huffman table of a segment codes at most 256 symbols, as libjpeg-turbo insists; stb_image
+// would write past its tables for more.
+bool HuffmanTablesFit(const uint8_t* table, size_t length) {
+  size_t at = 0;
+  while (at < length) {
+    if (length - at < 17) return false;
+    size_t symbols = 0;
+    for (size_t i = 1; i <= 16; ++i) symbols += table[at + i];
+    if (symbols > 256 || symbols > length - at - 17) return false;
+    at += 17 + symbols;
   }
-  for (size_t i = lastScan; lastScan != 0 && i + 1 < bytes.size(); ++i) {
-    if (bytes[i] == 0xFF && bytes[i + 1] == 0xD9) return true;
+  return true;
+}
+
+// stb_image makes up zero bytes past the end of a cut JPEG and steps over stray bytes between
+// segments, where libjpeg-turbo refuses both: every segment must follow the one before, each
+// scan's data must run to a marker, and the end-of-image marker must come.
+bool JpegSegmentsIntact(const std::vector<uint8_t>& bytes) {
+  const size_t size = bytes.size();
+  size_t at = 2;  // after the start-of-image marker
+  while (at + 1 < size) {
+    if (bytes[at] != 0xFF) return false;  // stray bytes before a marker
+    const uint8_t marker = bytes[at + 1];
+    at += 2;
+    if (marker == 0xFF) {  // fill byte
+      --at;
+      continue;
+    }
+    if (marker == 0xD9) return true;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (at + 2 > size) return false;
+    const size_t length = size_t{bytes[at]} << 8 | bytes[at + 1];
+    if (length < 2 || length > size - at) return false;
+    if (marker == 0xC4 && !HuffmanTablesFit(&bytes[at + 2], length - 2)) return false;
+    at += length;
+    if (marker != 0xDA) continue;
+    // A scan's entropy-coded data: up to the first marker that is not a stuffed byte or a
+    // restart.
+    while (at + 1 < size) {
+      if (bytes[at] == 0xFF && bytes[at + 1] != 0x00 &&
+          !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)) {
+        break;
+      }
+      ++at;
+    }
   }
   return false;
 }
@@ -163,7 +199,7 @@ std::unique_ptr<Bitmap> DecodePng(ByteSource& source, uint32_t width, uint32_t h
 
 std::unique_ptr<Bitmap> DecodeJpeg(ByteSource& source, uint32_t width, uint32_t height) {
   std::vector<uint8_t> bytes;
-  if (!Gather(source, &bytes) || !JpegEnds(bytes)) return nullptr;
+  if (!Gather(source, &bytes) || !JpegSegmentsIntact(bytes)) return nullptr;
   return Decode(bytes, false, width, height);
 }
 

@@ -338,6 +338,23 @@ TEST_F(ImageDecoderTest, AJpegClaimingAHugeSizeIsDecodedSmallOrRefused) {
   }
 }
 
+// A Huffman table coding more symbols than a byte can name, in a segment long enough to hold
+// them all, is refused (a reader that trusted the counts would write past its table).
+TEST_F(ImageDecoderTest, AJpegHuffmanTableOfMoreThan256SymbolsIsRefused) {
+  std::vector<uint8_t> bytes = Make("huffman.jpg", Plasma({}));
+  ASSERT_TRUE(Decode(bytes, 40, 30).has_value());
+  const size_t table = FindMarker(bytes, 0xC4);
+  ASSERT_NE(table, 0u);
+  constexpr uint32_t kSymbols = 260;
+  std::vector<uint8_t> segment = {0xFF, 0xC4, 0, 0, 0x00};  // a DC table, id 0
+  for (int bits = 1; bits <= 16; ++bits) segment.push_back(bits == 16 ? 255 : bits == 15 ? 5 : 0);
+  segment.resize(segment.size() + kSymbols, 0);
+  PutBig16(segment, 2, static_cast<uint32_t>(segment.size() - 2));
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(table - 2), segment.begin(),
+               segment.end());
+  EXPECT_FALSE(Decode(bytes, 40, 30).has_value());
+}
+
 TEST_F(ImageDecoderTest, APngClaimingMoreThanTheCapIsRefused) {
   std::vector<uint8_t> bytes = Make("big.png", Plasma({}));
   ASSERT_TRUE(Decode(bytes, 40, 30).has_value());
