@@ -26,19 +26,27 @@
     exitCode: null,
     done: false,
     ended: false,
-    firstFrameAt: null,
+    firstFrameAt: null,  // milliseconds from navigation, as readyAt and tappedAt
     rowsDrawn: 0,
     state: () => (module ? module.ccall("korvane_state", "string", [], []) : null),
   };
   window.korvane = korvane;
   let module = null;
 
-  // ---- Layout: the largest whole multiple that fits, else the exact fit, nearest pixels.
+  // ---- Layout. With a mouse: the largest whole multiple of the frame that fits, else the exact
+  // fit. On a touch screen the frame fills the width (or height) it can have: a whole multiple
+  // of device pixels where one comes within 5 % of that, otherwise the exact fit; nearest
+  // pixels either way.
+  const touchScreen = window.matchMedia("(pointer: coarse)").matches;
   function fit() {
-    const w = window.innerWidth;
-    const h = window.innerHeight;
-    const exact = Math.min(w / FRAME_W, h / FRAME_H);
-    const scale = exact >= 1 ? Math.floor(exact) : exact;
+    const stage = $("stage").getBoundingClientRect();
+    const exact = Math.min(stage.width / FRAME_W, stage.height / FRAME_H);
+    let scale = exact >= 1 ? Math.floor(exact) : exact;
+    if (touchScreen) {
+      const ratio = window.devicePixelRatio || 1;
+      const whole = Math.floor(exact * ratio) / ratio;
+      scale = whole >= exact * 0.95 ? whole : exact;
+    }
     canvas.style.width = `${FRAME_W * scale}px`;
     canvas.style.height = `${FRAME_H * scale}px`;
   }
@@ -294,7 +302,9 @@
     $("progress").value = 1;
     $("loading").hidden = true;
     $("start").hidden = false;
+    korvane.readyAt = performance.now();
     await new Promise((resolve) => $("play").addEventListener("click", resolve, { once: true }));
+    korvane.tappedAt = performance.now();
     makeAudioContext();
     $("start").hidden = true;
     module = await makeModule(() => {});

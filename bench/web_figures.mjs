@@ -1,0 +1,74 @@
+// The web page's figures, side by side in one run:
+//   node bench/web_figures.mjs        (after make web; KORVANE_BUILD, KORVANE_WEB_BUILD as for
+//                                      the browser tests)
+// - bytes sent for a first visit: every file the page fetched until the selection screen, gzip
+//   where the server uses it (text and wasm);
+// - time from navigation to the first logo frame on loopback, the "Tap to play" card tapped as
+//   soon as it shows (and the part of it after the tap);
+// - the frame-step cost of the timedemo scripts (bench/matches) in the page against native
+//   headless, the fastest of RUNS runs each (default 3).
+import { spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { launchBrowser, nativeBuild, scriptHeader, sourceDir, startServer } from
+  "../tests/web/support.mjs";
+
+const runs = Number(process.env.RUNS || 3);
+const server = await startServer();
+const browser = await launchBrowser();
+
+const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+const page = await context.newPage();
+await page.goto(`${server.url}/index.html`);
+await page.click("#play");
+await page.waitForFunction(() => window.korvane.firstFrameAt !== null);
+const timing = await page.evaluate(() => ({ first: window.korvane.firstFrameAt,
+  ready: window.korvane.readyAt, tapped: window.korvane.tappedAt }));
+await page.waitForFunction(() => JSON.parse(window.korvane.state()).running === 1, null,
+  { timeout: 30000 });
+await context.close();
+let total = 0;
+console.log("first visit, bytes sent:");
+for (const [path, bytes] of [...server.sent.entries()].sort()) {
+  console.log(`  ${path.padEnd(24)} ${String(bytes).padStart(8)}`);
+  total += bytes;
+}
+console.log(`  ${"total".padEnd(24)} ${String(total).padStart(8)}  (goal: at most 1 MB)`);
+console.log(`navigation to the first logo frame: ${timing.first.toFixed(0)} ms ` +
+  `(card shown at ${timing.ready.toFixed(0)} ms, tapped at ${timing.tapped.toFixed(0)} ms: ` +
+  `${(timing.first - timing.tapped).toFixed(0)} ms after the tap)`);
+
+const nsPerStep = (lines) => {
+  const line = lines.find((l) => l.startsWith("timedemo:"));
+  return line ? Number(/([0-9.]+) ns per frame step/.exec(line)[1]) : NaN;
+};
+console.log(`frame steps of the timedemo scripts, fastest of ${runs} (ns per frame step):`);
+console.log(`  ${"match".padEnd(14)} ${"native".padStart(8)} ${"page".padStart(8)}  ratio (goal: at most 2x)`);
+const matches = join(sourceDir, "bench/matches");
+for (const name of readdirSync(matches).filter((n) => n.endsWith(".txt")).sort()) {
+  const header = scriptHeader(join(matches, name));
+  let native = Infinity;
+  let web = Infinity;
+  for (let run = 0; run < runs; ++run) {
+    const work = mkdtempSync(join(tmpdir(), "korvane-bench-"));
+    const key = join(work, "SOFTWARE/Orrinworks/Korvane");
+    mkdirSync(key, { recursive: true });
+    writeFileSync(join(key, "CurrentLevel"), "dword:00000003\n");
+    const out = spawnSync(join(nativeBuild, "korvane"), ["--headless", "--timedemo",
+      "--start-tick", String(header.startTick), "--data", join(nativeBuild, "Data.pkg"),
+      "--settings", work, "--script", join(matches, name)], { encoding: "utf8" });
+    rmSync(work, { recursive: true, force: true });
+    native = Math.min(native, nsPerStep(out.stdout.split("\n")));
+    const tab = await browser.newPage();
+    await tab.goto(`${server.url}/index.html?script=/matches/${name}&start-tick=${header.startTick}` +
+      "&level=3&timedemo=1");
+    await tab.waitForFunction(() => window.korvane.done, null, { timeout: 120000 });
+    web = Math.min(web, nsPerStep(await tab.evaluate(() => window.korvane.lines)));
+    await tab.close();
+  }
+  console.log(`  ${name.padEnd(14)} ${native.toFixed(0).padStart(8)} ${web.toFixed(0).padStart(8)}` +
+    `  ${(web / native).toFixed(2)}x`);
+}
+await browser.close();
+await server.close();
