@@ -40,7 +40,7 @@ target_link_options(korvane PRIVATE
 set_target_properties(korvane PROPERTIES SUFFIX ".js")
 
 # The page beside the program, and what the native build generated.
-set(page_files index.html korvane-page.js korvane.css)
+set(page_files index.html korvane-page.js korvane.css manifest.webmanifest)
 set(page_outputs "")
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
@@ -51,5 +51,16 @@ endforeach()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Data.pkg
   COMMAND ${CMAKE_COMMAND} -E copy ${KORVANE_NATIVE_BUILD}/Data.pkg ${CMAKE_BINARY_DIR}/Data.pkg
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KORVANE_NATIVE_BUILD}/icons ${CMAKE_BINARY_DIR}/icons
-  DEPENDS ${KORVANE_NATIVE_BUILD}/Data.pkg)
+  DEPENDS ${KORVANE_NATIVE_BUILD}/Data.pkg ${KORVANE_NATIVE_BUILD}/icons/korvane-maskable-512.png)
 add_custom_target(korvane_page ALL DEPENDS ${page_outputs} ${CMAKE_BINARY_DIR}/Data.pkg)
+
+# The service worker, made by Workbox (web/node_modules, from scripts/install-deps web) over
+# everything above, so its precache names each file's hash.
+set(workbox ${CMAKE_SOURCE_DIR}/web/node_modules/workbox-cli/build/bin.js)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND node ${workbox} generateSW ${CMAKE_SOURCE_DIR}/web/workbox-config.cjs >/dev/null
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS korvane ${page_outputs} ${CMAKE_BINARY_DIR}/Data.pkg
+    ${CMAKE_SOURCE_DIR}/web/workbox-config.cjs
+  COMMENT "Generating the service worker")
+add_custom_target(korvane_service_worker ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

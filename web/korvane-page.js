@@ -176,7 +176,8 @@
     };
     canvas.addEventListener("pointerup", penUp);
     canvas.addEventListener("pointercancel", penUp);
-    canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+    // No menu under a long press or a right click anywhere on the game.
+    document.addEventListener("contextmenu", (event) => event.preventDefault());
     window.addEventListener("keydown", (event) => {
       if (event.key === "Escape") input(INPUT.back);
     });
@@ -294,12 +295,105 @@
     korvane.done = true;
   }
 
+  // ---- The phone's part: full screen, the screen kept on during a match, the back gesture.
+  const standalone = window.matchMedia("(display-mode: standalone)").matches ||
+    window.navigator.standalone === true;
+  function connectFullscreen() {
+    const button = $("fullscreen");
+    if (!document.fullscreenEnabled || standalone) return;
+    button.hidden = false;
+    button.addEventListener("click", async () => {
+      try {
+        if (document.fullscreenElement) {
+          await document.exitFullscreen();
+        } else {
+          await document.documentElement.requestFullscreen({ navigationUI: "hide" });
+          if (screen.orientation && screen.orientation.lock) {
+            await screen.orientation.lock("portrait").catch(() => {});
+          }
+        }
+      } catch (e) {
+        // The browser said no; the page plays on as it is.
+      }
+    });
+  }
+
+  const match = { playing: false, wakeLock: null, ignoreNextPop: false };
+  korvane.wakeLocked = () => match.wakeLock !== null;
+  async function holdScreenOn() {
+    if (match.wakeLock || !navigator.wakeLock || document.visibilityState !== "visible") return;
+    try {
+      const lock = await navigator.wakeLock.request("screen");
+      if (!match.playing || document.visibilityState !== "visible") {
+        lock.release();
+        return;
+      }
+      match.wakeLock = lock;
+      lock.addEventListener("release", () => {
+        if (match.wakeLock === lock) match.wakeLock = null;
+      });
+    } catch (e) {
+      match.wakeLock = null;
+    }
+  }
+  function letScreenSleep() {
+    if (match.wakeLock) match.wakeLock.release();
+    match.wakeLock = null;
+  }
+  // A match pushes one history entry, so that the back gesture on the game screen is the back
+  // button; on the selection screen back leaves the page as usual.
+  function watchMatch() {
+    if (korvane.ended) {
+      letScreenSleep();
+      return;
+    }
+    const line = korvane.state();
+    if (!line) return;
+    const playing = JSON.parse(line).gameState !== 0;
+    if (playing && !match.playing) {
+      history.pushState({ korvaneMatch: true }, "");
+      holdScreenOn();
+    } else if (!playing && match.playing) {
+      letScreenSleep();
+      if (history.state && history.state.korvaneMatch) {
+        match.ignoreNextPop = true;
+        history.back();
+      }
+    }
+    match.playing = playing;
+  }
+  window.addEventListener("popstate", () => {
+    if (match.ignoreNextPop) {
+      match.ignoreNextPop = false;
+    } else if (match.playing) {
+      input(INPUT.back);
+    }
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") letScreenSleep();
+    else if (match.playing) holdScreenOn();
+  });
+
+  // ---- Offline: the service worker precaches the page. A worker that replaces an older one
+  // before the game has begun starts the page again, so that nothing old runs with anything new.
+  function registerServiceWorker() {
+    if (!("serviceWorker" in navigator)) return;
+    const hadController = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (hadController && !korvane.started) location.reload();
+    });
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+
   async function play() {
+    registerServiceWorker();
+    connectFullscreen();
     $("loading").hidden = false;
     const data = await fetchBytes(dataUrl, (part) => {
       $("progress").value = part;
     });
     $("progress").value = 1;
+    korvane.dataSize = data ? data.length : 0;
     $("loading").hidden = true;
     $("start").hidden = false;
     korvane.readyAt = performance.now();
@@ -313,6 +407,7 @@
     connectInputs();
     module.callMain(["--data", "/Data.pkg"]);
     korvane.started = true;
+    setInterval(watchMatch, 250);
   }
 
   (scriptUrl ? runScript() : play()).catch((error) => {

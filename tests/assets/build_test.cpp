@@ -49,9 +49,10 @@ TEST(AssetBuild, TheSameSourcesGiveTheSameBytes) {
 }
 
 TEST(AssetBuild, IconsComeInEverySize) {
-  for (int size : {16, 32, 48, 64, 128, 256}) {
-    const std::string path =
-        std::string(KORVANE_BUILD_DIR) + "/icons/korvane-" + std::to_string(size) + ".png";
+  for (const std::string name : {"16", "32", "48", "64", "128", "256", "192", "512",
+                                 "maskable-512"}) {
+    const int size = std::stoi(name.substr(name.find_last_of('-') + 1));
+    const std::string path = std::string(KORVANE_BUILD_DIR) + "/icons/korvane-" + name + ".png";
     const Picture icon = DecodePicture(ReadFile(path));
     EXPECT_EQ(icon.width, size) << path;
     EXPECT_EQ(icon.height, size) << path;

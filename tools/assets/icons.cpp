@@ -13,12 +13,17 @@ namespace art {
 
 namespace {
 
-constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The desktop's sizes, and the web page's (192 and 512, as app launchers ask for).
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256, 192, 512};
+// A maskable icon is cut to any shape inside its square: the whole square is background and
+// the icon stands within the central circle of 80 %.
+constexpr int kMaskableSize = 512;
+constexpr double kMaskableSafe = 0.8;
 constexpr double kDesign = 64;  // the icon is designed on a 64-unit square
 
-Pixels Icon(int size) {
-  Canvas canvas(size, size);
-  cairo_t* cr = canvas.cr();
+// The icon drawn size pixels wide at the context's origin.
+void DrawIcon(cairo_t* cr, double size) {
+  cairo_save(cr);
   const double scale = size / kDesign;
   const double pixel = 1 / scale;  // one device pixel in design units
   cairo_scale(cr, scale, scale);
@@ -76,6 +81,25 @@ Pixels Icon(int size) {
     cairo_stroke(cr);
   }
   cairo_restore(cr);
+  cairo_restore(cr);
+}
+
+Pixels Icon(int size) {
+  Canvas canvas(size, size);
+  DrawIcon(canvas.cr(), size);
+  return Rgba(canvas);
+}
+
+Pixels MaskableIcon(int size) {
+  Canvas canvas(size, size);
+  cairo_t* cr = canvas.cr();
+  cairo_rectangle(cr, 0, 0, size, size);
+  SetColour(cr, Hex(0x3B8FE0));
+  cairo_fill(cr);
+  // The tile's own corners lie outside the circle that a mask always keeps.
+  const double inner = size * kMaskableSafe * 0.9;
+  cairo_translate(cr, (size - inner) / 2, (size - inner) / 2);
+  DrawIcon(cr, inner);
   return Rgba(canvas);
 }
 
@@ -83,6 +107,8 @@ Pixels Icon(int size) {
 
 void DrawIcons(const AssetFolder& folder) {
   for (int size : kIconSizes) folder.Png("korvane-" + std::to_string(size) + ".png", Icon(size));
+  folder.Png("korvane-maskable-" + std::to_string(kMaskableSize) + ".png",
+             MaskableIcon(kMaskableSize));
 }
 
 }  // namespace art
