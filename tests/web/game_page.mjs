@@ -9,13 +9,34 @@ export const START = [120, 285];
 export const CLOSE = [226, 12];
 const NEXT_ROUND = [120, 300];
 
-export async function openGame(context, serverUrl, { query = "", touch = false } = {}) {
+// A phone in Chromium's emulation: touch, portrait, device scale factor 3.
+export const PHONE = {
+  viewport: { width: 393, height: 851 },
+  screen: { width: 393, height: 851 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
+    "Chrome/156.0.0.0 Mobile Safari/537.36",
+};
+
+// from: a page to come from, so that going back from the game has somewhere to go.
+export async function openGame(context, serverUrl, { query = "", touch = false, from = null } = {}) {
   const page = await context.newPage();
   const said = watchConsole(page);
+  if (from) await page.goto(from);
   await page.goto(`${serverUrl}/index.html${query}`);
   const game = {
     page,
     said,
+    // Makes the page hidden or shown, as switching apps or turning the screen off does.
+    async setVisibility(state) {
+      await page.evaluate((s) => {
+        Object.defineProperty(document, "visibilityState", { value: s, configurable: true });
+        Object.defineProperty(document, "hidden", { value: s === "hidden", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, state);
+    },
     async start() {
       await page.waitForSelector("#play", { state: "visible" });
       if (touch) await page.tap("#play");

@@ -76,11 +76,7 @@ describe("played in a desktop viewport", () => {
     const game = await openGame(context, server.url);
     await game.start();
     await game.untilSelection();
-    const setVisibility = (state) => game.page.evaluate((s) => {
-      Object.defineProperty(document, "visibilityState", { value: s, configurable: true });
-      Object.defineProperty(document, "hidden", { value: s === "hidden", configurable: true });
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, state);
+    const setVisibility = game.setVisibility;
     const drawn = () => game.page.evaluate(() => window.korvane.rowsDrawn);
     await setVisibility("hidden");
     const hidden = await game.state();
