@@ -49,6 +49,7 @@
     }
     canvas.style.width = `${FRAME_W * scale}px`;
     canvas.style.height = `${FRAME_H * scale}px`;
+    canvas.classList.add("fitted");  // shown only once sized, so that it never jumps
   }
   window.addEventListener("resize", fit);
   fit();
@@ -388,18 +389,20 @@
   async function play() {
     registerServiceWorker();
     connectFullscreen();
-    $("loading").hidden = false;
-    const data = await fetchBytes(dataUrl, (part) => {
-      $("progress").value = part;
-    });
-    $("progress").value = 1;
-    korvane.dataSize = data ? data.length : 0;
-    $("loading").hidden = true;
+    // The card shows at once; the package comes in behind it, and a tap waits for the rest.
     $("start").hidden = false;
     korvane.readyAt = performance.now();
+    const fetched = fetchBytes(dataUrl, (part) => {
+      $("progress").value = part;
+    }).then((bytes) => {
+      $("progress").hidden = true;
+      korvane.dataSize = bytes ? bytes.length : 0;
+      return bytes;
+    });
     await new Promise((resolve) => $("play").addEventListener("click", resolve, { once: true }));
     korvane.tappedAt = performance.now();
     makeAudioContext();
+    const data = await fetched;
     $("start").hidden = true;
     module = await makeModule(() => {});
     // A package that could not be fetched is a missing file: the game says so as natively.

@@ -51,6 +51,12 @@ describe("on a phone", () => {
     }
     assert.ok(await page.$('meta[name="theme-color"]'));
     assert.ok(await page.$('link[rel="apple-touch-icon"]'));
+    // What Chromium itself finds in the way of installing the page, once its worker runs.
+    await controlled(page);
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+    // A test's browser context is an incognito one, which no page can be installed from.
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), []);
     await context.close();
   });
 
