@@ -3,15 +3,17 @@
 //                                      the browser tests)
 // - bytes sent for a first visit: every file the page fetched until the selection screen, gzip
 //   where the server uses it (text and wasm);
+// - the files and bytes the service worker precaches;
 // - time from navigation to the first logo frame on loopback, the "Tap to play" card tapped as
 //   soon as it shows (and the part of it after the tap);
 // - the frame-step cost of the timedemo scripts (bench/matches) in the page against native
 //   headless, the fastest of RUNS runs each (default 3).
 import { spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync }
+  from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launchBrowser, nativeBuild, scriptHeader, sourceDir, startServer } from
+import { launchBrowser, nativeBuild, scriptHeader, sourceDir, startServer, webBuild } from
   "../tests/web/support.mjs";
 
 const runs = Number(process.env.RUNS || 3);
@@ -27,17 +29,32 @@ const timing = await page.evaluate(() => ({ first: window.korvane.firstFrameAt,
   ready: window.korvane.readyAt, tapped: window.korvane.tappedAt }));
 await page.waitForFunction(() => JSON.parse(window.korvane.state()).running === 1, null,
   { timeout: 30000 });
+// The service worker, registered once the game runs, then fetches its own copy of every file.
+await page.evaluate(() => navigator.serviceWorker.ready);
+await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 await context.close();
-let total = 0;
-console.log("first visit, bytes sent:");
-for (const [path, bytes] of [...server.sent.entries()].sort()) {
-  console.log(`  ${path.padEnd(24)} ${String(bytes).padStart(8)}`);
-  total += bytes;
+console.log("first visit, bytes sent (gzip for text and wasm): the page's | again, the worker's copy");
+const paths = [...new Set([...server.sent.keys()].map((k) => k.replace(" (worker)", "")))].sort();
+let pageBytes = 0;
+let worker = 0;
+for (const path of paths) {
+  const mine = server.sent.get(path) || 0;
+  const its = server.sent.get(`${path} (worker)`) || 0;
+  pageBytes += mine;
+  worker += its;
+  console.log(`  ${path.padEnd(32)} ${String(mine).padStart(8)} ${String(its).padStart(8)}`);
 }
-console.log(`  ${"total".padEnd(24)} ${String(total).padStart(8)}  (goal: at most 1 MB)`);
+console.log(`  ${"total".padEnd(32)} ${String(pageBytes).padStart(8)} ${String(worker).padStart(8)}` +
+  "  (goal: at most 1 MB)");
 console.log(`navigation to the first logo frame: ${timing.first.toFixed(0)} ms ` +
   `(card shown at ${timing.ready.toFixed(0)} ms, tapped at ${timing.tapped.toFixed(0)} ms: ` +
   `${(timing.first - timing.tapped).toFixed(0)} ms after the tap)`);
+
+// What the service worker precaches: the files its generated manifest names, as stored.
+const precached = [...readFileSync(join(webBuild, "sw.js"), "utf8").matchAll(/url:"([^"]+)"/g)]
+  .map((m) => m[1]);
+const precachedBytes = precached.reduce((sum, url) => sum + statSync(join(webBuild, url)).size, 0);
+console.log(`precached by the service worker: ${precached.length} files, ${precachedBytes} bytes`);
 
 const nsPerStep = (lines) => {
   const line = lines.find((l) => l.startsWith("timedemo:"));

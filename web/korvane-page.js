@@ -377,17 +377,21 @@
 
   // ---- Offline: the service worker precaches the page. A worker that replaces an older one
   // before the game has begun starts the page again, so that nothing old runs with anything new.
-  function registerServiceWorker() {
+  // A first visit registers the worker only once the game runs, so that its own downloads of
+  // every file do not hold up the page's.
+  function watchServiceWorker() {
     if (!("serviceWorker" in navigator)) return;
     const hadController = navigator.serviceWorker.controller !== null;
     navigator.serviceWorker.addEventListener("controllerchange", () => {
       if (hadController && !korvane.started) location.reload();
     });
-    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+  function registerServiceWorker() {
+    if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
   }
 
   async function play() {
-    registerServiceWorker();
+    watchServiceWorker();
     connectFullscreen();
     // The card shows at once; the package comes in behind it, and a tap waits for the rest.
     $("start").hidden = false;
@@ -411,6 +415,7 @@
     module.callMain(["--data", "/Data.pkg"]);
     korvane.started = true;
     setInterval(watchMatch, 250);
+    registerServiceWorker();
   }
 
   (scriptUrl ? runScript() : play()).catch((error) => {

@@ -51,7 +51,9 @@ describe("on a phone", () => {
     }
     assert.ok(await page.$('meta[name="theme-color"]'));
     assert.ok(await page.$('link[rel="apple-touch-icon"]'));
-    // What Chromium itself finds in the way of installing the page, once its worker runs.
+    // What Chromium itself finds in the way of installing the page, once its worker runs (a
+    // first visit registers it when the game starts).
+    await page.tap("#play");
     await controlled(page);
     const cdp = await context.newCDPSession(page);
     const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
@@ -63,6 +65,7 @@ describe("on a phone", () => {
   test("after one visit the game starts offline and a match is played by taps", async () => {
     const context = await browser.newContext(PHONE);
     const game = await openGame(context, server.url, { touch: true });
+    await game.start();
     await controlled(game.page);
     await context.setOffline(true);
     await game.page.reload();
@@ -173,6 +176,7 @@ describe("on a phone", () => {
     try {
       const context = await browser.newContext(PHONE);
       const game = await openGame(context, own.url, { touch: true });
+      await game.start();
       await controlled(game.page);
       const oldSize = statSync(join(folder, "Data.pkg")).size;
       assert.equal(await game.page.evaluate(() => window.korvane.dataSize), oldSize);

@@ -27,7 +27,8 @@ const types = {
 // or not worth it for a server's default rules either way; it is measured as sent.
 const compressed = new Set([".html", ".js", ".css", ".wasm", ".json", ".webmanifest", ".txt"]);
 
-// Serves folder at 127.0.0.1; /scripts/ serves tests/web/scripts and bench/matches.
+// Serves folder at 127.0.0.1; /scripts/ serves tests/web/scripts, /matches/ bench/matches.
+// sent: the bytes sent for each path, its first download apart from the later ones.
 export async function startServer(folder = webBuild) {
   const sent = new Map();
   const server = createServer((request, response) => {
@@ -58,7 +59,10 @@ export async function startServer(folder = webBuild) {
     let count = 0;
     const body = gzip ? createReadStream(file).pipe(createGzip({ level: 9 })) : createReadStream(file);
     body.on("data", (chunk) => { count += chunk.length; });
-    body.on("end", () => sent.set(path, (sent.get(path) || 0) + count));
+    // A second download of a file is the service worker's copy of it.
+    const key = sent.has(path) ? `${path} (worker)` : path;
+    if (!sent.has(key)) sent.set(key, 0);
+    body.on("end", () => sent.set(key, sent.get(key) + count));
     body.pipe(response);
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));
