@@ -120,7 +120,8 @@ describe("on a phone", () => {
     await context.close();
   });
 
-  test("back on the game screen is the back button; on the selection screen it leaves", async () => {
+  test("back on the game screen is the back button, and the screen is kept on only in a match; " +
+    "on the selection screen back leaves", async () => {
     const context = await browser.newContext(PHONE);
     const game = await openGame(context, server.url, { touch: true, from: "about:blank" });
     const { page } = game;
@@ -130,9 +131,11 @@ describe("on a phone", () => {
     await game.tap([120, 285]);
     await game.waitFor((s) => s.gameState === 1);
     await page.waitForFunction(() => history.state && history.state.korvaneMatch);
+    await page.waitForFunction(() => window.korvane.wakeLocked());
     await page.goBack();
     const back = await game.waitFor((s) => s.gameState === 0);
     assert.equal(back.scoreOne, 0);
+    await page.waitForFunction(() => !window.korvane.wakeLocked());
     assert.match(page.url(), /index\.html/);
     await page.goBack();
     assert.equal(page.url(), "about:blank");
