@@ -82,8 +82,10 @@ export async function openGame(context, serverUrl, { query = "", touch = false, 
         const s = await game.state();
         if (s.gameState === 0) return last;
         last = s;
-        if (s.gameState === 1 && (s.mode === 0 || s.markOneToMove === 1)) {
-          const cells = [...s.board].map(Number);
+        const cells = [...s.board].map(Number);
+        // A full board stays "playing" until the next frame step has seen the outcome.
+        const open = cells.includes(0);
+        if (open && s.gameState === 1 && (s.mode === 0 || s.markOneToMove === 1)) {
           const me = s.markOneToMove === 1 ? 1 : 2;
           await game.tap(CELL_CENTRES[choose(cells, me)]);
           // A tap inside the round's first half second is ignored: tried again.
