@@ -1,6 +1,7 @@
 // The page played by real clicks through the canvas, at 2x in a desktop viewport: the logos,
 // the selection screen, a two-player match to three, the level an Easy win unlocks kept over a
-// reload, a hidden page pausing the game, the close button's end card, and a missing Data.pkg.
+// reload, a hidden page pausing the game, the close button's end card, and a missing or damaged
+// Data.pkg.
 // The console says nothing wrong throughout.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
@@ -106,17 +107,20 @@ describe("played in a desktop viewport", () => {
     await context.close();
   });
 
-  test("a missing Data.pkg gives the data file's message", async () => {
-    const context = await browser.newContext(DESKTOP);
-    const game = await openGame(context, server.url, { query: "?data=missing.pkg" });
-    await game.start();
-    await game.page.waitForSelector("#dialog", { state: "visible" });
-    assert.equal(await game.page.textContent("#dialog-caption"), "File I/O Error");
-    assert.match(await game.page.textContent("#dialog-text"), /Unable to find the data file/);
-    await game.page.click("#dialog-ok");
-    await game.page.waitForSelector("#end", { state: "visible" });
-    // The one thing the console may say: the browser's own note of the failed fetch.
-    assert.deepEqual(game.said.filter((s) => !/status of 404/.test(s)), []);
-    await context.close();
-  });
+  for (const [what, data] of [["a missing", "missing.pkg"], ["a damaged", "Data.pkg?cut=200000"]]) {
+    test(`${what} Data.pkg gives the data file's message`, async () => {
+      const context = await browser.newContext(DESKTOP);
+      const game = await openGame(context, server.url,
+        { query: `?data=${encodeURIComponent(data)}` });
+      await game.start();
+      await game.page.waitForSelector("#dialog", { state: "visible" });
+      assert.equal(await game.page.textContent("#dialog-caption"), "File I/O Error");
+      assert.match(await game.page.textContent("#dialog-text"), /Unable to find the data file/);
+      await game.page.click("#dialog-ok");
+      await game.page.waitForSelector("#end", { state: "visible" });
+      // The one thing the console may say: the browser's own note of the failed fetch.
+      assert.deepEqual(game.said.filter((s) => !/status of 404/.test(s)), []);
+      await context.close();
+    });
+  }
 });

@@ -28,6 +28,7 @@ const types = {
 const compressed = new Set([".html", ".js", ".css", ".wasm", ".json", ".webmanifest", ".txt"]);
 
 // Serves folder at 127.0.0.1; /scripts/ serves tests/web/scripts, /matches/ bench/matches.
+// A file asked for with ?cut=N is sent cut after N bytes.
 // sent: the bytes sent for each path, its first download apart from the later ones.
 export async function startServer(folder = webBuild) {
   const sent = new Map();
@@ -47,6 +48,13 @@ export async function startServer(folder = webBuild) {
     if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found");
+      return;
+    }
+    // ?cut=N: only the first N bytes, as a damaged download.
+    const cut = url.searchParams.has("cut") ? Number(url.searchParams.get("cut")) : null;
+    if (cut !== null) {
+      response.writeHead(200, { "Content-Type": "application/octet-stream" });
+      response.end(readFileSync(file).subarray(0, cut));
       return;
     }
     const type = types[extname(file)] || "application/octet-stream";
