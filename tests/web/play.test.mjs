@@ -72,6 +72,29 @@ describe("played in a desktop viewport", () => {
     await context.close();
   });
 
+  test("a store that refuses writes (private mode, a full quota) leaves the game playing", async () => {
+    const context = await browser.newContext(DESKTOP);
+    await context.addInitScript(() => {
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function refuse(name, value) {
+        if (String(name).startsWith("korvane/registry/")) {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        }
+        return setItem.call(this, name, value);
+      };
+    });
+    const game = await openGame(context, server.url);
+    await game.start();
+    await game.untilSelection();
+    const last = await game.playMatch(EASY, bestPlayer);
+    assert.equal(last.scoreOne, 3, JSON.stringify(last));
+    const after = await game.untilSelection();
+    assert.equal(after.running, 1);
+    assert.equal(await game.page.evaluate(() => Object.keys(localStorage).length), 0);
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
   test("a hidden page pauses the game and showing it resumes it", async () => {
     const context = await browser.newContext(DESKTOP);
     const game = await openGame(context, server.url);
