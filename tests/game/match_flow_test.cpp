@@ -2,6 +2,8 @@
 // the win ramp, starters and scores.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/flow_fixture.h"
 
 namespace flow_test {
@@ -42,7 +44,10 @@ TEST_P(TapGuardTest, TapsAreLostUntilHalfASecondAfterTheNewRound) {
 INSTANTIATE_TEST_SUITE_P(Delays, TapGuardTest,
                          ::testing::Values(GuardCase{0, false}, GuardCase{250, false},
                                            GuardCase{500, false}, GuardCase{501, true},
-                                           GuardCase{5000, true}));
+                                           GuardCase{5000, true}),
+                         [](const auto& info) {
+                           return "After" + std::to_string(info.param.delayMs) + "Ms";
+                         });
 
 TEST_F(FlowTest, ATapIsPlacedInTheNextFrameStepAndCheckedInTheOneAfter) {
   StartMatch(game::kTwoPlayers);

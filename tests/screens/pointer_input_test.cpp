@@ -2,6 +2,8 @@
 // button and the board, with drag tracking and the half-second guards.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "screens/scene_fixture.h"
 
 namespace scene_test {
@@ -43,7 +45,11 @@ TEST_P(CloseCornerTest, EverythingRightOfAndAboveTheCloseButtonPressesIt) {
 INSTANTIATE_TEST_SUITE_P(Points, CloseCornerTest,
                          ::testing::Values(Point{230, 2, true}, Point{239, 21, true},
                                            Point{218, 0, true}, Point{218, 4, true},
-                                           Point{217, 10, false}, Point{230, 22, false}));
+                                           Point{217, 10, false}, Point{230, 22, false}),
+                         [](const auto& info) {
+                           return "X" + std::to_string(info.param.x) + "_Y" +
+                                  std::to_string(info.param.y);
+                         });
 
 TEST_F(SceneTest, TheCloseButtonFollowsAPenDraggedOntoAndOffIt) {
   StartOnSelectionScreen();

@@ -2,6 +2,9 @@
 // at the first one that cannot be made.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "screens/scene_fixture.h"
 
 namespace scene_test {
@@ -97,7 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingPictureTest,
                                            "Small_Cactus_Alpha.png", "Hard_Deselected.png",
                                            "StartA.png", "Words.png", "Selection.png",
                                            "XButtonA.png", "Divider_Vertical.png",
-                                           "BackButton_Alpha.png"));
+                                           "BackButton_Alpha.png"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(SceneTest, AStopHalfWayKeepsTheObjectsMadeBeforeIt) {
   EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Start.png")), 2);

@@ -2,6 +2,8 @@
 // click-through after a new level, and Start.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "screens/scene_fixture.h"
 
 namespace scene_test {
@@ -86,7 +88,8 @@ TEST_P(LockTest, LockedColumnsAndModesAreFadedPicturesThatIgnoreThePen) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LockTest,
                          ::testing::Values(LockCase{1, false, false}, LockCase{2, true, false},
-                                           LockCase{3, true, true}));
+                                           LockCase{3, true, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   StartOnSelectionScreen(1);
