@@ -27,14 +27,20 @@ void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
 // The file of the family's bold face as fontconfig finds it. Fontconfig offers its nearest
 // font for any name, so anything but the family itself counts as missing: another face would
-// change every caption's size.
+// change every caption's size. The search has a configuration of its own, destroyed after the
+// one look-up, so that nothing of fontconfig outlives it.
 std::string FindBoldFace() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) throw std::runtime_error("fontconfig cannot load its configuration");
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
-  if (pattern == nullptr) throw std::runtime_error("fontconfig cannot read a font name");
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  if (pattern == nullptr) {
+    FcConfigDestroy(config);
+    throw std::runtime_error("fontconfig cannot read a font name");
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   std::string file;
   std::string family;
@@ -48,6 +54,7 @@ std::string FindBoldFace() {
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     FcPatternDestroy(match);
   }
+  FcConfigDestroy(config);
   if (file.empty() || family != kFamily || weight < FC_WEIGHT_BOLD) {
     throw std::runtime_error(std::string("the font \"") + kFamily +
                              " Bold\" is not installed (fontconfig offers \"" +
