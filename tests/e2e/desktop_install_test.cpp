@@ -184,7 +184,8 @@ TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameWhereDebianKeepsGamesAndRunsU
   const Output fields = Shell("dpkg-deb -f " + Quoted(deb) + " Package Section Depends");
   EXPECT_NE(fields.text.find("Package: korvane"), std::string::npos) << fields.text;
   EXPECT_NE(fields.text.find("Section: games"), std::string::npos) << fields.text;
-  for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libjpeg62-turbo"}) {
+  // Name stems only: the runtime packages are named differently across releases.
+  for (const char* library : {"libsdl2-2.0", "libpng16-16", "libjpeg"}) {
     EXPECT_NE(fields.text.find(library), std::string::npos) << fields.text;
   }
 
