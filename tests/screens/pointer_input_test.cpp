@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Points, CloseCornerTest,
                                            Point{218, 0, true}, Point{218, 4, true},
                                            Point{217, 10, false}, Point{230, 22, false}),
                          [](const auto& info) {
-                           return "X" + std::to_string(info.param.x) + "_Y" +
-                                  std::to_string(info.param.y);
+                           std::string name = "X";
+                           name.append(std::to_string(info.param.x)).append("_Y");
+                           return name.append(std::to_string(info.param.y));
                          });
 
 TEST_F(SceneTest, TheCloseButtonFollowsAPenDraggedOntoAndOffIt) {
