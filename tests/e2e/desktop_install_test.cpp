@@ -78,19 +78,21 @@ TEST_F(DesktopInstall, TheInstalledGameFindsItsPackageInTheDataFolder) {
       Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix));
   ASSERT_EQ(install.status, 0) << install.text;
 
-  EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/korvane"));
-  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/korvane/Data.pkg"));
-  EXPECT_FALSE(fs::exists(prefix + "/bin/Data.pkg"));
+  // The folders this build was configured with (bin and share/korvane unless told otherwise).
+  const std::string games = prefix + "/" + KORVANE_INSTALL_GAMEDIR;
+  const std::string data = prefix + "/" + KORVANE_INSTALL_DATADIR + "/Data.pkg";
+  EXPECT_TRUE(fs::is_regular_file(games + "/korvane"));
+  EXPECT_TRUE(fs::is_regular_file(data));
+  EXPECT_FALSE(fs::exists(games + "/Data.pkg"));
   EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/korvane/LICENSE"));
 
   // Installed elsewhere than the build was configured for: the data folder is found from the
   // program's own.
-  const korvane_test::StateLine state = RunInstalled(prefix + "/bin/korvane", root);
+  const korvane_test::StateLine state = RunInstalled(games + "/korvane", root);
   EXPECT_EQ(state.Int("assetsLoaded"), 1);
   EXPECT_EQ(state.Int("running"), 1);
 
-  const Output list = Shell(Quoted(prefix + "/bin/korvane-pkg") + " list " +
-                            Quoted(prefix + "/share/korvane/Data.pkg"));
+  const Output list = Shell(Quoted(games + "/korvane-pkg") + " list " + Quoted(data));
   EXPECT_EQ(list.status, 0) << list.text;
   EXPECT_NE(list.text.find("BANANA.WAV\t"), std::string::npos);
 }
