@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands of the README, `make run` and `make test`, and the packaging around them.
 BUILD ?= build
 JOBS ?= $(shell nproc)

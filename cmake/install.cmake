@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation. The game and its tool go into KORVANE_INSTALL_GAMEDIR and Data.pkg into
 # KORVANE_INSTALL_DATADIR; the game looks for its package beside itself first, then in that
 # folder, which it is given relative to its own so that an installed tree can be moved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader of "Data.pkg": a directory of up to 99 named entries whose bytes are read, sought
 // and tested for their end, each entry keeping its own read position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package is built from code alone: running the generator again gives the same bytes, and
 // it refuses to draw the captions in any face but its own.
 #include <gtest/gtest.h>

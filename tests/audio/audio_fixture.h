@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the audio tests share: WAV images and packages built in the test, and a fixture with a
 // headless wave device on a virtual clock and a fresh AudioOut.

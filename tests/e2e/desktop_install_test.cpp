@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed game: the layout of an installation, the game finding its package in the data
 // folder, the desktop entry, the metainfo, the icons and the man pages, and the Debian package
 // that `make deb` made (named by KORVANE_DEB).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounds and matches over time: the input guard, turns, the computer's fading move, outcomes,
 // the win ramp, starters and scores.
 #include <gtest/gtest.h>

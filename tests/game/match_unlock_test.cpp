@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored level: read back by every new match, repaired when missing, and raised by a
 // match won at Easy or Medium.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading pictures from the package: found by name in any letter case, copied top row first
 // without the bitmap's row padding, and masks taken from the blue channel.
 #include <gtest/gtest.h>

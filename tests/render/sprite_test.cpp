@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites: clipping at the frame's edges, save-under and erase, transparency, masks, fades,
 // animation frames and the copies.
 #include <gtest/gtest.h>

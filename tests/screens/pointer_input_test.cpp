@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Routing the pen: the close button's corner first, then the selection buttons or the back
 // button and the board, with drag tracking and the half-second guards.
 #include <gtest/gtest.h>

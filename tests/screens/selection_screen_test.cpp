@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The selection screen: its first look, the locked columns and modes, the choices, the
 // click-through after a new level, and Start.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/game_package.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The DejaVu Sans Bold face every caption is set in. Fontconfig finds its file, and any other face
 // it would offer instead is refused, so that the pictures never depend on what happens to be
