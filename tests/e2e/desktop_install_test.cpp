@@ -61,7 +61,7 @@ class DesktopInstall : public ::testing::Test {
   std::string root;
 };
 
-// The first line of a headless run of the game at path that looks at the selection screen.
+// The state line of the game at path, run headless until its selection screen shows.
 korvane_test::StateLine RunInstalled(const std::string& game, const std::string& root) {
   std::ofstream(root + "/script.txt") << "wait 8000\nstate\n";
   const Output run = Shell(Quoted(game) + " --headless --settings " + Quoted(root + "/settings") +
