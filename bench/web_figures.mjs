@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's figures, side by side in one run:
 //   node bench/web_figures.mjs        (after make web; KORVANE_BUILD, KORVANE_WEB_BUILD as for
 //                                      the browser tests)

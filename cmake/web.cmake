@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build: the game on the web backend, compiled by emscripten to korvane.js and
 # korvane.wasm, with the page, its script and style, and the Data.pkg and icons of a native
 # build (KORVANE_NATIVE_BUILD), whose generator made them. No SDL, libpng or libjpeg here.
@@ -9,7 +10,11 @@ if(NOT CMAKE_BUILD_TYPE)
 endif()
 set(KORVANE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The native build with Data.pkg")
 
-set(web_warnings -Wall -Wextra -Werror)
+option(KORVANE_WERROR "Treat compiler warnings as errors" OFF)
+set(web_warnings -Wall -Wextra)
+if(KORVANE_WERROR)
+  list(APPEND web_warnings -Werror)
+endif()
 set(web_folders src/platform src/platform/headless src/package src/render src/audio src/game
   src/screens src/app src/platform/web)
 set(web_sources "")
@@ -26,6 +31,8 @@ list(APPEND web_sources ${CMAKE_SOURCE_DIR}/src/platform/sdl/loop_clock.cpp
 
 add_executable(korvane ${web_sources})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# The page always names its package (/Data.pkg, fetched beside it): no installed data folder.
+target_compile_definitions(korvane PRIVATE KORVANE_DATA_FOLDER="")
 # stb's headers from the host, behind emscripten's own C headers.
 # Wasm SIMD carries the drawing's eight-pixel vector lanes, which would otherwise go a lane at a
 # time; every browser with WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4) runs it.

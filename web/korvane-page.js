@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game: fetches Data.pkg with a progress bar, starts the program on the
 // "Tap to play" card (browsers start sound only after a gesture), scales the canvas, turns
 // pointer, key, focus and visibility events into the game's inputs, plays its sound through

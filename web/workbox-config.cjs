@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker, generated at build time in the web build's folder (the working
 // directory): every file a game needs is precached with its content's hash, so a new build
 // replaces what changed and the page never mixes an old program with a new Data.pkg.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry of the browser build. The page calls main with the same command line as the
 // native program: "--headless --script FILE ..." runs a script on virtual time to its end, as
 // korvane --headless does; anything else starts the game on the web backend and returns, the

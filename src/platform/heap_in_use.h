@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bytes of heap the program holds now, so that a long run can show that it holds no more
 // than it did earlier.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG and JPEG through stb_image, for the browser, where neither libpng nor libjpeg-turbo is
 // at hand; the native build can choose it too (KORVANE_IMAGE_DECODER=stb). It keeps the bounds
 // and refusals of the native readers: a PNG over 8192 pixels a side, a JPEG needing more than

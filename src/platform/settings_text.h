@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The text of a stored value, "dword:" and eight hex digits on one line, and the names keys and
 // values may have, the same whichever medium keeps them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // std::atomic_ref and std::bit_cast for a standard library that lacks them (the browser
 // build's); everywhere else the standard ones are used unchanged.

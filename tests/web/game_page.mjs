@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game page played as a player plays it: opened at a viewport, started from its card,
 // tapped through the canvas at frame pixels, read through window.korvane.state().
 import { watchConsole } from "./support.mjs";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page on a phone, in Chromium's phone emulation (touch, portrait, device scale factor 3):
 // installable and offline, touch first, paused when hidden, its cache replaced whole by a new
 // build.

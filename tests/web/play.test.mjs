@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page played by real clicks through the canvas, at 2x in a desktop viewport: the logos,
 // the selection screen, a two-player match to three, the level an Easy win unlocks kept over a
 // reload, a hidden page pausing the game, the close button's end card, and a missing or damaged

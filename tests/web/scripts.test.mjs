@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's script mode is the same game as korvane --headless: every full match of the
 // benchmarks and the page's own scripts give the same state lines (all but the heap figure)
 // and the same exit code, and the page's shots equal the native ones, within the decoder's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests share: a static server for the web build (gzip where a server would
 // use it, counting the bytes it sends), Debian's chromium through playwright-core, the page's
 // script mode, and the native headless program to compare it with.

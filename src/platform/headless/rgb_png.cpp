@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/rgb_png.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes 8-bit RGB rows, top row first, as a PNG file; false when the file cannot be written.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C library's rand and srand as the desktop's C library has them (an additive generator
 // over 31 words, seeded through a multiplicative one), in place of the browser C library's
 // own. The computer's random replies come from rand seeded with the tick count, so a start

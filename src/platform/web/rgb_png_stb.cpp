@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless run's pictures in the browser, through stb_image_write (no libpng here).
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #pragma GCC diagnostic push

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/web_audio_out.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sound card of the browser: Web Audio, fed by the paced wave device. Each buffer is handed
 // to the page at once, which schedules its own copy back to back behind what it is playing, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser platform: the window, its timers, the display and the wave device installed for
 // as long as the backend lives. As in the SDL window, the timers and the wave device run on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display in the browser: our own persistent 240 x 320 5-6-5 buffer, whose changed rows
 // are drawn into the page's canvas at the end-draw that changed them. The page scales the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store in the browser: each value an item of localStorage named by the path its
 // file would have under the store's root ("korvane/registry/SOFTWARE/.../CurrentLevel"), holding
 // the same "dword:" line; a key is an item of its own, its path with a final '/'. A write the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window in the browser: the headless window's messages, driven by the page. Each input
 // (pointer, focus, Escape, the end of the page) is delivered after everything that fell due on
