@@ -6,8 +6,8 @@
 #include "audio/sound.h"
 #include "fuzz_support.h"
 #include "package/package.h"
-#include "platform/headless/headless_wave_out.h"
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_wave_out.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "audio/sound.h"
 #include "audio/tune.h"
 #include "package/package.h"
-#include "platform/headless/headless_wave_out.h"
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_wave_out.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 #include <unistd.h>
 

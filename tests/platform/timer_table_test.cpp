@@ -1,4 +1,4 @@
-#include "platform/timer_table.h"
+#include "platform/virtual_time/timer_table.h"
 
 #include <gtest/gtest.h>
 

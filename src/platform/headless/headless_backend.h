@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
-#include "platform/headless/headless_timers.h"
-#include "platform/headless/headless_wave_out.h"
+#include "platform/virtual_time/virtual_timers.h"
+#include "platform/virtual_time/virtual_wave_out.h"
 #include "platform/headless/headless_window.h"
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 namespace platform::headless {
 

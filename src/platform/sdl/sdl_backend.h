@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/headless_timers.h"
-#include "platform/sdl/loop_clock.h"
-#include "platform/sdl/paced_wave_out.h"
+#include "platform/virtual_time/virtual_timers.h"
+#include "platform/virtual_time/loop_clock.h"
+#include "platform/virtual_time/paced_wave_out.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/sdl/sdl_window.h"

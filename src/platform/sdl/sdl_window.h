@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdl/loop_clock.h"
+#include "platform/virtual_time/loop_clock.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/window.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_clock.h"
 #include "platform/wave_out.h"
 
 namespace platform::headless {

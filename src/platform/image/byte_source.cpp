@@ -1,4 +1,4 @@
-#include "platform/image_source.h"
+#include "platform/image/byte_source.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "platform/image_bitmap.h"
-#include "platform/image_formats.h"
+#include "platform/image/bitmap.h"
+#include "platform/image/formats.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "platform/image_formats.h"
-#include "platform/image_resample.h"
+#include "platform/image/formats.h"
+#include "platform/image/resample.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/image_bitmap.h"
-#include "platform/image_source.h"
+#include "platform/image/bitmap.h"
+#include "platform/image/byte_source.h"
 
 namespace platform {
 

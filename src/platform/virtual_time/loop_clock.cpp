@@ -1,4 +1,4 @@
-#include "platform/sdl/loop_clock.h"
+#include "platform/virtual_time/loop_clock.h"
 
 #include <time.h>
 

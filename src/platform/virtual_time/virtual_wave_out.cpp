@@ -1,4 +1,4 @@
-#include "platform/headless/headless_wave_out.h"
+#include "platform/virtual_time/virtual_wave_out.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/image_resample.h"
+#include "platform/image/resample.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The loop's clock: virtual time moved on by real time, work at its own virtual times, and
 // real time that the loop could not follow lost to the game.
-#include "platform/sdl/loop_clock.h"
+#include "platform/virtual_time/loop_clock.h"
 
 #include <gtest/gtest.h>
 

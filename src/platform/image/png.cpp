@@ -6,8 +6,8 @@
 
 #include <csetjmp>
 
-#include "platform/image_formats.h"
-#include "platform/image_resample.h"
+#include "platform/image/formats.h"
+#include "platform/image/resample.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-#include "platform/headless/headless_wave_out.h"
+#include "platform/virtual_time/virtual_wave_out.h"
 #include "platform/wave_out.h"
 
 namespace platform::sdl {

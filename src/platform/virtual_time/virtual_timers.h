@@ -3,8 +3,8 @@
 // thread that advances the clock, which in headless mode is the UI thread.
 #include <cstdint>
 
-#include "platform/headless/virtual_clock.h"
-#include "platform/timer_table.h"
+#include "platform/virtual_time/virtual_clock.h"
+#include "platform/virtual_time/timer_table.h"
 #include "platform/timers.h"
 #include "platform/window.h"
 

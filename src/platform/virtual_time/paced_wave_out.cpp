@@ -1,4 +1,4 @@
-#include "platform/sdl/paced_wave_out.h"
+#include "platform/virtual_time/paced_wave_out.h"
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/headless_timers.h"
+#include "platform/virtual_time/virtual_timers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/image_bitmap.h"
+#include "platform/image/bitmap.h"
 
 namespace platform {
 
