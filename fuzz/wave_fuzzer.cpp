@@ -29,8 +29,8 @@ void CheckFormat(const platform::WaveFormat& f, const uint8_t* data, size_t size
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   audio::audioOut = audio::AudioOut{};
   audio::messageBox = &IgnoreMessageBox;
-  platform::headless::VirtualClock clock;
-  platform::headless::HeadlessWaveOut device(clock);
+  platform::virtual_time::VirtualClock clock;
+  platform::virtual_time::VirtualWaveOut device(clock);
   platform::SetWaveOut(&device);
 
   Package package;

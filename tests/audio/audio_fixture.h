@@ -204,8 +204,8 @@ class AudioTest : public ::testing::Test {
     }
   }
 
-  platform::headless::VirtualClock clock;
-  platform::headless::HeadlessWaveOut device;
+  platform::virtual_time::VirtualClock clock;
+  platform::virtual_time::VirtualWaveOut device;
   Package package{};
   bool packageOpen = false;
   std::string packagePath;

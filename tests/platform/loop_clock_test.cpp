@@ -8,8 +8,8 @@
 
 namespace {
 
-using platform::headless::VirtualSource;
-using platform::sdl::LoopClock;
+using platform::virtual_time::VirtualSource;
+using platform::virtual_time::LoopClock;
 
 // Work every period ms of virtual time, noting the times it ran at.
 class Ticker : public VirtualSource {

@@ -1,4 +1,4 @@
-// The window's wave device: buffers finish on the game's clock exactly as on the headless
+// The window's wave device: buffers finish on the game's clock exactly as on the virtual-time
 // device, while a copy of each plays on the sound card.
 #include "platform/virtual_time/paced_wave_out.h"
 
@@ -9,9 +9,9 @@
 namespace {
 
 using namespace platform;
-using platform::headless::HeadlessWaveOut;
-using platform::headless::VirtualClock;
-using platform::sdl::PacedWaveOut;
+using platform::virtual_time::VirtualWaveOut;
+using platform::virtual_time::VirtualClock;
+using platform::virtual_time::PacedWaveOut;
 
 struct Done {
   uint64_t at;
@@ -116,7 +116,7 @@ TEST_F(PacedWaveOutTest, BuffersFinishOnTheGamesClockJustAsOnTheHeadlessDevice) 
 
   VirtualClock plainClock{1000};
   reportClock = &plainClock;
-  HeadlessWaveOut plain(plainClock);
+  VirtualWaveOut plain(plainClock);
   const std::vector<uint64_t> plainTimes = FinishTimes(plain, plainClock, buffers, plainHeaders);
 
   EXPECT_EQ(pacedTimes, (std::vector<uint64_t>{1200, 1301, 1341}));

@@ -7,8 +7,8 @@
 
 namespace {
 
-using platform::headless::VirtualClock;
-using platform::headless::VirtualSource;
+using platform::virtual_time::VirtualClock;
+using platform::virtual_time::VirtualSource;
 
 // Fires every period from its first due time and logs "name@time".
 class Ticker : public VirtualSource {

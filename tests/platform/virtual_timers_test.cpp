@@ -6,8 +6,8 @@
 
 namespace {
 
-using platform::headless::HeadlessTimers;
-using platform::headless::VirtualClock;
+using platform::virtual_time::VirtualTimers;
+using platform::virtual_time::VirtualClock;
 
 struct Fired {
   uint32_t id;
@@ -18,7 +18,7 @@ struct Fired {
 // Timer procedures are plain functions, so they report through this record.
 struct TimerLog {
   std::vector<Fired> fired;
-  HeadlessTimers* timers = nullptr;
+  VirtualTimers* timers = nullptr;
   void* window = nullptr;
   uint32_t message = 0;
 };
@@ -37,17 +37,17 @@ void HandOver(void* window, uint32_t message, uint32_t id, uint32_t time) {
   timerLog.timers->Set(2, 200, Record);
 }
 
-class HeadlessTimersTest : public ::testing::Test {
+class VirtualTimersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     timerLog = TimerLog{};
     timerLog.timers = &timers;
   }
   VirtualClock clock{5000};
-  HeadlessTimers timers{clock};
+  VirtualTimers timers{clock};
 };
 
-TEST_F(HeadlessTimersTest, FiresEveryPeriodWithTheTickCountOnTheCallingThread) {
+TEST_F(VirtualTimersTest, FiresEveryPeriodWithTheTickCountOnTheCallingThread) {
   int token = 0;
   timers.SetWindowHandle(&token);
   timers.Set(101, 45, Record);
@@ -58,7 +58,7 @@ TEST_F(HeadlessTimersTest, FiresEveryPeriodWithTheTickCountOnTheCallingThread) {
   EXPECT_EQ(timers.TickCount(), 5100u);
 }
 
-TEST_F(HeadlessTimersTest, SettingARunningTimerRestartsItsPeriodFromNow) {
+TEST_F(VirtualTimersTest, SettingARunningTimerRestartsItsPeriodFromNow) {
   timers.Set(101, 45, Record);
   clock.Advance(30);
   timers.Set(101, 45, Record);
@@ -66,7 +66,7 @@ TEST_F(HeadlessTimersTest, SettingARunningTimerRestartsItsPeriodFromNow) {
   EXPECT_EQ(timerLog.fired, (std::vector<Fired>{{101, 5075}}));
 }
 
-TEST_F(HeadlessTimersTest, AKilledTimerStopsAndAProcedureMayKillAndSetTimers) {
+TEST_F(VirtualTimersTest, AKilledTimerStopsAndAProcedureMayKillAndSetTimers) {
   timers.Set(102, 45, HandOver);
   clock.Advance(500);
   EXPECT_EQ(timerLog.fired, (std::vector<Fired>{{102, 5045}, {2, 5245}, {2, 5445}}));
@@ -76,7 +76,7 @@ TEST_F(HeadlessTimersTest, AKilledTimerStopsAndAProcedureMayKillAndSetTimers) {
   EXPECT_EQ(timerLog.fired.size(), 3u);
 }
 
-TEST_F(HeadlessTimersTest, TimersDueTogetherFireInTheOrderTheyWereSet) {
+TEST_F(VirtualTimersTest, TimersDueTogetherFireInTheOrderTheyWereSet) {
   timers.Set(7, 100, Record);
   timers.Set(3, 50, Record);
   clock.Advance(100);

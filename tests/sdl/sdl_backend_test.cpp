@@ -343,9 +343,9 @@ TEST_F(SdlBackendTest, F12SavesThePictureAtTheWindowsScaleAndSaysSoInTheTitle) {
 
   SDL_Window* handle = backend->Window().Handle();
   EXPECT_EQ(std::string(SDL_GetWindowTitle(handle)), "Korvane \u2014 saved " + name);
-  backend->Window().RestoreTitleWhenDue(p::sdl::LoopClock::RealNowMs());
+  backend->Window().RestoreTitleWhenDue(p::virtual_time::LoopClock::RealNowMs());
   EXPECT_NE(std::string(SDL_GetWindowTitle(handle)), "Korvane");  // not yet two seconds
-  backend->Window().RestoreTitleWhenDue(p::sdl::LoopClock::RealNowMs() +
+  backend->Window().RestoreTitleWhenDue(p::virtual_time::LoopClock::RealNowMs() +
                                         p::sdl::SdlWindow::kTitleNoticeMs);
   EXPECT_STREQ(SDL_GetWindowTitle(handle), "Korvane");
   std::filesystem::remove_all(folder);

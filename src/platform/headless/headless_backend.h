@@ -32,11 +32,11 @@ class HeadlessBackend {
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
-  VirtualClock& Clock() { return clock_; }
+  virtual_time::VirtualClock& Clock() { return clock_; }
   HeadlessWindow& Window() { return window_; }
-  HeadlessTimers& Timers() { return timers_; }
+  virtual_time::VirtualTimers& Timers() { return timers_; }
   HeadlessDisplay& Display() { return display_; }
-  HeadlessWaveOut& WaveOut() { return waveOut_; }
+  virtual_time::VirtualWaveOut& WaveOut() { return waveOut_; }
 
   // Lets ms of virtual time pass, every timer tick and finished buffer in time order, a pending
   // paint sent after each. False when the program ended on the way.
@@ -44,10 +44,10 @@ class HeadlessBackend {
 
  private:
   uint32_t previousBuild_;
-  VirtualClock clock_;
+  virtual_time::VirtualClock clock_;
   // Made before the timers, so a buffer that finishes on a timer's tick is reported first.
-  HeadlessWaveOut waveOut_;
-  HeadlessTimers timers_;
+  virtual_time::VirtualWaveOut waveOut_;
+  virtual_time::VirtualTimers timers_;
   HeadlessWindow window_;
   HeadlessDisplay display_;
 };

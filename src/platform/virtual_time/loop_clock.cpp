@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-namespace platform::sdl {
+namespace platform::virtual_time {
 
 LoopClock::LoopClock(uint64_t realNow)
     : startTick_(static_cast<uint32_t>(realNow)), realOrigin_(realNow), clock_(startTick_) {}
@@ -41,4 +41,4 @@ std::optional<uint64_t> LoopClock::MsUntilNextDue(uint64_t realNow) const {
   return *due > now ? *due - now : 0;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::virtual_time

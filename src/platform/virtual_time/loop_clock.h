@@ -1,5 +1,5 @@
 #pragma once
-// The game's clock in the window: the virtual clock of a headless run, moved on by the real time
+// The game's clock in a window: the virtual clock of a headless run, moved on by the real time
 // that passes. Timer ticks and finished sound buffers fall due on it at exact virtual times, as
 // in a headless run, so that a session played in the window replays headless tick for tick.
 // Real time that the loop could not follow (the process stopped, the machine asleep, a modal
@@ -9,7 +9,7 @@
 
 #include "platform/virtual_time/virtual_clock.h"
 
-namespace platform::sdl {
+namespace platform::virtual_time {
 
 class LoopClock {
  public:
@@ -19,7 +19,7 @@ class LoopClock {
   // The tick count starts at the low 32 bits of the real time, as a machine's does.
   explicit LoopClock(uint64_t realNow = RealNowMs());
 
-  headless::VirtualClock& Clock() { return clock_; }
+  virtual_time::VirtualClock& Clock() { return clock_; }
   uint32_t StartTick() const { return startTick_; }
   uint32_t TickCount() const { return clock_.TickCount(); }
 
@@ -40,7 +40,7 @@ class LoopClock {
   uint32_t startTick_;
   uint64_t realOrigin_;
   uint64_t lostMs_ = 0;
-  headless::VirtualClock clock_;
+  virtual_time::VirtualClock clock_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::virtual_time

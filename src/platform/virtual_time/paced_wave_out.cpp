@@ -1,8 +1,8 @@
 #include "platform/virtual_time/paced_wave_out.h"
 
-namespace platform::sdl {
+namespace platform::virtual_time {
 
-PacedWaveOut::PacedWaveOut(headless::VirtualClock& clock, WaveOut& sink)
+PacedWaveOut::PacedWaveOut(virtual_time::VirtualClock& clock, WaveOut& sink)
     : schedule_(clock, 1), sink_(sink) {}
 
 PacedWaveOut::~PacedWaveOut() { CloseSink(); }
@@ -78,4 +78,4 @@ void PacedWaveOut::CloseSink() {
   sinkHandle_ = nullptr;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::virtual_time

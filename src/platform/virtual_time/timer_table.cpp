@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::virtual_time {
 
 void TimerTable::Set(uint32_t id, uint32_t periodMs, TimerProc procedure, uint64_t now) {
   // A zero period would fire without time passing; the window system rounds it up likewise.
@@ -36,4 +36,4 @@ bool TimerTable::FireOneDue(uint64_t now, uint32_t tick, WindowHandle window) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::virtual_time

@@ -8,7 +8,7 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 
-namespace platform {
+namespace platform::virtual_time {
 
 class TimerTable {
  public:
@@ -36,4 +36,4 @@ class TimerTable {
   uint64_t orderCount_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::virtual_time

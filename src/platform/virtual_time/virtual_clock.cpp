@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform::headless {
+namespace platform::virtual_time {
 
 void VirtualClock::AddSource(VirtualSource* source) { sources_.push_back(source); }
 
@@ -49,4 +49,4 @@ bool VirtualClock::Advance(uint64_t ms) {
   return true;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::virtual_time

@@ -1,12 +1,13 @@
 #pragma once
-// Virtual time for the headless backend: it moves only when Advance is called, and everything
-// that falls due on the way (timers, finished audio buffers) runs in time order.
+// Virtual time, which every backend runs the game on: it moves only when Advance is called (by
+// the script in a headless run, by real time in the window), and everything that falls due on
+// the way (timers, finished audio buffers) runs in time order.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::virtual_time {
 
 // Something that has work at given virtual times.
 class VirtualSource {
@@ -45,4 +46,4 @@ class VirtualClock {
   std::function<bool()> afterEach_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::virtual_time

@@ -1,18 +1,18 @@
 #include "platform/virtual_time/virtual_timers.h"
 
-namespace platform::headless {
+namespace platform::virtual_time {
 
-HeadlessTimers::HeadlessTimers(VirtualClock& clock) : clock_(clock) { clock_.AddSource(this); }
+VirtualTimers::VirtualTimers(VirtualClock& clock) : clock_(clock) { clock_.AddSource(this); }
 
-HeadlessTimers::~HeadlessTimers() { clock_.RemoveSource(this); }
+VirtualTimers::~VirtualTimers() { clock_.RemoveSource(this); }
 
-void HeadlessTimers::Set(uint32_t id, uint32_t periodMs, TimerProc procedure) {
+void VirtualTimers::Set(uint32_t id, uint32_t periodMs, TimerProc procedure) {
   table_.Set(id, periodMs, procedure, clock_.Now());
 }
 
-void HeadlessTimers::RunDue(uint64_t now) {
+void VirtualTimers::RunDue(uint64_t now) {
   while (table_.FireOneDue(now, static_cast<uint32_t>(now), window_)) {
   }
 }
 
-}  // namespace platform::headless
+}  // namespace platform::virtual_time

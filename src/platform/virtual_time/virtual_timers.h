@@ -1,6 +1,6 @@
 #pragma once
 // Timers on virtual time: each running timer fires every period, its procedure called on the
-// thread that advances the clock, which in headless mode is the UI thread.
+// thread that advances the clock, which in every backend is the UI thread.
 #include <cstdint>
 
 #include "platform/virtual_time/virtual_clock.h"
@@ -8,14 +8,14 @@
 #include "platform/timers.h"
 #include "platform/window.h"
 
-namespace platform::headless {
+namespace platform::virtual_time {
 
-class HeadlessTimers : public Timers, public VirtualSource {
+class VirtualTimers : public Timers, public VirtualSource {
  public:
-  explicit HeadlessTimers(VirtualClock& clock);
-  ~HeadlessTimers() override;
-  HeadlessTimers(const HeadlessTimers&) = delete;
-  HeadlessTimers& operator=(const HeadlessTimers&) = delete;
+  explicit VirtualTimers(VirtualClock& clock);
+  ~VirtualTimers() override;
+  VirtualTimers(const VirtualTimers&) = delete;
+  VirtualTimers& operator=(const VirtualTimers&) = delete;
 
   void Set(uint32_t id, uint32_t periodMs, TimerProc procedure) override;
   void Kill(uint32_t id) override { table_.Kill(id); }
@@ -34,4 +34,4 @@ class HeadlessTimers : public Timers, public VirtualSource {
   TimerTable table_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::virtual_time

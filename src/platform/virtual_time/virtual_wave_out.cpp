@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-namespace platform::headless {
+namespace platform::virtual_time {
 
-HeadlessWaveOut::HeadlessWaveOut(VirtualClock& clock, uint32_t deviceCount)
+VirtualWaveOut::VirtualWaveOut(VirtualClock& clock, uint32_t deviceCount)
     : clock_(clock), deviceCount_(deviceCount) {
   clock_.AddSource(this);
 }
 
-HeadlessWaveOut::~HeadlessWaveOut() {
+VirtualWaveOut::~VirtualWaveOut() {
   clock_.RemoveSource(this);
   std::lock_guard lock(mutex_);
   if (open_ && recording_ && recordPath_) {
@@ -20,29 +20,29 @@ HeadlessWaveOut::~HeadlessWaveOut() {
   }
 }
 
-void HeadlessWaveOut::SetDeviceCount(uint32_t count) {
+void VirtualWaveOut::SetDeviceCount(uint32_t count) {
   std::lock_guard lock(mutex_);
   deviceCount_ = count;
 }
 
-uint32_t HeadlessWaveOut::DeviceCount() {
+uint32_t VirtualWaveOut::DeviceCount() {
   std::lock_guard lock(mutex_);
   return deviceCount_;
 }
 
-bool HeadlessWaveOut::Valid(WaveHandle handle) const { return open_ && handle == this; }
+bool VirtualWaveOut::Valid(WaveHandle handle) const { return open_ && handle == this; }
 
-uint64_t HeadlessWaveOut::FrameAt(uint64_t ms) const {
+uint64_t VirtualWaveOut::FrameAt(uint64_t ms) const {
   if (ms <= originMs_) return 0;
   return (ms - originMs_) * format_.samplesPerSec / 1000;
 }
 
-uint64_t HeadlessWaveOut::MsAtFrame(uint64_t frame) const {
+uint64_t VirtualWaveOut::MsAtFrame(uint64_t frame) const {
   const uint64_t rate = format_.samplesPerSec;
   return originMs_ + (frame * 1000 + rate - 1) / rate;
 }
 
-uint32_t HeadlessWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
+uint32_t VirtualWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
                                WaveCallback callback, uintptr_t instance) {
   std::lock_guard lock(mutex_);
   if (device >= deviceCount_) return kWaveBadDeviceId;
@@ -64,19 +64,19 @@ uint32_t HeadlessWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFo
   return kWaveNoError;
 }
 
-uint32_t HeadlessWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
+uint32_t VirtualWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
   return PrepareHeader(header);
 }
 
-uint32_t HeadlessWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
+uint32_t VirtualWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
   return UnprepareHeader(header);
 }
 
-uint32_t HeadlessWaveOut::Write(WaveHandle handle, WaveHeader* header) {
+uint32_t VirtualWaveOut::Write(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
   if (const uint32_t refused = MarkHeaderQueued(header)) return refused;
@@ -87,7 +87,7 @@ uint32_t HeadlessWaveOut::Write(WaveHandle handle, WaveHeader* header) {
   return kWaveNoError;
 }
 
-uint32_t HeadlessWaveOut::Reset(WaveHandle handle) {
+uint32_t VirtualWaveOut::Reset(WaveHandle handle) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
   const uint64_t now = FrameAt(clock_.Now());
@@ -109,7 +109,7 @@ uint32_t HeadlessWaveOut::Reset(WaveHandle handle) {
   return kWaveNoError;
 }
 
-uint32_t HeadlessWaveOut::Close(WaveHandle handle) {
+uint32_t VirtualWaveOut::Close(WaveHandle handle) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
   if (!queue_.empty()) return kWaveStillPlaying;
@@ -122,13 +122,13 @@ uint32_t HeadlessWaveOut::Close(WaveHandle handle) {
   return kWaveNoError;
 }
 
-std::optional<uint64_t> HeadlessWaveOut::NextDue() {
+std::optional<uint64_t> VirtualWaveOut::NextDue() {
   std::lock_guard lock(mutex_);
   if (!open_ || queue_.empty()) return std::nullopt;
   return MsAtFrame(queue_.front().endFrame);
 }
 
-void HeadlessWaveOut::RunDue(uint64_t now) {
+void VirtualWaveOut::RunDue(uint64_t now) {
   std::lock_guard lock(mutex_);
   while (open_ && !queue_.empty() && MsAtFrame(queue_.front().endFrame) <= now) {
     const Queued head = queue_.front();
@@ -143,7 +143,7 @@ void HeadlessWaveOut::RunDue(uint64_t now) {
   }
 }
 
-bool HeadlessWaveOut::CompleteHead() {
+bool VirtualWaveOut::CompleteHead() {
   if (queueSize_.load(std::memory_order_relaxed) == 0) return false;
   std::lock_guard lock(mutex_);
   if (queue_.empty()) return false;
@@ -154,51 +154,51 @@ bool HeadlessWaveOut::CompleteHead() {
   return true;
 }
 
-void HeadlessWaveOut::Finish(WaveHeader* header) {
+void VirtualWaveOut::Finish(WaveHeader* header) {
   ChangeFlags(header, kWhdrDone, kWhdrInQueue);
   ++finished_;
   if (callback_) callback_(this, kWomDone, instance_, reinterpret_cast<uintptr_t>(header), 0);
 }
 
-void HeadlessWaveOut::Record(std::optional<std::string> path) {
+void VirtualWaveOut::Record(std::optional<std::string> path) {
   std::lock_guard lock(mutex_);
   recording_ = true;
   recordPath_ = std::move(path);
 }
 
-std::vector<uint8_t> HeadlessWaveOut::Recording() {
+std::vector<uint8_t> VirtualWaveOut::Recording() {
   std::lock_guard lock(mutex_);
   return recorded_;
 }
 
-bool HeadlessWaveOut::WriteRecording(const std::string& path) {
+bool VirtualWaveOut::WriteRecording(const std::string& path) {
   std::lock_guard lock(mutex_);
   return WriteWavFile(path, format_, recorded_);
 }
 
-bool HeadlessWaveOut::IsOpen() {
+bool VirtualWaveOut::IsOpen() {
   std::lock_guard lock(mutex_);
   return open_;
 }
 
-size_t HeadlessWaveOut::QueuedBuffers() {
+size_t VirtualWaveOut::QueuedBuffers() {
   std::lock_guard lock(mutex_);
   return queue_.size();
 }
 
-std::vector<WaveHeader*> HeadlessWaveOut::QueuedHeaders() {
+std::vector<WaveHeader*> VirtualWaveOut::QueuedHeaders() {
   std::lock_guard lock(mutex_);
   std::vector<WaveHeader*> headers;
   for (const Queued& queued : queue_) headers.push_back(queued.header);
   return headers;
 }
 
-uint64_t HeadlessWaveOut::FinishedBuffers() {
+uint64_t VirtualWaveOut::FinishedBuffers() {
   std::lock_guard lock(mutex_);
   return finished_;
 }
 
-void HeadlessWaveOut::RecordSilenceUntil(uint64_t frame) {
+void VirtualWaveOut::RecordSilenceUntil(uint64_t frame) {
   if (frame <= recordedFrames_) return;
   // Unsigned 8-bit PCM is silent at its midpoint, wider samples at 0.
   const uint8_t silence = format_.bitsPerSample == 8 ? 0x80 : 0;
@@ -206,7 +206,7 @@ void HeadlessWaveOut::RecordSilenceUntil(uint64_t frame) {
   recordedFrames_ = frame;
 }
 
-void HeadlessWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
+void VirtualWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
   const uint64_t bytes = frames * format_.blockAlign;
   if (header->data != nullptr) {
     recorded_.insert(recorded_.end(), header->data, header->data + bytes);
@@ -251,4 +251,4 @@ bool WriteWavFile(const std::string& path, const WaveFormat& format,
   return std::fclose(file) == 0 && ok;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::virtual_time

@@ -1,5 +1,5 @@
 #pragma once
-// The headless wave device: one queue of whole buffers played back to back at the format's
+// The wave device on virtual time: one queue of whole buffers played back to back at the format's
 // sample rate on virtual time. A buffer is reported finished when the virtual clock reaches its
 // end. It can record everything it played, silence included, and write that as a WAV file.
 #include <atomic>
@@ -13,14 +13,14 @@
 #include "platform/virtual_time/virtual_clock.h"
 #include "platform/wave_out.h"
 
-namespace platform::headless {
+namespace platform::virtual_time {
 
-class HeadlessWaveOut final : public WaveOut, public VirtualSource {
+class VirtualWaveOut final : public WaveOut, public VirtualSource {
  public:
-  explicit HeadlessWaveOut(VirtualClock& clock, uint32_t deviceCount = 1);
-  ~HeadlessWaveOut() override;
-  HeadlessWaveOut(const HeadlessWaveOut&) = delete;
-  HeadlessWaveOut& operator=(const HeadlessWaveOut&) = delete;
+  explicit VirtualWaveOut(VirtualClock& clock, uint32_t deviceCount = 1);
+  ~VirtualWaveOut() override;
+  VirtualWaveOut(const VirtualWaveOut&) = delete;
+  VirtualWaveOut& operator=(const VirtualWaveOut&) = delete;
 
   void SetDeviceCount(uint32_t count);
 
@@ -93,4 +93,4 @@ class HeadlessWaveOut final : public WaveOut, public VirtualSource {
 bool WriteWavFile(const std::string& path, const WaveFormat& format,
                   const std::vector<uint8_t>& data);
 
-}  // namespace platform::headless
+}  // namespace platform::virtual_time
