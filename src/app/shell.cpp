@@ -17,8 +17,8 @@ std::optional<audio::Tune> IntroTune;
 namespace {
 
 constexpr uint32_t kDisplayBitsPerPixel = 16;
-constexpr uint32_t kDisplayWidth = 240;
-constexpr uint32_t kDisplayHeight = 320;
+constexpr uint32_t kDisplayWidth = platform::kFrameWidth;
+constexpr uint32_t kDisplayHeight = platform::kFrameHeight;
 constexpr const char* kWrongDisplayCaption = "Wrong Display Format";
 constexpr const char* kWrongDepthText = "A 16-bit color display is required to play Korvane!";
 constexpr const char* kWrongSizeText = "A 240 x 320 portrait display is required to play Korvane!";
