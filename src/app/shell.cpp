@@ -1,18 +1,15 @@
 #include "app/shell.h"
 
 #include "app/shell_state.h"
+#include "audio/static_audio.h"
 #include "game/match_state.h"
+#include "package/program_package.h"
 #include "platform/display.h"
 #include "render/render_context.h"
 
 namespace app {
 
 ShellState shellState;
-
-std::optional<audio::Sound> BananaSound;
-std::optional<audio::Sound> CheerSound;
-std::optional<audio::Tune> GameTune;
-std::optional<audio::Tune> IntroTune;
 
 namespace {
 
@@ -31,20 +28,6 @@ bool RefuseDisplay(const char* text) {
 }
 
 }  // namespace
-
-void ConstructStaticAudio() {
-  BananaSound.emplace();
-  CheerSound.emplace();
-  GameTune.emplace();
-  IntroTune.emplace();
-}
-
-void DestroyStaticAudio() {
-  IntroTune.reset();
-  GameTune.reset();
-  CheerSound.reset();
-  BananaSound.reset();
-}
 
 void RegisterWindowClass(const char* className) {
   // The desktop window system needs no class; the name is what a second copy looks for, and
@@ -78,10 +61,10 @@ void CloseApplication() {
 }
 
 int GameEntry(int showCommand) {
-  ConstructStaticAudio();
+  audio::ConstructStaticAudio();
   int exitCode = 0;
   if (InitInstance(showCommand)) exitCode = platform::GetWindow().RunMessageLoop();
-  DestroyStaticAudio();
+  audio::DestroyStaticAudio();
   ReleasePackage();
   return exitCode;
 }

@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
 #include "audio/tune.h"
 #include "game/computer.h"
 #include "game/match_state.h"
@@ -25,13 +26,13 @@ constexpr const char* kCurrentLevel = "CurrentLevel";
 
 void PlayEffect(std::optional<audio::Sound>& sound) {
   platform::trace::Event(
-      "sound", {{"name", &sound == &app::CheerSound ? "Small Crowd Cheer.wav" : "BANANA.WAV"}});
+      "sound", {{"name", &sound == &audio::CheerSound ? "Small Crowd Cheer.wav" : "BANANA.WAV"}});
   if (sound) audio::PlaySample(&*sound, 0, nullptr);
 }
 
 void StartGameTune() {
   platform::trace::Event("tune", {{"name", "game"}});
-  if (app::GameTune) audio::StartTune(&*app::GameTune);
+  if (audio::GameTune) audio::StartTune(&*audio::GameTune);
 }
 
 // The next round, or after a third won round the selection screen.
@@ -187,7 +188,7 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     platform::trace::Event("round", {{"winner", 1}, {"line", line}, {"scoreOne", m.scoreOne},
                                      {"scoreTwo", m.scoreTwo}});
     if (m.scoreOne >= kRoundsToWin) ApplyUnlockRule();
-    PlayEffect(app::CheerSound);
+    PlayEffect(audio::CheerSound);
     StartGameTune();
   } else if (const uint32_t line = FindLine(maskTwo)) {
     m.winningLine = line;
@@ -196,7 +197,7 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     m.scoreTwo += 1;
     platform::trace::Event("round", {{"winner", 2}, {"line", line}, {"scoreOne", m.scoreOne},
                                      {"scoreTwo", m.scoreTwo}});
-    PlayEffect(app::BananaSound);
+    PlayEffect(audio::BananaSound);
     StartGameTune();
   } else if (allMask == kFullBoard) {
     m.gameState = kDraw;

@@ -4,6 +4,5 @@ namespace render {
 
 platform::DisplayProperties keptDisplayProperties;
 uint8_t LowColourDisplay = 0;
-Package* programPackage = nullptr;
 
 }  // namespace render

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/button.h"
 #include "render/render_context.h"

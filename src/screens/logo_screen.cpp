@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 #include "screens/scene_assets.h"
@@ -44,7 +45,7 @@ void DeleteLogo(render::DecodedImage*& image, render::Sprite*& sprite) {
 void ShowLogos(platform::DeviceContext deviceContext) {
   LogoState& s = logoState;
   std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
-  if (render::programPackage == nullptr) return;
+  if (programPackage == nullptr) return;
   if (!PrepareLogo(deviceContext, "Fernhollow.png", kLogoOneWidth, kLogoOneHeight, s.LogoOneImage,
                    s.LogoOne)) {
     return;

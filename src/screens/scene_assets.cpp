@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "game/match_state.h"
+#include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 #include "screens/selection_screen.h"
@@ -289,7 +290,7 @@ DecodedImage* LoadPicture(platform::DeviceContext deviceContext, const char* nam
                           uint16_t height, uint8_t maskOnly) {
   auto* image = new (std::nothrow) DecodedImage;
   if (image == nullptr) return nullptr;
-  return render::LoadImage(image, deviceContext, render::programPackage, name, width, height,
+  return render::LoadImage(image, deviceContext, programPackage, name, width, height,
                            static_cast<int32_t>(render::keptDisplayProperties.formatFlags),
                            render::LowColourDisplay, 24, maskOnly);
 }
@@ -301,7 +302,7 @@ Sprite* MakeWholeSprite(DecodedImage* image, DecodedImage* mask) {
 }
 
 int LoadSceneAssets(platform::DeviceContext deviceContext) {
-  if (render::programPackage == nullptr || render::programPackage->file == nullptr) return 2;
+  if (programPackage == nullptr || programPackage->file == nullptr) return 2;
   int result = PaintFirstBackground(deviceContext);
   if (result == 0) result = BuildScore(deviceContext);
   if (result == 0) result = BuildChoices(deviceContext);
@@ -316,7 +317,7 @@ int LoadSceneAssets(platform::DeviceContext deviceContext) {
 }
 
 void ReleaseSceneAssets() {
-  if (render::programPackage != nullptr) ClosePackage(render::programPackage);
+  if (programPackage != nullptr) ClosePackage(programPackage);
   SceneAssets& a = sceneAssets;
   DeleteButton(a.BackButton);
   DeleteAnimated(a.BackButtonSprite);

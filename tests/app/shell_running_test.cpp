@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
+#include "audio/static_audio.h"
+#include "package/program_package.h"
 
 namespace shell_test {
 namespace {
@@ -52,7 +54,7 @@ TEST_F(ShellTest, LosingTheFocusFreezesTheRoundAndRegainingItGoesOnWhereItWas) {
     EXPECT_FALSE(backend.Display().IsSuspended());
     backend.Wait(45);
     EXPECT_EQ(game::matchState.firstFrameDone, 1);
-    EXPECT_EQ(audio::audioOut.currentTune, &*app::GameTune) << "the game tune plays again";
+    EXPECT_EQ(audio::audioOut.currentTune, &*audio::GameTune) << "the game tune plays again";
     EXPECT_GT(backend.WaveOut().QueuedBuffers(), 0u);
     EXPECT_EQ(game::matchState.markFade, fade - 10) << "the fade goes on where it stood";
     EXPECT_EQ(game::matchState.board[0], 1u);
@@ -105,7 +107,7 @@ TEST_F(ShellTest, EachWinnersSoundPlaysWithTheGameTuneBehindIt) {
     std::vector<platform::WaveHeader*> queued = backend.WaveOut().QueuedHeaders();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.front()->bufferLength, 2000u) << "the cheer";
-    EXPECT_EQ(audio::audioOut.currentTune, &*app::GameTune);
+    EXPECT_EQ(audio::audioOut.currentTune, &*audio::GameTune);
     EXPECT_GT(queued.size(), 1u) << "the tune queued behind it";
 
     backend.Wait(2000);
@@ -138,7 +140,7 @@ TEST_F(ShellTest, TheCloseButtonEndsTheProgramFromAnyScreen) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ended);
     EXPECT_EQ(screens::sceneAssets.XButton, nullptr) << "the scene was released";
-    EXPECT_EQ(render::programPackage, nullptr);
+    EXPECT_EQ(programPackage, nullptr);
   }
 }
 

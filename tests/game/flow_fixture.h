@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
 #include "game/match_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/settings_store.h"
@@ -50,11 +51,11 @@ class FlowTest : public ::testing::Test {
     screens::selectionState = {};
     screens::pointerState = {};
     audio::audioOut = audio::AudioOut{};
-    app::ConstructStaticAudio();
+    audio::ConstructStaticAudio();
   }
 
   ~FlowTest() override {
-    app::DestroyStaticAudio();
+    audio::DestroyStaticAudio();
     delete audio::audioOut.ReferenceSound;
     audio::audioOut = audio::AudioOut{};
   }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "package/program_package.h"
 #include "pkg/package_writer.h"
 #include "platform/display.h"
 #include "render/render_context.h"
@@ -22,7 +23,7 @@ void FrameTest::SetUp() {
   std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
   ClearMarks();
   render::imagePackage = nullptr;
-  render::programPackage = nullptr;
+  programPackage = nullptr;
   render::LowColourDisplay = 0;
 }
 

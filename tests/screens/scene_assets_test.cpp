@@ -2,6 +2,7 @@
 // at the first one that cannot be made.
 #include <gtest/gtest.h>
 
+#include "package/program_package.h"
 #include "screens/scene_fixture.h"
 
 namespace scene_test {
@@ -75,7 +76,7 @@ TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
 
 TEST_F(SceneTest, WithoutAPackageNothingIsBuilt) {
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
-  render::programPackage = new Package;  // a record whose file could not be opened
+  programPackage = new Package;  // a record whose file could not be opened
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
   EXPECT_EQ(app::shellState.assetsLoaded, 0);
   EXPECT_EQ(Assets().ScoreImage, nullptr);

@@ -10,7 +10,9 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
 #include "game/match_state.h"
+#include "package/program_package.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/settings_store.h"
 #include "render/back_buffer.h"
@@ -48,13 +50,13 @@ class SceneTest : public ::testing::Test {
     std::fill(std::begin(render::DirtyMap), std::end(render::DirtyMap), uint8_t{0});
     render::keptDisplayProperties = backend_.Display().Properties();
     render::LowColourDisplay = 0;
-    app::ConstructStaticAudio();
+    audio::ConstructStaticAudio();
   }
 
   ~SceneTest() override {
     screens::ReleaseSceneAssets();
-    app::ReleasePackage();
-    app::DestroyStaticAudio();
+    ReleasePackage();
+    audio::DestroyStaticAudio();
     audio::audioOut = audio::AudioOut{};
   }
 
@@ -62,8 +64,8 @@ class SceneTest : public ::testing::Test {
   int LoadScene(const std::vector<pkg::PackageEntry>& entries) {
     const std::string path = folder_.Path() + "/Data.pkg";
     korvane_test::WritePackage(path, entries);
-    render::programPackage = new Package;
-    OpenPackageAt(render::programPackage, path);
+    programPackage = new Package;
+    OpenPackageAt(programPackage, path);
     return screens::LoadSceneAssets(backend_.Window().GetDC());
   }
 
