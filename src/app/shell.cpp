@@ -1,8 +1,10 @@
 #include "app/shell.h"
 
+#include "app/settings.h"
 #include "app/shell_state.h"
 #include "audio/static_audio.h"
 #include "game/match_state.h"
+#include "game/shell_calls.h"
 #include "package/program_package.h"
 #include "platform/display.h"
 #include "render/render_context.h"
@@ -19,6 +21,7 @@ constexpr uint32_t kDisplayHeight = platform::kFrameHeight;
 constexpr const char* kWrongDisplayCaption = "Wrong Display Format";
 constexpr const char* kWrongDepthText = "A 16-bit color display is required to play Korvane!";
 constexpr const char* kWrongSizeText = "A 240 x 320 portrait display is required to play Korvane!";
+constexpr const char* kCurrentLevel = "CurrentLevel";
 
 // The game is drawn for one screen only: 16 bits a pixel, 240 x 320.
 bool RefuseDisplay(const char* text) {
@@ -27,7 +30,15 @@ bool RefuseDisplay(const char* text) {
   return false;
 }
 
+bool StartUpUnlessRunning() { return shellState.running || RunStartUpBlock(); }
+uint32_t ReadLevel(uint32_t* level) { return ReadSetting(kCurrentLevel, level); }
+uint32_t WriteLevel(uint32_t level) { return WriteSetting(kCurrentLevel, level); }
+
 }  // namespace
+
+void InstallShellCalls() {
+  game::shellCalls = {StartUpUnlessRunning, CloseApplication, ReadLevel, WriteLevel};
+}
 
 void RegisterWindowClass(const char* className) {
   // The desktop window system needs no class; the name is what a second copy looks for, and
@@ -37,6 +48,7 @@ void RegisterWindowClass(const char* className) {
 
 bool InitInstance(int showCommand) {
   (void)showCommand;  // the window always fills the screen
+  InstallShellCalls();
   platform::Window& window = platform::GetWindow();
   if (window.BringRunningCopyToFront()) return false;
   RegisterWindowClass(kWindowClass);
@@ -50,7 +62,7 @@ bool InitInstance(int showCommand) {
   if (properties.width != kDisplayWidth || properties.height != kDisplayHeight) {
     return RefuseDisplay(kWrongSizeText);
   }
-  game::NewMatch();
+  if (game::NewMatch()) shellState.displayReady = 1;
   return true;
 }
 

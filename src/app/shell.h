@@ -12,6 +12,9 @@ constexpr const char* kWindowTitle = "Korvane";
 
 intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                     intptr_t lParam);
+// Hands the game its calls into the shell (start-up, close, the stored level); InitInstance
+// does it first.
+void InstallShellCalls();
 // Nothing to register on this platform; the step stays so that the class is named.
 void RegisterWindowClass(const char* className);
 // False when another copy runs, the window or display cannot be had, or the display is not

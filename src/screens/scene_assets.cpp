@@ -2,9 +2,8 @@
 
 #include <new>
 
-#include "app/shell.h"
-#include "app/shell_state.h"
 #include "game/match_state.h"
+#include "game/shell_calls.h"
 #include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
@@ -29,7 +28,7 @@ constexpr uint16_t kCloseButtonMargin = 5;
 constexpr int32_t kCloseButtonY = 4;
 
 int CloseClicked(int32_t, int32_t, uintptr_t, Button*) {
-  app::CloseApplication();
+  game::shellCalls.closeProgram();
   return 0;
 }
 
@@ -312,7 +311,6 @@ int LoadSceneAssets(platform::DeviceContext deviceContext) {
   result = BuildCloseButton(deviceContext);
   if (result == 0) result = BuildGameItems(deviceContext);
   if (result != 0) return result;
-  app::shellState.assetsLoaded = 1;
   return 0;
 }
 

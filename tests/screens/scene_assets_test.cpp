@@ -13,7 +13,6 @@ using screens::kModes;
 
 TEST_F(SceneTest, TheBuiltSceneShowsTheFirstBackdropWithTheCloseButton) {
   ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
-  EXPECT_EQ(app::shellState.assetsLoaded, 1);
   EXPECT_EQ(FramePixel(0, 0), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(239, 319), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(218, 4), ColourOf("XButton.png"));
@@ -78,7 +77,6 @@ TEST_F(SceneTest, WithoutAPackageNothingIsBuilt) {
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
   programPackage = new Package;  // a record whose file could not be opened
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
-  EXPECT_EQ(app::shellState.assetsLoaded, 0);
   EXPECT_EQ(Assets().ScoreImage, nullptr);
 }
 
@@ -86,7 +84,6 @@ class MissingPictureTest : public SceneTest, public ::testing::WithParamInterfac
 
 TEST_P(MissingPictureTest, AnyMissingFileStopsTheBuildAndWhatWasMadeIsReleased) {
   EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), GetParam())), 2);
-  EXPECT_EQ(app::shellState.assetsLoaded, 0);
   screens::ReleaseSceneAssets();
   EXPECT_EQ(Assets().ScoreImage, nullptr);
   EXPECT_EQ(Assets().MarkOneImages[0], nullptr);

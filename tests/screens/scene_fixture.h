@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
-#include "app/shell.h"
-#include "app/shell_state.h"
 #include "audio/audio_out.h"
 #include "audio/static_audio.h"
 #include "game/match_state.h"
 #include "package/program_package.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/settings_store.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 #include "screens/game_screen.h"
@@ -22,6 +18,7 @@
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
 #include "support/game_package.h"
+#include "support/stand_in_shell.h"
 
 namespace scene_test {
 
@@ -38,9 +35,8 @@ inline uint16_t FramePixel(int x, int y) { return render::BackBuffer[y * render:
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
-    platform::SetSettingsRoot(folder_.Path() + "/settings");
     game::matchState = {};
-    app::shellState = {};
+    korvane_test::InstallStandInShell();
     screens::sceneAssets = {};
     screens::wiggleState = {};
     screens::selectionState = {};
@@ -54,6 +50,7 @@ class SceneTest : public ::testing::Test {
   }
 
   ~SceneTest() override {
+    korvane_test::RemoveStandInShell();
     screens::ReleaseSceneAssets();
     ReleasePackage();
     audio::DestroyStaticAudio();
@@ -72,14 +69,13 @@ class SceneTest : public ::testing::Test {
   // The scene from the whole package, then the first selection screen as start-up leaves it.
   void StartOnSelectionScreen(int32_t storedLevel = 1) {
     ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
-    app::shellState.running = 1;
     WriteLevel(storedLevel);
     game::NewMatch();
     Step();
   }
 
   void WriteLevel(int32_t level) {
-    ASSERT_EQ(app::WriteSetting("CurrentLevel", static_cast<uint32_t>(level)), 0u);
+    korvane_test::standInShell.storedLevel = static_cast<uint32_t>(level);
   }
 
   void Wait(uint32_t ms) { backend_.Clock().Advance(ms); }

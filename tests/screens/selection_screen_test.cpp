@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LockTest,
 
 TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   StartOnSelectionScreen(1);
-  app::WriteSetting("CurrentLevel", 2);
+  WriteLevel(2);
   matchState.mode = game::kMedium;  // as the unlock rule leaves them
   matchState.mediumJustUnlocked = 1;
   game::NewMatch();
@@ -152,7 +152,6 @@ TEST_F(SceneTest, ANewBackgroundIsPaintedUnderTheScreenAtOnce) {
 
 TEST_F(SceneTest, ABackgroundThatCannotBeDecodedLeavesTheOldPicture) {
   ASSERT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Ocean.jpg")), 0);
-  app::shellState.running = 1;
   WriteLevel(3);
   game::NewMatch();
   Step();
