@@ -7,6 +7,7 @@
 #include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
+#include "screens/package_entries.h"
 #include "screens/selection_screen.h"
 
 namespace screens {
@@ -19,13 +20,27 @@ SceneAssets sceneAssets;
 
 namespace {
 
-constexpr uint16_t kScoreImageWidth = 63;
+constexpr uint16_t kScoreImageWidth = FindPackageEntry("Score.png")->width;
 constexpr uint16_t kDigitWidth = 17;
 constexpr uint16_t kDigitHeight = 25;
 constexpr std::array<uint16_t, kDigits> kDigitX = {0, 14, 28, 46};
-constexpr uint16_t kWordsImageWidth = 205;
+constexpr uint16_t kWordsImageWidth = FindPackageEntry("Words.png")->width;
 constexpr uint16_t kCloseButtonMargin = 5;
 constexpr int32_t kCloseButtonY = 4;
+
+// A sprite set's row for the named picture: its size as the package table gives it, cut into
+// frames from its top left corner. A name the table lacks does not compile.
+constexpr SpriteSetRow RowOf(const char* name, uint16_t frameWidth, uint16_t frameHeight,
+                             uint16_t frameCount = 1) {
+  const PackageEntryNeed& entry = *FindPackageEntry(name);
+  return {entry.width, entry.height, 0, 0, frameWidth, frameHeight, frameCount};
+}
+
+// The row of a picture shown whole.
+constexpr SpriteSetRow WholeRowOf(const char* name) {
+  const PackageEntryNeed& entry = *FindPackageEntry(name);
+  return RowOf(name, entry.width, entry.height);
+}
 
 int CloseClicked(int32_t, int32_t, uintptr_t, Button*) {
   game::shellCalls.closeProgram();
@@ -69,8 +84,7 @@ int BuildScore(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
   const char* names[] = {"Score.png"};
   const char* maskNames[] = {"Score_Alpha.png"};
-  const SpriteSetRow rows[] = {
-      {kScoreImageWidth, kDigitHeight, 0, 0, kDigitWidth, kDigitHeight, 1}};
+  constexpr SpriteSetRow rows[] = {RowOf("Score.png", kDigitWidth, kDigitHeight)};
   AnimatedSprite* first = nullptr;
   int result = render::BuildSpriteSet(dc, 1, &a.ScoreImage, &a.ScoreMask, &first, names, maskNames,
                                       rows, nullptr, nullptr);
@@ -92,8 +106,8 @@ int BuildChoices(platform::DeviceContext dc) {
   const render::ButtonCallback click = OnSelectionButton;
   {
     const char* names[] = {"Sky_thumb.jpg", "Ocean_thumb.jpg", "Sand_thumb.jpg"};
-    const SpriteSetRow rows[] = {
-        {50, 50, 0, 0, 50, 50, 1}, {50, 50, 0, 0, 50, 50, 1}, {50, 50, 0, 0, 50, 50, 1}};
+    constexpr SpriteSetRow rows[] = {WholeRowOf("Sky_thumb.jpg"), WholeRowOf("Ocean_thumb.jpg"),
+                                     WholeRowOf("Sand_thumb.jpg")};
     int result =
         render::BuildSpriteSet(dc, kColumns, a.ThumbImages.data(), nullptr, a.ThumbSprites.data(),
                                names, nullptr, rows, a.ThumbButtons.data(), click);
@@ -102,8 +116,9 @@ int BuildChoices(platform::DeviceContext dc) {
   {
     const char* names[] = {"X_Spinning.png", "Starfish.png", "Scorpion.png"};
     const char* maskNames[] = {"X_Spinning_Alpha.png", "Starfish_Alpha.png", "Scorpion_Alpha.png"};
-    const SpriteSetRow rows[] = {
-        {500, 50, 0, 0, 50, 50, 10}, {1000, 50, 0, 0, 50, 50, 20}, {1000, 50, 0, 0, 50, 50, 20}};
+    constexpr SpriteSetRow rows[] = {RowOf("X_Spinning.png", 50, 50, 10),
+                                     RowOf("Starfish.png", 50, 50, 20),
+                                     RowOf("Scorpion.png", 50, 50, 20)};
     int result = render::BuildSpriteSet(dc, kColumns, a.MarkOneImages.data(), a.MarkOneMasks.data(),
                                         a.MarkOneSprites.data(), names, maskNames, rows,
                                         a.MarkOneButtons.data(), click);
@@ -112,15 +127,18 @@ int BuildChoices(platform::DeviceContext dc) {
   {
     const char* names[] = {"O_Spinning.png", "Clam.png", "Cactus.png"};
     const char* maskNames[] = {"O_Spinning_Alpha.png", "Clam_Alpha.png", "Cactus_Alpha.png"};
-    const SpriteSetRow rows[] = {
-        {500, 50, 0, 0, 50, 50, 10}, {500, 50, 0, 0, 50, 50, 10}, {1000, 50, 0, 0, 50, 50, 20}};
+    constexpr SpriteSetRow rows[] = {RowOf("O_Spinning.png", 50, 50, 10),
+                                     RowOf("Clam.png", 50, 50, 10),
+                                     RowOf("Cactus.png", 50, 50, 20)};
     int result = render::BuildSpriteSet(dc, kColumns, a.MarkTwoImages.data(), a.MarkTwoMasks.data(),
                                         a.MarkTwoSprites.data(), names, maskNames, rows,
                                         a.MarkTwoButtons.data(), click);
     if (result != 0) return result;
   }
-  const SpriteSetRow smallRows[] = {
-      {25, 25, 0, 0, 25, 25, 1}, {25, 25, 0, 0, 25, 25, 1}, {25, 25, 0, 0, 25, 25, 1}};
+  // The small marks of both sides share one size.
+  constexpr SpriteSetRow smallRows[] = {WholeRowOf("Small_X_Spinning.png"),
+                                        WholeRowOf("Small_Starfish.png"),
+                                        WholeRowOf("Small_Scorpion.png")};
   {
     const char* names[] = {"Small_X_Spinning.png", "Small_Starfish.png", "Small_Scorpion.png"};
     const char* maskNames[] = {"Small_X_Spinning_Alpha.png", "Small_Starfish_Alpha.png",
@@ -139,10 +157,10 @@ int BuildChoices(platform::DeviceContext dc) {
                                         names, maskNames, smallRows, nullptr, nullptr);
     if (result != 0) return result;
   }
-  const SpriteSetRow modeRows[] = {{47, 24, 0, 0, 47, 24, 1},
-                                   {47, 24, 0, 0, 47, 24, 1},
-                                   {47, 24, 0, 0, 47, 24, 1},
-                                   {47, 24, 0, 0, 47, 24, 1}};
+  // Selected and deselected mode pictures share one size.
+  constexpr SpriteSetRow modeRows[] = {
+      WholeRowOf("2-Player_Selected.png"), WholeRowOf("Easy_Selected.png"),
+      WholeRowOf("Medium_Selected.png"), WholeRowOf("Hard_Selected.png")};
   {
     const char* names[] = {"2-Player_Selected.png", "Easy_Selected.png", "Medium_Selected.png",
                            "Hard_Selected.png"};
@@ -161,7 +179,7 @@ int BuildChoices(platform::DeviceContext dc) {
   }
   const char* names[] = {"Start.png"};
   const char* maskNames[] = {"StartA.png"};
-  const SpriteSetRow rows[] = {{100, 50, 0, 0, 100, 50, 1}};
+  constexpr SpriteSetRow rows[] = {WholeRowOf("Start.png")};
   return render::BuildSpriteSet(dc, 1, &a.StartImage, &a.StartMask, &a.StartSprite, names,
                                 maskNames, rows, &a.StartButton, click);
 }
@@ -171,7 +189,7 @@ int BuildWordsAndFrames(platform::DeviceContext dc) {
   {
     const char* names[] = {"Words.png"};
     const char* maskNames[] = {"Words_Alpha.png"};
-    const SpriteSetRow rows[] = {{kWordsImageWidth, 65, 0, 0, 196, 32, 1}};
+    constexpr SpriteSetRow rows[] = {RowOf("Words.png", 196, 32)};
     int result = render::BuildSpriteSet(dc, 1, &a.WordsImage, &a.WordsMask, &a.TitleSprite, names,
                                         maskNames, rows, nullptr, nullptr);
     if (result != 0) return result;
@@ -183,7 +201,7 @@ int BuildWordsAndFrames(platform::DeviceContext dc) {
     if (a.BackgroundLabel == nullptr) return 2;
   }
   const char* names[] = {"Selection.png"};
-  const SpriteSetRow rows[] = {{52, 52, 0, 0, 52, 52, 1}};
+  constexpr SpriteSetRow rows[] = {WholeRowOf("Selection.png")};
   int result = render::BuildSpriteSet(dc, 1, &a.SelectionImage, nullptr, &a.MarkOneFrame, names,
                                       nullptr, rows, nullptr, nullptr);
   if (result != 0) return result;
@@ -207,9 +225,11 @@ void FillSelectionButtons() {
 
 int BuildCloseButton(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
-  a.XButtonImage = LoadPicture(dc, "XButton.png", 17, 17, 0);
+  constexpr PackageEntryNeed button = *FindPackageEntry("XButton.png");
+  constexpr PackageEntryNeed buttonMask = *FindPackageEntry("XButtonA.png");
+  a.XButtonImage = LoadPicture(dc, button.name, button.width, button.height, 0);
   if (a.XButtonImage == nullptr || a.XButtonImage->DisplayPixels() == nullptr) return 2;
-  a.XButtonMask = LoadPicture(dc, "XButtonA.png", 17, 17, 1);
+  a.XButtonMask = LoadPicture(dc, buttonMask.name, buttonMask.width, buttonMask.height, 1);
   if (a.XButtonMask == nullptr || a.XButtonMask->AlphaBytes() == nullptr) return 2;
   a.XButtonSprite = MakeWholeSprite(a.XButtonImage, a.XButtonMask);
   if (a.XButtonSprite == nullptr) return 2;
@@ -221,10 +241,10 @@ int BuildCloseButton(platform::DeviceContext dc) {
 }
 
 // A divider set of one entry, and the second line as a plain sprite made from the first.
-int BuildDivider(platform::DeviceContext dc, const char* name, uint16_t width, uint16_t height,
+int BuildDivider(platform::DeviceContext dc, const SpriteSetRow& row, const char* name,
                  DecodedImage** image, std::array<Sprite*, 2>& dividers) {
   const char* names[] = {name};
-  const SpriteSetRow rows[] = {{width, height, 0, 0, width, height, 1}};
+  const SpriteSetRow rows[] = {row};
   AnimatedSprite* first = nullptr;
   int result =
       render::BuildSpriteSet(dc, 1, image, nullptr, &first, names, nullptr, rows, nullptr, nullptr);
@@ -236,13 +256,15 @@ int BuildDivider(platform::DeviceContext dc, const char* name, uint16_t width, u
 
 int BuildGameItems(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
-  int result = BuildDivider(dc, "Divider_Horizontal.png", 230, 4, &a.HDividerImage, a.HDividers);
+  constexpr const char* kHorizontal = "Divider_Horizontal.png";
+  constexpr const char* kVertical = "Divider_Vertical.png";
+  int result = BuildDivider(dc, WholeRowOf(kHorizontal), kHorizontal, &a.HDividerImage, a.HDividers);
   if (result != 0) return result;
-  result = BuildDivider(dc, "Divider_Vertical.png", 4, 230, &a.VDividerImage, a.VDividers);
+  result = BuildDivider(dc, WholeRowOf(kVertical), kVertical, &a.VDividerImage, a.VDividers);
   if (result != 0) return result;
   const char* names[] = {"BackButton.png"};
   const char* maskNames[] = {"BackButton_Alpha.png"};
-  const SpriteSetRow rows[] = {{36, 22, 0, 0, 36, 22, 1}};
+  constexpr SpriteSetRow rows[] = {WholeRowOf("BackButton.png")};
   return render::BuildSpriteSet(dc, 1, &a.BackButtonImage, &a.BackButtonMask, &a.BackButtonSprite,
                                 names, maskNames, rows, &a.BackButton, BackClicked);
 }

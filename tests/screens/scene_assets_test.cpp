@@ -2,7 +2,13 @@
 // at the first one that cannot be made.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "package/program_package.h"
+#include "screens/logo_screen.h"
+#include "screens/package_entries.h"
 #include "screens/scene_fixture.h"
 
 namespace scene_test {
@@ -80,22 +86,59 @@ TEST_F(SceneTest, WithoutAPackageNothingIsBuilt) {
   EXPECT_EQ(Assets().ScoreImage, nullptr);
 }
 
+// Every picture and mask of the package's table is needed: without it the scene is not built,
+// a later background cannot be chosen, or the logo screen lacks its logo.
+std::vector<const char*> PictureEntries() {
+  std::vector<const char*> names;
+  for (const screens::PackageEntryNeed& entry : screens::kPackageEntries) {
+    if (entry.kind != screens::EntryKind::kSound) names.push_back(entry.name);
+  }
+  return names;
+}
+
+bool IsLogo(const std::string& name) { return name == "Fernhollow.png" || name == "Orrinworks.png"; }
+
 class MissingPictureTest : public SceneTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(MissingPictureTest, AnyMissingFileStopsTheBuildAndWhatWasMadeIsReleased) {
-  EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), GetParam())), 2);
+TEST_P(MissingPictureTest, AnyMissingPictureStopsWhatNeedsItAndWhatWasMadeIsReleased) {
+  const auto entries = korvane_test::Without(korvane_test::GamePackageEntries(), GetParam());
+  if (IsLogo(GetParam())) {
+    ASSERT_EQ(LoadScene(entries), 0);
+    screens::logoState = {};
+    screens::ShowLogos(Backend().Window().GetDC());
+    const screens::LogoState& logos = screens::logoState;
+    EXPECT_TRUE(logos.LogoOne == nullptr || logos.LogoTwo == nullptr);
+    EXPECT_EQ(FramePixel(120, 200), 0) << "the second logo's place stays black";
+    screens::ReleaseLogos();
+    return;
+  }
+  for (int column = 1; column < kColumns; ++column) {
+    if (GetParam() != std::string(screens::BackgroundFiles[column])) continue;
+    // A later background is read when it is chosen; without it the first stays.
+    ASSERT_EQ(LoadScene(entries), 0);
+    WriteLevel(3);
+    game::NewMatch();
+    Step();
+    PassGuard();
+    Tap(ColumnCentre(column), kThumbRowCentre);
+    EXPECT_EQ(FramePixel(239, 319), ColourOf(screens::BackgroundFiles[0]));
+    return;
+  }
+  EXPECT_EQ(LoadScene(entries), 2);
   screens::ReleaseSceneAssets();
   EXPECT_EQ(Assets().ScoreImage, nullptr);
   EXPECT_EQ(Assets().MarkOneImages[0], nullptr);
   EXPECT_EQ(Assets().XButton, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MissingPictureTest,
-                         ::testing::Values("Sky.jpg", "Score_Alpha.png", "Scorpion.png",
-                                           "Small_Cactus_Alpha.png", "Hard_Deselected.png",
-                                           "StartA.png", "Words.png", "Selection.png",
-                                           "XButtonA.png", "Divider_Vertical.png",
-                                           "BackButton_Alpha.png"));
+INSTANTIATE_TEST_SUITE_P(EveryPicture, MissingPictureTest, ::testing::ValuesIn(PictureEntries()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(SceneTest, AStopHalfWayKeepsTheObjectsMadeBeforeIt) {
   EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Start.png")), 2);

@@ -32,6 +32,12 @@ inline uint16_t ColourOf(const std::string& picture) {
 
 inline uint16_t FramePixel(int x, int y) { return render::BackBuffer[y * render::kFrameWidth + x]; }
 
+// The centre of the selection screen's item in column c; the thumbnails' row.
+constexpr uint16_t ColumnCentre(int column) {
+  return static_cast<uint16_t>(60 * (column + 1) + 25);
+}
+constexpr uint16_t kThumbRowCentre = 76;
+
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {

@@ -10,11 +10,6 @@ namespace {
 using game::matchState;
 using screens::selectionState;
 
-// The centre of the item in column c of a row whose items start at y.
-constexpr uint16_t ColumnCentre(int column) {
-  return static_cast<uint16_t>(60 * (column + 1) + 25);
-}
-constexpr uint16_t kThumbRowCentre = 76;
 constexpr uint16_t kMarkOneRowCentre = 136;
 constexpr uint16_t kMarkTwoRowCentre = 196;
 constexpr uint16_t ModeCentreX(int mode) { return static_cast<uint16_t>(60 * mode + 23); }
