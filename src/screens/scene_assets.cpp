@@ -258,7 +258,8 @@ int BuildGameItems(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
   constexpr const char* kHorizontal = "Divider_Horizontal.png";
   constexpr const char* kVertical = "Divider_Vertical.png";
-  int result = BuildDivider(dc, WholeRowOf(kHorizontal), kHorizontal, &a.HDividerImage, a.HDividers);
+  int result =
+      BuildDivider(dc, WholeRowOf(kHorizontal), kHorizontal, &a.HDividerImage, a.HDividers);
   if (result != 0) return result;
   result = BuildDivider(dc, WholeRowOf(kVertical), kVertical, &a.VDividerImage, a.VDividers);
   if (result != 0) return result;

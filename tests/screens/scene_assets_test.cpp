@@ -96,7 +96,9 @@ std::vector<const char*> PictureEntries() {
   return names;
 }
 
-bool IsLogo(const std::string& name) { return name == "Fernhollow.png" || name == "Orrinworks.png"; }
+bool IsLogo(const std::string& name) {
+  return name == "Fernhollow.png" || name == "Orrinworks.png";
+}
 
 class MissingPictureTest : public SceneTest, public ::testing::WithParamInterface<const char*> {};
 
