@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/headless/headless_backend.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ TEST(Trace, EventsGoToTheOpenFileAtTheTickCountAndNowhereWithout) {
   ASSERT_FALSE(trace::Enabled());
   trace::Event("move", {{"mark", 1}});
 
-  const std::string path = ::testing::TempDir() + "korvane-trace-test.jsonl";
+  korvane_test::TempFolder folder;
+  const std::string path = folder.Path("trace.jsonl");
   platform::headless::HeadlessOptions options;
   options.startTick = 777;
   platform::headless::HeadlessBackend backend(options);
@@ -44,7 +46,6 @@ TEST(Trace, EventsGoToTheOpenFileAtTheTickCountAndNowhereWithout) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "{\"tick\":777,\"event\":\"tune\",\"name\":\"intro\"}\n"
             "{\"tick\":800,\"event\":\"unlock\",\"level\":2}\n");
-  std::filesystem::remove(path);
   EXPECT_FALSE(trace::Open("/proc/no-such-folder/trace.jsonl"));
   EXPECT_FALSE(trace::Enabled());
 }

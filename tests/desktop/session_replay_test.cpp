@@ -19,6 +19,7 @@
 #include "platform/settings_store.h"
 #include "platform/trace.h"
 #include "support/run_korvane.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -93,17 +94,13 @@ void Play() {
 class SessionReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvane-session-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     ASSERT_EQ(mkdir((folder + "/run").c_str(), 0700), 0);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string folder;
+  korvane_test::TempFolder temp;
+  const std::string folder = temp.Path();
 };
 
 TEST_F(SessionReplayTest, ASessionPlayedInTheWindowReplaysHeadlessTickForTick) {

@@ -12,6 +12,7 @@
 
 #include "pkg/package_writer.h"
 #include "platform/program.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -57,15 +58,11 @@ Layout LayoutOf(const Bytes& bytes) {
 class PackageFile : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-package-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     path_ = (folder_ / "Data.pkg").string();
   }
   void TearDown() override {
     ClosePackage(&package_);
     SetPackagePath("");
-    fs::remove_all(folder_);
   }
 
   void Write(const Bytes& bytes) {
@@ -83,7 +80,8 @@ class PackageFile : public testing::Test {
     return out;
   }
 
-  fs::path folder_;
+  korvane_test::TempFolder temp_;
+  const fs::path folder_ = temp_.Path();
   std::string path_;
   Bytes bytes_;
   Package package_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/settings_store.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -17,14 +18,10 @@ namespace fs = std::filesystem;
 class StoredSetting : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     platform::SetSettingsRoot(root_.string());
   }
   void TearDown() override {
     platform::SetSettingsRoot("");
-    fs::remove_all(root_);
   }
 
   fs::path ProgramKey() const { return root_ / "SOFTWARE" / "Orrinworks" / "Korvane"; }
@@ -34,7 +31,8 @@ class StoredSetting : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  fs::path root_;
+  korvane_test::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
 };
 
 TEST_F(StoredSetting, FirstRunCreatesTheKeyPathAndReportsIt) {

@@ -66,7 +66,7 @@ struct ShotCase {
 };
 
 TEST(HeadlessDisplayTest, WritesWhatTheMemoryShowsWithChannelsWidenedToFullRange) {
-  render_test::TempDir dir;
+  korvane_test::TempFolder dir;
   for (const ShotCase& c :
        {ShotCase{0x80, 0xFFFF, {255, 255, 255}}, ShotCase{0x80, 0xF800, {255, 0, 0}},
         ShotCase{0x80, 0x07E0, {0, 255, 0}}, ShotCase{0x80, 0x0841, {8, 8, 8}},

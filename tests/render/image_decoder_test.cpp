@@ -18,7 +18,7 @@ namespace {
 
 using render_test::Convert;
 using render_test::ReadFile;
-using render_test::TempDir;
+using korvane_test::TempFolder;
 
 struct Feed {
   const std::vector<uint8_t>* bytes = nullptr;
@@ -114,7 +114,7 @@ class ImageDecoderTest : public ::testing::Test {
     return ReadFile(dir.Path(name + ".rgb"));
   }
 
-  TempDir dir;
+  TempFolder dir;
 };
 
 const std::vector<std::string> kPlasma = {"-seed", "7", "-size", "40x30", "plasma:"};

@@ -16,6 +16,7 @@
 #include "render/back_buffer.h"
 #include "render/decoded_image.h"
 #include "render/sprite.h"
+#include "support/temp_folder.h"
 
 namespace render_test {
 
@@ -50,18 +51,6 @@ std::unique_ptr<render::DecodedImage> MakeImage24(
 std::unique_ptr<render::DecodedImage> MakeMask(int width, int height,
                                                const std::function<uint8_t(int, int)>& alpha);
 
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 std::vector<uint8_t> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
@@ -83,7 +72,7 @@ class TestPackage {
   Package* get() { return &package_; }
 
  private:
-  TempDir dir_;
+  korvane_test::TempFolder dir_;
   Package package_;
 };
 

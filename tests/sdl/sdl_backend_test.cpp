@@ -1,5 +1,6 @@
 // The SDL backend on SDL's dummy video driver: no display server, and no GL driver loaded.
 #include "platform/sdl/sdl_backend.h"
+#include "support/temp_folder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -319,7 +320,8 @@ TEST_F(SdlBackendTest, AnExposeShowsTheLastFrameAgainWithoutTheGame) {
 }
 
 TEST_F(SdlBackendTest, F12SavesThePictureAtTheWindowsScaleAndSaysSoInTheTitle) {
-  const std::string folder = ::testing::TempDir() + "korvane-f12-" + std::to_string(getpid());
+  korvane_test::TempFolder temp;
+  const std::string folder = temp.Path("pictures");
   setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
   auto& display = backend->Display();
   ASSERT_TRUE(display.Open());
@@ -348,7 +350,6 @@ TEST_F(SdlBackendTest, F12SavesThePictureAtTheWindowsScaleAndSaysSoInTheTitle) {
   backend->Window().RestoreTitleWhenDue(p::virtual_time::LoopClock::RealNowMs() +
                                         p::sdl::SdlWindow::kTitleNoticeMs);
   EXPECT_STREQ(SDL_GetWindowTitle(handle), "Korvane");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

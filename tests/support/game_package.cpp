@@ -119,16 +119,4 @@ void WritePackage(const std::string& path, const std::vector<pkg::PackageEntry>&
   ASSERT_TRUE(error.empty()) << error;
 }
 
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-game-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (made == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 }  // namespace korvane_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace korvane_test {
 
 // One `state` line: the flat JSON object, its values kept as text.
@@ -49,7 +51,6 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
 class Sandbox {
  public:
   Sandbox();
-  ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
@@ -63,7 +64,8 @@ class Sandbox {
                 const RunOptions& options = {});
 
  private:
-  std::string root_;
+  TempFolder temp_;
+  std::string root_ = temp_.Path();
   int runs_ = 0;
 };
 
