@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_display.h"
-#include "render_fixture.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(HeadlessDisplayTest, WritesWhatTheMemoryShowsWithChannelsWidenedToFullRange
     const std::string path = dir.Path("shot.png");
     ASSERT_TRUE(display.WritePng(path));
     int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = render_test::DecodePngFile(path, &width, &height);
+    const std::vector<uint8_t> rgb = korvane_test::DecodePngFile(path, &width, &height);
     ASSERT_EQ(width, 240);
     ASSERT_EQ(height, 320);
     const uint8_t* p = &rgb[(20 * 240 + 10) * 3];

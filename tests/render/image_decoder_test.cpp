@@ -12,12 +12,13 @@
 #include <zlib.h>
 
 #include "platform/image_decoder.h"
-#include "render_fixture.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using render_test::Convert;
-using render_test::ReadFile;
+using korvane_test::Convert;
+using korvane_test::ReadFile;
 using korvane_test::TempFolder;
 
 struct Feed {
@@ -90,7 +91,7 @@ int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 class ImageDecoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!render_test::HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    if (!korvane_test::HaveConvert()) GTEST_SKIP() << "ImageMagick's convert is not installed";
   }
 
   // Writes a picture with convert's arguments (and a format prefix such as "PNG8:" for the
