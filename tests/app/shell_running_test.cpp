@@ -4,6 +4,7 @@
 #include "app/shell_fixture.h"
 #include "audio/static_audio.h"
 #include "package/program_package.h"
+#include "support/cells.h"
 
 namespace shell_test {
 namespace {
@@ -12,8 +13,8 @@ using platform::headless::HeadlessBackend;
 
 constexpr uint16_t kStartX = 120, kStartY = 285;
 
-uint16_t CellX(int cell) { return static_cast<uint16_t>(40 + 80 * (cell % 3)); }
-uint16_t CellY(int cell) { return static_cast<uint16_t>(80 + 80 * (cell / 3)); }
+using korvane_test::CellX;
+using korvane_test::CellY;
 
 // The selection screen, then Start in this mode, past the input guard.
 void StartMatch(HeadlessBackend& backend, uint32_t mode) {

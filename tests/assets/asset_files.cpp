@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "package/package.h"
+#include "support/pixels.h"
 
 namespace asset_test {
 
@@ -104,8 +105,7 @@ Picture DecodePicture(const std::vector<uint8_t>& bytes) {
 
 uint16_t Pack(const uint8_t* p, bool is565) {
   const int r = p[0], g = p[1], b = p[2];
-  return is565 ? static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3))
-               : static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+  return is565 ? korvane_test::Pack565(r, g, b) : korvane_test::Pack555(r, g, b);
 }
 
 Clip ParseWave(const std::vector<uint8_t>& b) {

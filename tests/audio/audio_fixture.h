@@ -16,8 +16,9 @@
 #include "audio/sound.h"
 #include "audio/tune.h"
 #include "package/package.h"
-#include "platform/virtual_time/virtual_wave_out.h"
 #include "platform/virtual_time/virtual_clock.h"
+#include "platform/virtual_time/virtual_wave_out.h"
+#include "support/bytes.h"
 
 #include <unistd.h>
 
@@ -25,19 +26,9 @@ namespace audio_test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void PutU16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-inline void PutU32(Bytes& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-inline void PutId(Bytes& out, const char* id) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
-}
+using korvane_test::PutId;
+using korvane_test::PutU16;
+using korvane_test::PutU32;
 
 inline Bytes Chunk(const char* id, const Bytes& body) {
   Bytes out;

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
 #include "platform/trace.h"
+#include "support/cells.h"
 #include "support/run_korvane.h"
 #include "support/temp_folder.h"
 
@@ -75,7 +76,8 @@ void Play() {
   tap(83, 240, 6000ms);  // Easy, once the logos are over
   tap(120, 285, 400ms);  // Start
   for (int cell : {4, 0, 8, 2, 6, 1, 3, 5, 7}) {
-    tap(40 + 80 * (cell % 3), 80 + 80 * (cell / 3), 330ms);  // some land on the computer's fade
+    // Some land on the computer's fade.
+    tap(korvane_test::CellX(cell), korvane_test::CellY(cell), 330ms);
   }
   push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 300ms);
   push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 400ms);
@@ -84,7 +86,7 @@ void Play() {
   push(Motion(120, 160), 60ms);
   push(Motion(200, 240), 60ms);
   push(Button(SDL_MOUSEBUTTONUP, 200, 240), 60ms);
-  for (int cell : {0, 4, 8, 1, 7}) tap(40 + 80 * (cell % 3), 80 + 80 * (cell / 3), 250ms);
+  for (int cell : {0, 4, 8, 1, 7}) tap(korvane_test::CellX(cell), korvane_test::CellY(cell), 250ms);
   push(Key(SDLK_ESCAPE), 900ms);
   SDL_Event quit{};
   quit.type = SDL_QUIT;

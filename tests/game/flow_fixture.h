@@ -15,6 +15,7 @@
 #include "screens/pointer_input.h"
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
+#include "support/cells.h"
 #include "support/game_package.h"
 #include "support/stand_in_shell.h"
 
@@ -23,8 +24,8 @@ namespace flow_test {
 constexpr uint32_t kFrameMs = 45;
 
 // The centre of a cell on the screen.
-inline uint16_t CellX(int cell) { return static_cast<uint16_t>(40 + 80 * (cell % 3)); }
-inline uint16_t CellY(int cell) { return static_cast<uint16_t>(80 + 80 * (cell / 3)); }
+using korvane_test::CellX;
+using korvane_test::CellY;
 
 // Cells as a text of nine digits, row-major, as the state line shows them.
 inline std::string BoardText() {

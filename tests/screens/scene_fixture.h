@@ -18,6 +18,7 @@
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
 #include "support/game_package.h"
+#include "support/pixels.h"
 #include "support/stand_in_shell.h"
 
 namespace scene_test {
@@ -27,7 +28,7 @@ constexpr uint32_t kFrameMs = 45;
 // The test package's colour for a picture, in the frame's 5-6-5 layout.
 inline uint16_t ColourOf(const std::string& picture) {
   const korvane_test::Rgb c = korvane_test::ColourOf(picture);
-  return static_cast<uint16_t>(((c.r & 0xF8) << 8) | ((c.g & 0xFC) << 3) | (c.b >> 3));
+  return korvane_test::Pack565(c.r, c.g, c.b);
 }
 
 inline uint16_t FramePixel(int x, int y) { return render::BackBuffer[y * render::kFrameWidth + x]; }
