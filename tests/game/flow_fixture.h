@@ -9,6 +9,7 @@
 
 #include "audio/audio_out.h"
 #include "audio/static_audio.h"
+#include "game/game_records.h"
 #include "game/match_state.h"
 #include "platform/headless/headless_backend.h"
 #include "screens/game_screen.h"
@@ -41,13 +42,8 @@ inline void SetBoard(const std::string& cells) {
 class FlowTest : public ::testing::Test {
  protected:
   explicit FlowTest(uint32_t startTick = 100000) : backend_(Options(startTick)) {
-    game::matchState = {};
+    game::ResetGameRecords();
     korvane_test::InstallStandInShell();  // past start-up, so a new match runs no start-up block
-    screens::sceneAssets = {};
-    screens::wiggleState = {};
-    screens::selectionState = {};
-    screens::pointerState = {};
-    audio::audioOut = audio::AudioOut{};
     audio::ConstructStaticAudio();
   }
 

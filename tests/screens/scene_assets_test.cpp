@@ -106,7 +106,6 @@ TEST_P(MissingPictureTest, AnyMissingPictureStopsWhatNeedsItAndWhatWasMadeIsRele
   const auto entries = korvane_test::Without(korvane_test::GamePackageEntries(), GetParam());
   if (IsLogo(GetParam())) {
     ASSERT_EQ(LoadScene(entries), 0);
-    screens::logoState = {};
     screens::ShowLogos(Backend().Window().GetDC());
     const screens::LogoState& logos = screens::logoState;
     EXPECT_TRUE(logos.LogoOne == nullptr || logos.LogoTwo == nullptr);

@@ -8,6 +8,7 @@
 
 #include "audio/audio_out.h"
 #include "audio/static_audio.h"
+#include "game/game_records.h"
 #include "game/match_state.h"
 #include "package/program_package.h"
 #include "platform/headless/headless_backend.h"
@@ -42,17 +43,9 @@ constexpr uint16_t kThumbRowCentre = 76;
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
-    game::matchState = {};
+    game::ResetGameRecords();
     korvane_test::InstallStandInShell();
-    screens::sceneAssets = {};
-    screens::wiggleState = {};
-    screens::selectionState = {};
-    screens::pointerState = {};
-    audio::audioOut = audio::AudioOut{};
-    std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
-    std::fill(std::begin(render::DirtyMap), std::end(render::DirtyMap), uint8_t{0});
     render::keptDisplayProperties = backend_.Display().Properties();
-    render::LowColourDisplay = 0;
     audio::ConstructStaticAudio();
   }
 
