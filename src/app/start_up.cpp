@@ -47,15 +47,17 @@ bool RunStartUpBlock() {
   }
   Package* package = programPackage;
   OpenPackage(package);
-  if (audio::LoadSound(&*audio::BananaSound, package, "BANANA.WAV", kEffectPriority) != 0) {
+  audio::Sound& banana = *audio::BananaSound;
+  if (audio::LoadSound(&banana, package, audio::kBananaSoundName, kEffectPriority) != 0) {
     // A missing clip has shown its message already; a damaged one would otherwise close the
     // game without a word.
-    if (audio::BananaSound->source.entry != 0) audio::messageBox(audio::kMissingClipCaption,
-                                                          audio::kMissingClipText);
+    if (banana.source.entry != 0) {
+      audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
+    }
     CloseApplication();
     return false;
   }
-  audio::LoadSound(&*audio::CheerSound, package, "Small Crowd Cheer.wav", kEffectPriority);
+  audio::LoadSound(&*audio::CheerSound, package, audio::kCheerSoundName, kEffectPriority);
   audio::LoadTune(&*audio::IntroTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
                   audio::IntroTuneNotes.data(), audio::IntroTuneNotes.size(), kTunePriority,
                   kTunePasses);

@@ -9,6 +9,10 @@
 
 namespace audio {
 
+// The two effects' entries in the data package.
+constexpr const char* kBananaSoundName = "BANANA.WAV";
+constexpr const char* kCheerSoundName = "Small Crowd Cheer.wav";
+
 extern std::optional<Sound> BananaSound;
 extern std::optional<Sound> CheerSound;
 extern std::optional<Tune> GameTune;

@@ -20,9 +20,8 @@ MatchState matchState;
 
 namespace {
 
-void PlayEffect(std::optional<audio::Sound>& sound) {
-  platform::trace::Event(
-      "sound", {{"name", &sound == &audio::CheerSound ? "Small Crowd Cheer.wav" : "BANANA.WAV"}});
+void PlayEffect(std::optional<audio::Sound>& sound, const char* name) {
+  platform::trace::Event("sound", {{"name", name}});
   if (sound) audio::PlaySample(&*sound, 0, nullptr);
 }
 
@@ -184,7 +183,7 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     platform::trace::Event("round", {{"winner", 1}, {"line", line}, {"scoreOne", m.scoreOne},
                                      {"scoreTwo", m.scoreTwo}});
     if (m.scoreOne >= kRoundsToWin) ApplyUnlockRule();
-    PlayEffect(audio::CheerSound);
+    PlayEffect(audio::CheerSound, audio::kCheerSoundName);
     StartGameTune();
   } else if (const uint32_t line = FindLine(maskTwo)) {
     m.winningLine = line;
@@ -193,7 +192,7 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     m.scoreTwo += 1;
     platform::trace::Event("round", {{"winner", 2}, {"line", line}, {"scoreOne", m.scoreOne},
                                      {"scoreTwo", m.scoreTwo}});
-    PlayEffect(audio::BananaSound);
+    PlayEffect(audio::BananaSound, audio::kBananaSoundName);
     StartGameTune();
   } else if (allMask == kFullBoard) {
     m.gameState = kDraw;

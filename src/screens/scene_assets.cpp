@@ -276,25 +276,10 @@ void DeleteImage(T*& slot) {
   slot = nullptr;
 }
 
-void DeletePlain(Sprite*& slot) {
-  if (slot != nullptr) render::DeleteSprite(slot);
-  slot = nullptr;
-}
-
-void DeleteAnimated(AnimatedSprite*& slot) {
-  if (slot != nullptr) render::DeleteSprite(slot);
-  slot = nullptr;
-}
-
-// Entry 0 of a mixed slot array came from a sprite set.
-void DeleteMixed(Sprite*& slot, bool animated) {
-  if (slot != nullptr) {
-    if (animated) {
-      render::DeleteSprite(static_cast<AnimatedSprite*>(slot));
-    } else {
-      render::DeleteSprite(slot);
-    }
-  }
+// Either kind of sprite, as the kind it is.
+template <typename S>
+void DeleteSpriteIn(S*& slot) {
+  render::DeleteSprite(slot);
   slot = nullptr;
 }
 
@@ -341,16 +326,16 @@ void ReleaseSceneAssets() {
   if (programPackage != nullptr) ClosePackage(programPackage);
   SceneAssets& a = sceneAssets;
   DeleteButton(a.BackButton);
-  DeleteAnimated(a.BackButtonSprite);
+  DeleteSpriteIn(a.BackButtonSprite);
   DeleteImage(a.BackButtonImage);
   DeleteImage(a.BackButtonMask);
   DeleteButton(a.XButton);
-  DeletePlain(a.XButtonSprite);
+  DeleteSpriteIn(a.XButtonSprite);
   DeleteImage(a.XButtonImage);
   DeleteImage(a.XButtonMask);
   for (int i = 0; i < 2; ++i) {
-    DeleteMixed(a.HDividers[i], i == 0);
-    DeleteMixed(a.VDividers[i], i == 0);
+    DeleteSpriteIn(a.HDividers[i]);
+    DeleteSpriteIn(a.VDividers[i]);
   }
   DeleteImage(a.HDividerImage);
   DeleteImage(a.VDividerImage);
@@ -358,11 +343,11 @@ void ReleaseSceneAssets() {
     DeleteButton(a.ThumbButtons[column]);
     DeleteButton(a.MarkOneButtons[column]);
     DeleteButton(a.MarkTwoButtons[column]);
-    DeleteAnimated(a.SmallMarkOneSprites[column]);
-    DeleteAnimated(a.SmallMarkTwoSprites[column]);
-    DeleteAnimated(a.ThumbSprites[column]);
-    DeleteAnimated(a.MarkOneSprites[column]);
-    DeleteAnimated(a.MarkTwoSprites[column]);
+    DeleteSpriteIn(a.SmallMarkOneSprites[column]);
+    DeleteSpriteIn(a.SmallMarkTwoSprites[column]);
+    DeleteSpriteIn(a.ThumbSprites[column]);
+    DeleteSpriteIn(a.MarkOneSprites[column]);
+    DeleteSpriteIn(a.MarkTwoSprites[column]);
     DeleteImage(a.SmallMarkOneImages[column]);
     DeleteImage(a.SmallMarkOneMasks[column]);
     DeleteImage(a.SmallMarkTwoImages[column]);
@@ -376,12 +361,12 @@ void ReleaseSceneAssets() {
   for (int mode = 0; mode < kModes; ++mode) {
     DeleteButton(a.ModeSelectedButtons[mode]);
     DeleteButton(a.ModeDeselectedButtons[mode]);
-    DeleteAnimated(a.ModeSelectedSprites[mode]);
-    DeleteAnimated(a.ModeDeselectedSprites[mode]);
+    DeleteSpriteIn(a.ModeSelectedSprites[mode]);
+    DeleteSpriteIn(a.ModeDeselectedSprites[mode]);
   }
   for (int digit = 0; digit < kDigits; ++digit) {
-    DeleteMixed(a.ScoreDigitsOne[digit], digit == 0);
-    DeleteMixed(a.ScoreDigitsTwo[digit], false);
+    DeleteSpriteIn(a.ScoreDigitsOne[digit]);
+    DeleteSpriteIn(a.ScoreDigitsTwo[digit]);
   }
   for (int mode = 0; mode < kModes; ++mode) {
     DeleteImage(a.ModeSelectedImages[mode]);
@@ -390,25 +375,25 @@ void ReleaseSceneAssets() {
   DeleteImage(a.ScoreImage);
   DeleteImage(a.ScoreMask);
   DeleteButton(a.StartButton);
-  DeleteAnimated(a.StartSprite);
+  DeleteSpriteIn(a.StartSprite);
   DeleteImage(a.StartImage);
   DeleteImage(a.StartMask);
-  DeleteAnimated(a.TitleSprite);
-  DeletePlain(a.MarkOneLabel);
-  DeletePlain(a.MarkTwoLabel);
-  DeletePlain(a.BackgroundLabel);
+  DeleteSpriteIn(a.TitleSprite);
+  DeleteSpriteIn(a.MarkOneLabel);
+  DeleteSpriteIn(a.MarkTwoLabel);
+  DeleteSpriteIn(a.BackgroundLabel);
   DeleteImage(a.WordsImage);
   DeleteImage(a.WordsMask);
-  DeleteAnimated(a.MarkOneFrame);
-  DeletePlain(a.MarkTwoFrame);
-  DeletePlain(a.BackgroundFrame);
+  DeleteSpriteIn(a.MarkOneFrame);
+  DeleteSpriteIn(a.MarkTwoFrame);
+  DeleteSpriteIn(a.BackgroundFrame);
   DeleteImage(a.SelectionImage);
   for (int cell = 0; cell < kCells; ++cell) {
-    DeleteAnimated(a.BoardMarksOne[cell]);
-    DeleteAnimated(a.BoardMarksTwo[cell]);
+    DeleteSpriteIn(a.BoardMarksOne[cell]);
+    DeleteSpriteIn(a.BoardMarksTwo[cell]);
   }
   DeleteImage(a.BackgroundImage);
-  DeletePlain(a.BackgroundSprite);
+  DeleteSpriteIn(a.BackgroundSprite);
   a.SelectionButtons.fill(nullptr);
   a.IndicatorOne = nullptr;
   a.IndicatorTwo = nullptr;
