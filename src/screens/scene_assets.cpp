@@ -101,87 +101,85 @@ int BuildScore(platform::DeviceContext dc) {
   return 0;
 }
 
+// The pictures of the selection screen's choices, a group to a row, in the order they are built.
+constexpr const char* kThumbNames[] = {"Sky_thumb.jpg", "Ocean_thumb.jpg", "Sand_thumb.jpg"};
+constexpr SpriteSetRow kThumbRows[] = {WholeRowOf("Sky_thumb.jpg"), WholeRowOf("Ocean_thumb.jpg"),
+                                       WholeRowOf("Sand_thumb.jpg")};
+constexpr const char* kMarkOneNames[] = {"X_Spinning.png", "Starfish.png", "Scorpion.png"};
+constexpr const char* kMarkOneMaskNames[] = {"X_Spinning_Alpha.png", "Starfish_Alpha.png",
+                                             "Scorpion_Alpha.png"};
+constexpr SpriteSetRow kMarkOneRows[] = {RowOf("X_Spinning.png", 50, 50, 10),
+                                         RowOf("Starfish.png", 50, 50, 20),
+                                         RowOf("Scorpion.png", 50, 50, 20)};
+constexpr const char* kMarkTwoNames[] = {"O_Spinning.png", "Clam.png", "Cactus.png"};
+constexpr const char* kMarkTwoMaskNames[] = {"O_Spinning_Alpha.png", "Clam_Alpha.png",
+                                             "Cactus_Alpha.png"};
+constexpr SpriteSetRow kMarkTwoRows[] = {RowOf("O_Spinning.png", 50, 50, 10),
+                                         RowOf("Clam.png", 50, 50, 10),
+                                         RowOf("Cactus.png", 50, 50, 20)};
+constexpr const char* kSmallOneNames[] = {"Small_X_Spinning.png", "Small_Starfish.png",
+                                          "Small_Scorpion.png"};
+constexpr const char* kSmallOneMaskNames[] = {"Small_X_Spinning_Alpha.png",
+                                              "Small_Starfish_Alpha.png",
+                                              "Small_Scorpion_Alpha.png"};
+constexpr const char* kSmallTwoNames[] = {"Small_O_Spinning.png", "Small_Clam.png",
+                                          "Small_Cactus.png"};
+constexpr const char* kSmallTwoMaskNames[] = {"Small_O_Spinning_Alpha.png", "Small_Clam_Alpha.png",
+                                              "Small_Cactus_Alpha.png"};
+// The small marks of both sides share one size.
+constexpr SpriteSetRow kSmallRows[] = {WholeRowOf("Small_X_Spinning.png"),
+                                       WholeRowOf("Small_Starfish.png"),
+                                       WholeRowOf("Small_Scorpion.png")};
+constexpr const char* kModeSelectedNames[] = {"2-Player_Selected.png", "Easy_Selected.png",
+                                              "Medium_Selected.png", "Hard_Selected.png"};
+constexpr const char* kModeDeselectedNames[] = {"2-Player_Deselected.png", "Easy_Deselected.png",
+                                                "Medium_Deselected.png", "Hard_Deselected.png"};
+// Selected and deselected mode pictures share one size.
+constexpr SpriteSetRow kModeRows[] = {
+    WholeRowOf("2-Player_Selected.png"), WholeRowOf("Easy_Selected.png"),
+    WholeRowOf("Medium_Selected.png"), WholeRowOf("Hard_Selected.png")};
+constexpr const char* kStartNames[] = {"Start.png"};
+constexpr const char* kStartMaskNames[] = {"StartA.png"};
+constexpr SpriteSetRow kStartRows[] = {WholeRowOf("Start.png")};
+
+struct ChoiceGroup {
+  uint16_t count;
+  const char* const* names;
+  const char* const* maskNames;  // nullptr: drawn without masks
+  const SpriteSetRow* rows;
+  DecodedImage** images;
+  DecodedImage** masks;
+  AnimatedSprite** sprites;
+  Button** buttons;  // nullptr: shown but not tapped
+};
+
 int BuildChoices(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
-  const render::ButtonCallback click = OnSelectionButton;
-  {
-    const char* names[] = {"Sky_thumb.jpg", "Ocean_thumb.jpg", "Sand_thumb.jpg"};
-    constexpr SpriteSetRow rows[] = {WholeRowOf("Sky_thumb.jpg"), WholeRowOf("Ocean_thumb.jpg"),
-                                     WholeRowOf("Sand_thumb.jpg")};
-    int result =
-        render::BuildSpriteSet(dc, kColumns, a.ThumbImages.data(), nullptr, a.ThumbSprites.data(),
-                               names, nullptr, rows, a.ThumbButtons.data(), click);
+  const ChoiceGroup groups[] = {
+      {kColumns, kThumbNames, nullptr, kThumbRows, a.ThumbImages.data(), nullptr,
+       a.ThumbSprites.data(), a.ThumbButtons.data()},
+      {kColumns, kMarkOneNames, kMarkOneMaskNames, kMarkOneRows, a.MarkOneImages.data(),
+       a.MarkOneMasks.data(), a.MarkOneSprites.data(), a.MarkOneButtons.data()},
+      {kColumns, kMarkTwoNames, kMarkTwoMaskNames, kMarkTwoRows, a.MarkTwoImages.data(),
+       a.MarkTwoMasks.data(), a.MarkTwoSprites.data(), a.MarkTwoButtons.data()},
+      {kColumns, kSmallOneNames, kSmallOneMaskNames, kSmallRows, a.SmallMarkOneImages.data(),
+       a.SmallMarkOneMasks.data(), a.SmallMarkOneSprites.data(), nullptr},
+      {kColumns, kSmallTwoNames, kSmallTwoMaskNames, kSmallRows, a.SmallMarkTwoImages.data(),
+       a.SmallMarkTwoMasks.data(), a.SmallMarkTwoSprites.data(), nullptr},
+      {kModes, kModeSelectedNames, nullptr, kModeRows, a.ModeSelectedImages.data(), nullptr,
+       a.ModeSelectedSprites.data(), a.ModeSelectedButtons.data()},
+      {kModes, kModeDeselectedNames, nullptr, kModeRows, a.ModeDeselectedImages.data(), nullptr,
+       a.ModeDeselectedSprites.data(), a.ModeDeselectedButtons.data()},
+      {1, kStartNames, kStartMaskNames, kStartRows, &a.StartImage, &a.StartMask, &a.StartSprite,
+       &a.StartButton},
+  };
+  for (const ChoiceGroup& g : groups) {
+    const render::ButtonCallback click = g.buttons == nullptr ? nullptr : OnSelectionButton;
+    const int result = render::BuildSpriteSet(dc, g.count, g.images, g.masks, g.sprites, g.names,
+                                              g.maskNames, g.rows, g.buttons, click);
     if (result != 0) return result;
   }
-  {
-    const char* names[] = {"X_Spinning.png", "Starfish.png", "Scorpion.png"};
-    const char* maskNames[] = {"X_Spinning_Alpha.png", "Starfish_Alpha.png", "Scorpion_Alpha.png"};
-    constexpr SpriteSetRow rows[] = {RowOf("X_Spinning.png", 50, 50, 10),
-                                     RowOf("Starfish.png", 50, 50, 20),
-                                     RowOf("Scorpion.png", 50, 50, 20)};
-    int result = render::BuildSpriteSet(dc, kColumns, a.MarkOneImages.data(), a.MarkOneMasks.data(),
-                                        a.MarkOneSprites.data(), names, maskNames, rows,
-                                        a.MarkOneButtons.data(), click);
-    if (result != 0) return result;
-  }
-  {
-    const char* names[] = {"O_Spinning.png", "Clam.png", "Cactus.png"};
-    const char* maskNames[] = {"O_Spinning_Alpha.png", "Clam_Alpha.png", "Cactus_Alpha.png"};
-    constexpr SpriteSetRow rows[] = {RowOf("O_Spinning.png", 50, 50, 10),
-                                     RowOf("Clam.png", 50, 50, 10),
-                                     RowOf("Cactus.png", 50, 50, 20)};
-    int result = render::BuildSpriteSet(dc, kColumns, a.MarkTwoImages.data(), a.MarkTwoMasks.data(),
-                                        a.MarkTwoSprites.data(), names, maskNames, rows,
-                                        a.MarkTwoButtons.data(), click);
-    if (result != 0) return result;
-  }
-  // The small marks of both sides share one size.
-  constexpr SpriteSetRow smallRows[] = {WholeRowOf("Small_X_Spinning.png"),
-                                        WholeRowOf("Small_Starfish.png"),
-                                        WholeRowOf("Small_Scorpion.png")};
-  {
-    const char* names[] = {"Small_X_Spinning.png", "Small_Starfish.png", "Small_Scorpion.png"};
-    const char* maskNames[] = {"Small_X_Spinning_Alpha.png", "Small_Starfish_Alpha.png",
-                               "Small_Scorpion_Alpha.png"};
-    int result = render::BuildSpriteSet(dc, kColumns, a.SmallMarkOneImages.data(),
-                                        a.SmallMarkOneMasks.data(), a.SmallMarkOneSprites.data(),
-                                        names, maskNames, smallRows, nullptr, nullptr);
-    if (result != 0) return result;
-  }
-  {
-    const char* names[] = {"Small_O_Spinning.png", "Small_Clam.png", "Small_Cactus.png"};
-    const char* maskNames[] = {"Small_O_Spinning_Alpha.png", "Small_Clam_Alpha.png",
-                               "Small_Cactus_Alpha.png"};
-    int result = render::BuildSpriteSet(dc, kColumns, a.SmallMarkTwoImages.data(),
-                                        a.SmallMarkTwoMasks.data(), a.SmallMarkTwoSprites.data(),
-                                        names, maskNames, smallRows, nullptr, nullptr);
-    if (result != 0) return result;
-  }
-  // Selected and deselected mode pictures share one size.
-  constexpr SpriteSetRow modeRows[] = {
-      WholeRowOf("2-Player_Selected.png"), WholeRowOf("Easy_Selected.png"),
-      WholeRowOf("Medium_Selected.png"), WholeRowOf("Hard_Selected.png")};
-  {
-    const char* names[] = {"2-Player_Selected.png", "Easy_Selected.png", "Medium_Selected.png",
-                           "Hard_Selected.png"};
-    int result = render::BuildSpriteSet(dc, kModes, a.ModeSelectedImages.data(), nullptr,
-                                        a.ModeSelectedSprites.data(), names, nullptr, modeRows,
-                                        a.ModeSelectedButtons.data(), click);
-    if (result != 0) return result;
-  }
-  {
-    const char* names[] = {"2-Player_Deselected.png", "Easy_Deselected.png",
-                           "Medium_Deselected.png", "Hard_Deselected.png"};
-    int result = render::BuildSpriteSet(dc, kModes, a.ModeDeselectedImages.data(), nullptr,
-                                        a.ModeDeselectedSprites.data(), names, nullptr, modeRows,
-                                        a.ModeDeselectedButtons.data(), click);
-    if (result != 0) return result;
-  }
-  const char* names[] = {"Start.png"};
-  const char* maskNames[] = {"StartA.png"};
-  constexpr SpriteSetRow rows[] = {WholeRowOf("Start.png")};
-  return render::BuildSpriteSet(dc, 1, &a.StartImage, &a.StartMask, &a.StartSprite, names,
-                                maskNames, rows, &a.StartButton, click);
+  return 0;
 }
 
 int BuildWordsAndFrames(platform::DeviceContext dc) {
