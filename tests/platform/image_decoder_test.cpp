@@ -13,6 +13,7 @@
 
 #include "platform/image_decoder.h"
 #include "support/files.h"
+#include "support/image_feed.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -21,25 +22,8 @@ using korvane_test::Convert;
 using korvane_test::ReadFile;
 using korvane_test::TempFolder;
 
-struct Feed {
-  const std::vector<uint8_t>* bytes = nullptr;
-  size_t position = 0;
-  size_t piece = SIZE_MAX;  // most bytes handed over per call
-  uint32_t largestAsked = 0;
-  uint32_t calls = 0;
-  bool overrun = false;  // a piece written past what the buffer was said to hold
-};
-
-uint32_t FeedRead(uint8_t* buffer, uint32_t capacity, uintptr_t user) {
-  Feed& feed = *reinterpret_cast<Feed*>(user);
-  ++feed.calls;
-  feed.largestAsked = std::max(feed.largestAsked, capacity);
-  const size_t left = feed.bytes->size() - feed.position;
-  const size_t count = std::min({left, size_t{capacity}, feed.piece});
-  if (count != 0) std::memcpy(buffer, feed.bytes->data() + feed.position, count);
-  feed.position += count;
-  return static_cast<uint32_t>(count);
-}
+using korvane_test::Feed;
+using korvane_test::LoaderRequest;
 
 struct Decoded {
   int width = 0;
@@ -56,14 +40,7 @@ std::optional<Decoded> Decode(const std::vector<uint8_t>& bytes, uint32_t width,
   feed.piece = piece;
   uint8_t buffer[1024] = {};
   platform::BitmapHandle bitmap = nullptr;
-  platform::DecodeRequest request;
-  request.buffer = buffer;
-  request.capacity = sizeof buffer;
-  request.bitmapSlot = &bitmap;
-  request.userValue = reinterpret_cast<uintptr_t>(&feed);
-  request.maxWidth = width;
-  request.maxHeight = height;
-  request.read = FeedRead;
+  platform::DecodeRequest request = LoaderRequest(feed, buffer, &bitmap, width, height);
   platform::DecodeImage(&request);
   if (bitmap == nullptr) return std::nullopt;
   platform::BitmapInfo info;
@@ -360,14 +337,7 @@ TEST_F(ImageDecoderTest, OtherDataAndUnmeetableRequestsGiveNoBitmap) {
   feed.bytes = &png;
   uint8_t buffer[1024] = {};
   platform::BitmapHandle bitmap = nullptr;
-  platform::DecodeRequest request;
-  request.buffer = buffer;
-  request.capacity = sizeof buffer;
-  request.bitmapSlot = &bitmap;
-  request.userValue = reinterpret_cast<uintptr_t>(&feed);
-  request.maxWidth = 40;
-  request.maxHeight = 30;
-  request.read = FeedRead;
+  platform::DecodeRequest request = LoaderRequest(feed, buffer, &bitmap, 40, 30);
   request.bitsPerPixel = 16;  // only 24-bit bitmaps are made
   platform::DecodeImage(&request);
   EXPECT_EQ(bitmap, nullptr);
@@ -383,15 +353,8 @@ TEST_F(ImageDecoderTest, BytesAlreadyInTheBufferComeFirst) {
   uint8_t buffer[1024] = {};
   std::memcpy(buffer, png.data(), 100);
   platform::BitmapHandle bitmap = nullptr;
-  platform::DecodeRequest request;
-  request.buffer = buffer;
-  request.capacity = sizeof buffer;
+  platform::DecodeRequest request = LoaderRequest(feed, buffer, &bitmap, 40, 30);
   request.bytesInBuffer = 100;
-  request.bitmapSlot = &bitmap;
-  request.userValue = reinterpret_cast<uintptr_t>(&feed);
-  request.maxWidth = 40;
-  request.maxHeight = 30;
-  request.read = FeedRead;
   platform::DecodeImage(&request);
   ASSERT_NE(bitmap, nullptr);
   platform::BitmapInfo info;

@@ -90,7 +90,10 @@ void ReadJpeg(JpegState& state, const std::vector<uint8_t>& bytes) {
   jpeg_create_decompress(&state.info);
   jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&state.info, TRUE);
-  state.info.out_color_space = JCS_RGB;
+  // libjpeg makes no RGB of ink colours; the game's decoder converts CMYK itself, so it is read
+  // as CMYK here.
+  const J_COLOR_SPACE space = state.info.jpeg_color_space;
+  state.info.out_color_space = space == JCS_CMYK || space == JCS_YCCK ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&state.info);
   state.size = {static_cast<int>(state.info.output_width),
                 static_cast<int>(state.info.output_height)};
@@ -202,6 +205,14 @@ std::vector<std::string> SoundProblems(const std::vector<uint8_t>& b) {
   }
   return problems;
 }
+
+}  // namespace
+
+std::string PictureProblem(const std::vector<uint8_t>& bytes) {
+  return DecodePicture(bytes).problem;
+}
+
+namespace {
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
