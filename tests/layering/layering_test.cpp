@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,9 +82,23 @@ struct Include {
   bool quoted;
 };
 
+// The header an #include line names, and whether in quotes; false for any other line.
+bool ParseInclude(const std::string& line, std::string* header, bool* quoted) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return false;
+  at = line.find_first_not_of(" \t", at + 1);
+  if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
+  at = line.find_first_not_of(" \t", at + 7);
+  if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return false;
+  const size_t end = line.find(line[at] == '"' ? '"' : '>', at + 1);
+  if (end == std::string::npos) return false;
+  *quoted = line[at] == '"';
+  *header = line.substr(at + 1, end - at - 1);
+  return true;
+}
+
 std::vector<Include> IncludesUnderSrc() {
   const fs::path root = fs::path(KORVANE_SOURCE_DIR) / "src";
-  const std::regex line(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::vector<Include> found;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string ext = entry.path().extension().string();
@@ -93,11 +106,10 @@ std::vector<Include> IncludesUnderSrc() {
     const std::string file = fs::relative(entry.path(), root).generic_string();
     std::ifstream in(entry.path());
     std::string text;
-    std::smatch match;
+    std::string header;
+    bool quoted = false;
     while (std::getline(in, text)) {
-      if (std::regex_search(text, match, line)) {
-        found.push_back({file, match[2].str(), match[1].str() == "\""});
-      }
+      if (ParseInclude(text, &header, &quoted)) found.push_back({file, header, quoted});
     }
   }
   return found;
