@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every record of the game as at program start (game::ResetGameRecords) and the shell's own,
 // so that a test or a benchmark can start the whole program afresh in the same process.

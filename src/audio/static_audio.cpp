@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "audio/static_audio.h"
 
 namespace audio {

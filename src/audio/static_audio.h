@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The four static audio objects: the two effects and the two tunes. They are made before the
 // window exists and destroyed after the message loop, in this order of making and the reverse,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every record of the game and its screens as at program start (the match, the scene, the
 // selection, the pointer, the logos, the wiggle, the sound output, the kept display facts),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game and its screens ask of the program around them: the one-time start-up, the
 // close, and the stored level. The shell installs its calls when it starts; until then each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "package/program_package.h"
 
 Package* programPackage = nullptr;

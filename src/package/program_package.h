@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The data package the program opened at start-up, which every picture and sound is read from.
 #include "package/package.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the shell keeps for the whole run and the picture loaders read: the display's
 // properties and whether pictures are dithered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every entry the game reads from its data package: each picture at the size it is decoded to,
 // each mask at the size of its picture, and each sound. Scene loading, `korvane-pkg check` and

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the audio tests share: WAV images and packages built in the test, and a fixture with a
 // headless wave device on a virtual clock and a fresh AudioOut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +29,7 @@ namespace audio_test {
 
 using Bytes = std::vector<uint8_t>;
 
+using korvane_test::PutBytes;
 using korvane_test::PutId;
 using korvane_test::PutU16;
 using korvane_test::PutU32;
@@ -34,7 +38,7 @@ inline Bytes Chunk(const char* id, const Bytes& body) {
   Bytes out;
   PutId(out, id);
   PutU32(out, static_cast<uint32_t>(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
+  PutBytes(out, body.data(), body.size());
   return out;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folders of src/ depend downwards only: platform <- package <- {render, audio} <- {game,
 // screens} <- app, game and screens using each other. Within the platform, the shared roles and
 // the virtual-time core see no backend and a backend sees no other; only a backend, and the

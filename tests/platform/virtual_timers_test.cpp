@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/virtual_time/virtual_timers.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building every picture, sprite and button of the two screens at once, and giving up cleanly
 // at the first one that cannot be made.
 #include <gtest/gtest.h>

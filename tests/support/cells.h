@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a tap lands on each of the board's nine cells (0 to 8, row by row): its centre.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files for the tests: whole files read and written, PNGs made and read with libpng itself,
 // and ImageMagick's convert for pictures in forms our own code does not write.

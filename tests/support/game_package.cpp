@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/game_package.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 
 #include "screens/package_entries.h"
@@ -66,7 +68,7 @@ std::vector<uint8_t> ShortWav(uint32_t samples) {
   PutId(out, "WAVE");
   PutId(out, "fmt ");
   PutU32(out, static_cast<uint32_t>(fmt.size()));
-  out.insert(out.end(), fmt.begin(), fmt.end());
+  PutBytes(out, fmt.data(), fmt.size());
   PutId(out, "data");
   PutU32(out, samples * 2);
   for (uint32_t i = 0; i < samples; ++i) PutU16(out, (i % 20) < 10 ? 0x1000 : 0xF000);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Picture bytes handed to the game's decoder through its read callback, as the picture loader
 // hands them over, keeping what the decoder asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A colour as display memory holds it, from 8-bit red, green and blue: 5-6-5, or 5-5-5.
 #include <cstdint>

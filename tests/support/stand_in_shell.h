@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shell the game's own tests run under: the stored level kept in memory, a write that can
 // be made to fail, and the closes counted. Installing it resets it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A folder of its own under the system's temporary folder, removed with everything in it when
 // the object goes. A folder that cannot be made is a test failure.

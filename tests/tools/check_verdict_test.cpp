@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `korvane-pkg check` decodes pictures with its own code; it must refuse exactly the pictures
 // the game's decoder cannot show. Held file by file over the fuzz corpus, whole and cut short.
 #include <gtest/gtest.h>

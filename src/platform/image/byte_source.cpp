@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/byte_source.h"
 
 #include <algorithm>

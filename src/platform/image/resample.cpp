@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/image/resample.h"
 
 #include <algorithm>

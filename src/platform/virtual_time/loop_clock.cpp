@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/virtual_time/loop_clock.h"
 
 #include <time.h>

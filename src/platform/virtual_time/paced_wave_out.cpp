@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/virtual_time/paced_wave_out.h"
 
 namespace platform::virtual_time {

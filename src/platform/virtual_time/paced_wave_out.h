@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wave device the game sees in a window. Its buffers play back to back and finish on the
 // game's clock at the format's rate, exactly as on the virtual-time device, so that the intro

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Virtual time, which every backend runs the game on: it moves only when Advance is called (by
 // the script in a headless run, by real time in the window), and everything that falls due on

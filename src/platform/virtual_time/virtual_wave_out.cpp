@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/virtual_time/virtual_wave_out.h"
 
 #include <algorithm>
