@@ -15,8 +15,8 @@ set(web_warnings -Wall -Wextra)
 if(KORVANE_WERROR)
   list(APPEND web_warnings -Werror)
 endif()
-set(web_folders src/platform src/platform/headless src/package src/render src/audio src/game
-  src/screens src/app src/platform/web)
+set(web_folders src/platform src/platform/virtual_time src/platform/image src/platform/headless
+  src/package src/render src/audio src/game src/screens src/app src/platform/web)
 set(web_sources "")
 foreach(dir ${web_folders})
   file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -24,10 +24,7 @@ foreach(dir ${web_folders})
 endforeach()
 # The browser has its own settings store, heap count and PNG writer, and decodes with stb_image.
 list(FILTER web_sources EXCLUDE REGEX
-  "/(main|window_session|image_png|image_jpeg|settings_store|heap_in_use|rgb_png|empty)\\.cpp$")
-# The window's clock and its paced wave device, which need nothing of SDL.
-list(APPEND web_sources ${CMAKE_SOURCE_DIR}/src/platform/sdl/loop_clock.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/sdl/paced_wave_out.cpp)
+  "/(main|window_session|png|jpeg|settings_store|heap_in_use|rgb_png)\\.cpp$")
 
 add_executable(korvane ${web_sources})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/settings_store.h"
+
 namespace platform {
 namespace {
 
@@ -40,6 +42,28 @@ std::string DwordLine(uint32_t value) {
   char line[kDwordLineLength + 1];
   std::snprintf(line, sizeof line, "dword:%08x\n", value);
   return line;
+}
+
+uint32_t DwordFromBytes(const void* data) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+         uint32_t{bytes[3]} << 24;
+}
+
+uint32_t HandOutDword(uint32_t value, uint32_t* type, void* data, uint32_t* size) {
+  if (type != nullptr) *type = kRegDword;
+  if (data == nullptr) {
+    if (size != nullptr) *size = 4;
+    return kSettingsOk;
+  }
+  if (*size < 4) {
+    *size = 4;
+    return kSettingsMoreData;
+  }
+  uint8_t* out = static_cast<uint8_t*>(data);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+  *size = 4;
+  return kSettingsOk;
 }
 
 }  // namespace platform

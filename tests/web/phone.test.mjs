@@ -7,20 +7,11 @@ import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
-import { launchBrowser, nativeBuild, sourceDir, startServer, webBuild } from "./support.mjs";
+import { describe, test } from "node:test";
+import { nativeBuild, serveAndBrowse, sourceDir, startServer, webBuild } from "./support.mjs";
 import { PHONE, TWO_PLAYERS, openGame, rowPlayer } from "./game_page.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const run = serveAndBrowse();
 
 // Waits until the page is controlled by an active service worker.
 async function controlled(page) {
@@ -30,9 +21,9 @@ async function controlled(page) {
 
 describe("on a phone", () => {
   test("the manifest parses and names icons that load", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await run.browser.newContext(PHONE);
     const page = await context.newPage();
-    await page.goto(`${server.url}/index.html`);
+    await page.goto(`${run.server.url}/index.html`);
     const href = await page.getAttribute('link[rel="manifest"]', "href");
     const manifest = await (await page.request.get(new URL(href, page.url()).href)).json();
     assert.equal(manifest.name, "Korvane");
@@ -64,8 +55,8 @@ describe("on a phone", () => {
   });
 
   test("after one visit the game starts offline and a match is played by taps", async () => {
-    const context = await browser.newContext(PHONE);
-    const game = await openGame(context, server.url, { touch: true });
+    const context = await run.browser.newContext(PHONE);
+    const game = await openGame(context, run.server.url, { touch: true });
     await game.start();
     await controlled(game.page);
     await context.setOffline(true);
@@ -81,8 +72,8 @@ describe("on a phone", () => {
   });
 
   test("taps and a pinch neither scroll nor zoom, and a long press opens no menu", async () => {
-    const context = await browser.newContext(PHONE);
-    const game = await openGame(context, server.url, { touch: true });
+    const context = await run.browser.newContext(PHONE);
+    const game = await openGame(context, run.server.url, { touch: true });
     await game.start();
     await game.untilSelection();
     const viewport = () => game.page.evaluate(() => {
@@ -123,8 +114,8 @@ describe("on a phone", () => {
 
   test("back on the game screen is the back button, and the screen is kept on only in a match; " +
     "on the selection screen back leaves", async () => {
-    const context = await browser.newContext(PHONE);
-    const game = await openGame(context, server.url, { touch: true, from: "about:blank" });
+    const context = await run.browser.newContext(PHONE);
+    const game = await openGame(context, run.server.url, { touch: true, from: "about:blank" });
     const { page } = game;
     await game.start();
     await game.untilSelection();
@@ -144,8 +135,8 @@ describe("on a phone", () => {
   });
 
   test("the full-screen button, outside the frame, takes the page full screen", async () => {
-    const context = await browser.newContext(PHONE);
-    const game = await openGame(context, server.url, { touch: true });
+    const context = await run.browser.newContext(PHONE);
+    const game = await openGame(context, run.server.url, { touch: true });
     await game.start();
     await game.untilSelection();
     const button = await game.page.locator("#fullscreen").boundingBox();
@@ -158,8 +149,8 @@ describe("on a phone", () => {
   });
 
   test("hidden, the game pauses; shown again, it goes on", async () => {
-    const context = await browser.newContext(PHONE);
-    const game = await openGame(context, server.url, { touch: true });
+    const context = await run.browser.newContext(PHONE);
+    const game = await openGame(context, run.server.url, { touch: true });
     await game.start();
     await game.untilSelection();
     await game.setVisibility("hidden");
@@ -178,7 +169,7 @@ describe("on a phone", () => {
     cpSync(webBuild, folder, { recursive: true });
     const own = await startServer(folder);
     try {
-      const context = await browser.newContext(PHONE);
+      const context = await run.browser.newContext(PHONE);
       const game = await openGame(context, own.url, { touch: true });
       await game.start();
       await controlled(game.page);

@@ -5,27 +5,18 @@
 // Data.pkg.
 // The console says nothing wrong throughout.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
-import { launchBrowser, startServer } from "./support.mjs";
+import { describe, test } from "node:test";
+import { serveAndBrowse } from "./support.mjs";
 import { CLOSE, EASY, TWO_PLAYERS, bestPlayer, openGame, rowPlayer } from "./game_page.mjs";
 
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const run = serveAndBrowse();
 
 describe("played in a desktop viewport", () => {
   test("the frame shows at 2x, logos first, then the selection screen", async () => {
-    const context = await browser.newContext(DESKTOP);
-    const game = await openGame(context, server.url);
+    const context = await run.browser.newContext(DESKTOP);
+    const game = await openGame(context, run.server.url);
     await game.start();
     const box = await game.page.locator("#screen").boundingBox();
     assert.deepEqual([box.width, box.height], [480, 640]);
@@ -40,8 +31,8 @@ describe("played in a desktop viewport", () => {
   });
 
   test("a two-player match is played to three by clicks", async () => {
-    const context = await browser.newContext(DESKTOP);
-    const game = await openGame(context, server.url);
+    const context = await run.browser.newContext(DESKTOP);
+    const game = await openGame(context, run.server.url);
     await game.start();
     await game.untilSelection();
     const last = await game.playMatch(TWO_PLAYERS, rowPlayer);
@@ -56,8 +47,8 @@ describe("played in a desktop viewport", () => {
   });
 
   test("the level an Easy win unlocks is still there after a reload", async () => {
-    const context = await browser.newContext(DESKTOP);
-    const game = await openGame(context, server.url);
+    const context = await run.browser.newContext(DESKTOP);
+    const game = await openGame(context, run.server.url);
     await game.start();
     assert.equal((await game.untilSelection()).unlockedLevel, 1);
     const last = await game.playMatch(EASY, bestPlayer);
@@ -74,7 +65,7 @@ describe("played in a desktop viewport", () => {
   });
 
   test("a store that refuses writes (private mode, a full quota) leaves the game playing", async () => {
-    const context = await browser.newContext(DESKTOP);
+    const context = await run.browser.newContext(DESKTOP);
     await context.addInitScript(() => {
       const setItem = Storage.prototype.setItem;
       Storage.prototype.setItem = function refuse(name, value) {
@@ -84,7 +75,7 @@ describe("played in a desktop viewport", () => {
         return setItem.call(this, name, value);
       };
     });
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, run.server.url);
     await game.start();
     await game.untilSelection();
     const last = await game.playMatch(EASY, bestPlayer);
@@ -97,8 +88,8 @@ describe("played in a desktop viewport", () => {
   });
 
   test("a hidden page pauses the game and showing it resumes it", async () => {
-    const context = await browser.newContext(DESKTOP);
-    const game = await openGame(context, server.url);
+    const context = await run.browser.newContext(DESKTOP);
+    const game = await openGame(context, run.server.url);
     await game.start();
     await game.untilSelection();
     const setVisibility = game.setVisibility;
@@ -118,8 +109,8 @@ describe("played in a desktop viewport", () => {
   });
 
   test("the close button ends on the end card, and Play again starts over", async () => {
-    const context = await browser.newContext(DESKTOP);
-    const game = await openGame(context, server.url);
+    const context = await run.browser.newContext(DESKTOP);
+    const game = await openGame(context, run.server.url);
     await game.start();
     await game.untilSelection();
     await game.tap(CLOSE);
@@ -133,8 +124,8 @@ describe("played in a desktop viewport", () => {
 
   for (const [what, data] of [["a missing", "missing.pkg"], ["a damaged", "Data.pkg?cut=200000"]]) {
     test(`${what} Data.pkg gives the data file's message`, async () => {
-      const context = await browser.newContext(DESKTOP);
-      const game = await openGame(context, server.url,
+      const context = await run.browser.newContext(DESKTOP);
+      const game = await openGame(context, run.server.url,
         { query: `?data=${encodeURIComponent(data)}` });
       await game.start();
       await game.page.waitForSelector("#dialog", { state: "visible" });

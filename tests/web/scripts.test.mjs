@@ -7,24 +7,15 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
-import { compareShots, launchBrowser, runInPage, runNative, scriptHeader, scriptsDir,
-  sourceDir, startServer, withoutHeap } from "./support.mjs";
+import { compareShots, runInPage, runNative, scriptHeader, scriptsDir,
+  serveAndBrowse, sourceDir, withoutHeap } from "./support.mjs";
 
 // stb_image against libjpeg-turbo on the game's backgrounds, after 5-6-5 packing: at most one
 // step of a 5-bit channel (8 or 9 levels once widened to 8 bits), on a small share of pixels.
 const JPEG_LARGEST_LEVELS = 9;
 const JPEG_SHARE = 0.05;
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const run = serveAndBrowse();
 
 const matches = readdirSync(join(sourceDir, "bench/matches")).filter((n) => n.endsWith(".txt"));
 const own = readdirSync(scriptsDir).filter((n) => n.endsWith(".txt"));
@@ -39,7 +30,7 @@ describe("a script in the page plays as the native headless run", () => {
       const header = scriptHeader(path);
       const native = runNative(path, header);
       assert.equal(native.exitCode, 0, native.stderr);
-      const web = await runInPage(browser, server.url, url, header);
+      const web = await runInPage(run.browser, run.server.url, url, header);
       assert.equal(web.failed, null);
       assert.deepEqual(web.said, []);
       assert.equal(web.exitCode, native.exitCode);
@@ -55,8 +46,8 @@ describe("shots from the page", () => {
   let page;
   before(async () => {
     native = runNative(join(scriptsDir, "shots.txt"));
-    web = await runInPage(browser, server.url, "/scripts/shots.txt");
-    page = await browser.newPage();
+    web = await runInPage(run.browser, run.server.url, "/scripts/shots.txt");
+    page = await run.browser.newPage();
   });
   after(async () => page?.close());
 

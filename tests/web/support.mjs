@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import { createGzip } from "node:zlib";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 export const sourceDir = resolve(here, "../..");
@@ -81,6 +82,21 @@ export async function startServer(folder = webBuild) {
     sent,
     close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
   };
+}
+
+// One server of the web build and one browser for a test file's tests, made before the first
+// and closed after the last: read run.server and run.browser inside the tests.
+export function serveAndBrowse() {
+  const run = { server: null, browser: null };
+  before(async () => {
+    run.server = await startServer();
+    run.browser = await launchBrowser();
+  });
+  after(async () => {
+    await run.browser?.close();
+    await run.server?.close();
+  });
+  return run;
 }
 
 export function chromiumPath() {

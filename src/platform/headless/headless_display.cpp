@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/headless/rgb_png.h"
+#include "platform/rgb_png.h"
 
 namespace platform::headless {
 namespace {

@@ -7,9 +7,9 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "platform/headless/rgb_png.h"
+#include "platform/rgb_png.h"
 
-namespace platform::headless {
+namespace platform {
 
 bool WriteRgbPng(const std::string& path, uint32_t width, uint32_t height,
                  const std::vector<uint8_t>& rgb) {
@@ -17,4 +17,4 @@ bool WriteRgbPng(const std::string& path, uint32_t width, uint32_t height,
   return stbi_write_png(path.c_str(), int(width), int(height), 3, rgb.data(), int(width) * 3) != 0;
 }
 
-}  // namespace platform::headless
+}  // namespace platform

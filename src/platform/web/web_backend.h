@@ -5,9 +5,9 @@
 // loop's clock, a virtual clock moved on by real time, so a session goes as a headless replay.
 #include <memory>
 
-#include "platform/headless/headless_timers.h"
-#include "platform/sdl/loop_clock.h"
-#include "platform/sdl/paced_wave_out.h"
+#include "platform/virtual_time/virtual_timers.h"
+#include "platform/virtual_time/loop_clock.h"
+#include "platform/virtual_time/paced_wave_out.h"
 #include "platform/web/web_audio_out.h"
 #include "platform/web/web_display.h"
 #include "platform/web/web_window.h"
@@ -21,16 +21,16 @@ class WebBackend {
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
-  sdl::LoopClock& Clock() { return clock_; }
+  virtual_time::LoopClock& Clock() { return clock_; }
   WebWindow& Window() { return window_; }
   WebDisplay& Display() { return display_; }
 
  private:
-  sdl::LoopClock clock_;
+  virtual_time::LoopClock clock_;
   WebAudioOut soundCard_;
   // Made before the timers, so that a buffer finishing on a timer's tick is reported first.
-  sdl::PacedWaveOut waveOut_;
-  headless::HeadlessTimers timers_;
+  virtual_time::PacedWaveOut waveOut_;
+  virtual_time::VirtualTimers timers_;
   WebWindow window_;
   WebDisplay display_;
 };

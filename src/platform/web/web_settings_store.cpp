@@ -82,9 +82,7 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
   if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
     return kSettingsInvalidParameter;
   }
-  const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  const uint32_t value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-                         uint32_t{bytes[3]} << 24;
+  const uint32_t value = DwordFromBytes(data);
   const int stored = StorageSet((key->path + "/" + name).c_str(), DwordLine(value).c_str());
   return stored == 0 ? kSettingsOk : kSettingsWriteFault;
 }
@@ -99,19 +97,7 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
   uint32_t value = 0;
   const std::string line(text.get());
   if (!ParseDwordLine(line.data(), line.size(), &value)) return kSettingsInvalidData;
-  if (type != nullptr) *type = kRegDword;
-  if (data == nullptr) {
-    if (size != nullptr) *size = 4;
-    return kSettingsOk;
-  }
-  if (*size < 4) {
-    *size = 4;
-    return kSettingsMoreData;
-  }
-  uint8_t* out = static_cast<uint8_t*>(data);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-  *size = 4;
-  return kSettingsOk;
+  return HandOutDword(value, type, data, size);
 }
 
 uint32_t CloseKey(SettingsKey key) {

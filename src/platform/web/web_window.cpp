@@ -14,23 +14,69 @@ EM_JS(void, ShowMessage, (const char* caption, const char* text), {
 
 }  // namespace
 
-WebWindow::WebWindow(sdl::LoopClock& clock) : clock_(clock), lastInputAt_(clock.Clock().Now()) {
+WebWindow::WebWindow(virtual_time::LoopClock& clock)
+    : clock_(clock), lastInputAt_(clock.Clock().Now()) {
   // Every timer tick and finished buffer is followed by its paint, as in a headless run.
   clock_.Clock().SetAfterEach([this] { return Idle(); });
 }
 
 WebWindow::~WebWindow() { clock_.Clock().SetAfterEach(nullptr); }
 
+WindowHandle WebWindow::Create(const std::string&, WindowProcFn procedure) {
+  procedure_ = procedure;
+  created_ = live_ = true;
+  if (Send(kMsgCreate, 0, 0) == -1) {
+    DefaultProcedure(kMsgClose, 0, 0);
+    return nullptr;
+  }
+  // The page has the focus when the game starts: the player has just tapped it.
+  focused_ = true;
+  Send(kMsgSetFocus, 0, 0);
+  Invalidate();
+  return this;
+}
+
+DeviceContext WebWindow::BeginPaint() {
+  paintPending_ = false;
+  return &deviceContext_;
+}
+
+intptr_t WebWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return live_ && procedure_ != nullptr ? procedure_(this, message, wParam, lParam) : 0;
+}
+
+intptr_t WebWindow::DefaultProcedure(uint32_t message, uintptr_t, intptr_t) {
+  if (message == kMsgClose && live_) {
+    Send(kMsgDestroy, 0, 0);
+    live_ = focused_ = paintPending_ = false;
+  } else if (message == kMsgPaint) {
+    BeginPaint();  // a paint left to the window system still validates the window
+  }
+  return 0;
+}
+
+bool WebWindow::Idle() {
+  if (Ended()) return false;
+  if (paintPending_) Send(kMsgPaint, 0, 0);
+  return !Ended();
+}
+
 int WebWindow::RunMessageLoop() {
   // The time spent starting is not the game's: it goes on from its first tick.
   clock_.Hold();
   if (!Idle()) {
     EndIfOver();
-    return QuitCode();
+    return quitCode_;
   }
   looping_ = true;
   StartFrames();
   return 0;
+}
+
+void WebWindow::PostQuit(int code) {
+  if (quitPosted_) return;
+  quitPosted_ = true;
+  quitCode_ = code;
 }
 
 void WebWindow::MessageBox(const std::string& caption, const std::string& text) {
@@ -49,27 +95,34 @@ void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
   if (!clock_.CatchUp()) return EndIfOver();
   if (clock_.Clock().Now() != lastInputAt_ && !Idle()) return EndIfOver();  // a replay's wait
   lastInputAt_ = clock_.Clock().Now();
+  const intptr_t point = PointParam(x, y);
   switch (input) {
     case Input::kDown:
-      PenDown(x, y);
+      penDown_ = true;
+      Send(kMsgLButtonDown, kKeyLButton, point);
       break;
     case Input::kMove:
-      PenMove(x, y);
+      Send(kMsgMouseMove, penDown_ ? kKeyLButton : 0, point);
       break;
     case Input::kUp:
-      PenUp(x, y);
+      penDown_ = false;
+      Send(kMsgLButtonUp, 0, point);
       break;
     case Input::kFocusLost:
-      if (IsForeground()) LoseFocus();
+      if (!focused_) break;
+      focused_ = false;
+      Send(kMsgKillFocus, 0, 0);
       break;
     case Input::kFocusGained:
-      if (!IsForeground()) GainFocus();
+      if (focused_) break;
+      focused_ = true;
+      Send(kMsgSetFocus, 0, 0);
       break;
     case Input::kBack:
       if (back_) back_();
       break;
     case Input::kClose:
-      Close();
+      Send(kMsgClose, 0, 0);
       break;
   }
   Idle();
@@ -78,13 +131,12 @@ void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
 
 void WebWindow::EndIfOver() {
   if (!Ended()) return;
-  const bool wasLooping = looping_;
+  if (looping_) StopFrames();
   looping_ = false;
-  if (wasLooping) StopFrames();
   if (ended_) {
     auto ended = std::move(ended_);
     ended_ = nullptr;
-    ended(QuitCode());
+    ended(quitCode_);
   }
 }
 

@@ -1,32 +1,44 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The window in the browser: the headless window's messages, driven by the page. Each input
-// (pointer, focus, Escape, the end of the page) is delivered after everything that fell due on
-// the loop's clock before it and followed by one paint, as in the SDL window; the page's frames
-// move the clock on. Message boxes are in-page dialogs; the end shows the page's end card.
+// The window in the browser, driven by the page. Each input (pointer, focus, Escape, the end of
+// the page) is delivered after everything that fell due on the loop's clock before it and is
+// followed by one paint, as in the SDL window; the page's frames move the clock on. Message
+// boxes are in-page dialogs; the end shows the page's end card.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "platform/headless/headless_window.h"
-#include "platform/sdl/loop_clock.h"
+#include "platform/virtual_time/loop_clock.h"
+#include "platform/window.h"
 
 namespace platform::web {
 
-class WebWindow : public headless::HeadlessWindow {
+class WebWindow : public Window {
  public:
   enum class Input { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose };
 
-  explicit WebWindow(sdl::LoopClock& clock);
+  explicit WebWindow(virtual_time::LoopClock& clock);
   ~WebWindow() override;
 
+  // A page is one copy of the game; another tab is another player's.
+  bool BringRunningCopyToFront() override { return false; }
+  WindowHandle Create(const std::string& title, WindowProcFn procedure) override;
+  void Invalidate() override { paintPending_ = live_; }
+  bool IsForeground() override { return live_ && focused_; }
+  DeviceContext BeginPaint() override;
+  void EndPaint() override {}
+  DeviceContext GetDC() override { return &deviceContext_; }
+  void ReleaseDC(DeviceContext) override {}
+  intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+  intptr_t DefaultProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   // Starts the page's frames and returns at once: the browser runs the loop. The end handler
   // runs once the program has quit or closed its window, with the exit code.
   int RunMessageLoop() override;
-  void SetEndHandler(std::function<void(int)> ended) { ended_ = std::move(ended); }
+  void PostQuit(int code) override;
   // Shown in the page; the game goes on at once, as after an answered box.
   void MessageBox(const std::string& caption, const std::string& text) override;
 
+  void SetEndHandler(std::function<void(int)> ended) { ended_ = std::move(ended); }
   // What the Escape key does; the platform knows nothing of the game's screens.
   void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
 
@@ -36,13 +48,25 @@ class WebWindow : public headless::HeadlessWindow {
   void Deliver(Input input, uint16_t x = 0, uint16_t y = 0);
 
  private:
+  bool Ended() const { return quitPosted_ || (created_ && !live_); }
+  // The loop turning idle: the pending paint sent. False once the program is over.
+  bool Idle();
   void EndIfOver();
 
-  sdl::LoopClock& clock_;
+  virtual_time::LoopClock& clock_;
+  WindowProcFn procedure_ = nullptr;
   std::function<void(int)> ended_;
   std::function<void()> back_;
   uint64_t lastInputAt_ = 0;
+  bool created_ = false;
+  bool live_ = false;
+  bool focused_ = false;
+  bool paintPending_ = false;
+  bool penDown_ = false;
   bool looping_ = false;
+  bool quitPosted_ = false;
+  int quitCode_ = 0;
+  char deviceContext_ = 0;  // its address is the token handed out as the device context
 };
 
 }  // namespace platform::web
