@@ -48,7 +48,14 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Standard output's first fault is told once, by the write that met it.
+struct StandardOutputState {
+  bool faultTold = false;
+};
+StandardOutputState standardOutput;
+
 std::string StandardOutputFault(int error) {
+  standardOutput.faultTold = true;
   return std::string("cannot write standard output: ") + std::strerror(error);
 }
 
@@ -168,6 +175,7 @@ std::string WriteFileSafely(const std::string& path, const void* data, size_t si
 }
 
 std::string WriteStandardOutput(std::string_view text) {
+  if (standardOutput.faultTold) return std::string("cannot write standard output");
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
     return StandardOutputFault(errno);
   }
@@ -178,8 +186,9 @@ std::string WriteStandardOutput(std::string_view text) {
 std::string CloseStandardOutput() {
   const bool failedBefore = std::ferror(stdout) != 0;
   errno = 0;
-  if (std::fclose(stdout) != 0 || failedBefore) return StandardOutputFault(errno ? errno : EIO);
-  return {};
+  const bool closed = std::fclose(stdout) == 0;
+  if (standardOutput.faultTold || (closed && !failedBefore)) return {};
+  return StandardOutputFault(errno != 0 ? errno : EIO);
 }
 
 }  // namespace platform

@@ -65,7 +65,7 @@ std::string TargetFault(const std::string& path);
 // "cannot write standard output: REASON".
 std::string WriteStandardOutput(std::string_view text);
 // Flushes and closes standard output at the end of a program, for the faults a buffered
-// write only shows then.
+// write only shows then; empty when the fault was already told by WriteStandardOutput.
 std::string CloseStandardOutput();
 
 }  // namespace platform

@@ -36,7 +36,7 @@ class RecorderTest : public ::testing::Test {
 TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) {
   {
     Recorder recorder;
-    ASSERT_TRUE(recorder.Open(path, 4294967000u, 2, "my.pkg"));
+    ASSERT_EQ(recorder.Open(path, 4294967000u, 2, "my.pkg"), "");
     recorder.Note(4294967000u, At(ScriptOp::kDown, 10, 20));  // at the very start: no wait
     recorder.Note(4294967100u, At(ScriptOp::kMove, 11, 21));
     recorder.Note(4294967100u, At(ScriptOp::kMove, 12, 22));  // the same tick: no wait
@@ -78,7 +78,7 @@ TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) 
 
 TEST_F(RecorderTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsNoted) {
   Recorder recorder;
-  EXPECT_FALSE(recorder.Open("/proc/no-such-folder/session.txt", 0, 1));
+  EXPECT_NE(recorder.Open("/proc/no-such-folder/session.txt", 0, 1), "");
   EXPECT_FALSE(recorder.IsOpen());
   recorder.Note(10, At(ScriptOp::kDown));  // harmless
 }

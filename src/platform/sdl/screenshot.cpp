@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/output_file.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -102,7 +104,14 @@ bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width,
   image.width = static_cast<png_uint_32>(width * scale);
   image.height = static_cast<png_uint_32>(height * scale);
   image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  // Made in memory, then written safely in one go.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) return false;
+  std::vector<uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    return false;
+  }
+  return WriteFileSafely(path, bytes.data(), size).empty();
 }
 
 }  // namespace platform::sdl
