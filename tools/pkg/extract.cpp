@@ -60,8 +60,7 @@ std::string Refusal(const Package& package, int32_t i, const std::string& folder
     return label + " would be written over the package being read";
   }
   if (std::string fault = platform::TargetFault(target); !fault.empty()) {
-    return label + " cannot be written: " + platform::Printable(target) + " " +
-           fault.substr(3);  // "it is a folder" -> "is a folder"
+    return label + " cannot be written: cannot write " + platform::Printable(target) + ": " + fault;
   }
   return {};
 }
