@@ -13,17 +13,15 @@
 #include <thread>
 
 #include "support/run_korvane.h"
+#include "support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using korvane_test::WriteText;
 using korvane_test::RunOptions;
 using korvane_test::RunResult;
 using korvane_test::Sandbox;
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 RunOptions Within30s() {
   RunOptions options;

@@ -14,20 +14,14 @@
 
 #include "support/game_package.h"
 #include "support/run_korvane.h"
+#include "support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using korvane_test::ReadText;
+using korvane_test::WriteText;
 using korvane_test::RunResult;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;

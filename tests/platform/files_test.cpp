@@ -16,34 +16,24 @@
 #include "platform/output_file.h"
 #include "platform/printable.h"
 #include "platform/same_file.h"
+#include "support/game_package.h"
+#include "support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using korvane_test::ReadText;
+using korvane_test::WriteText;
 using platform::InputOptions;
 using platform::OutputFile;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 class Files : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
   size_t Count() const {
     return static_cast<size_t>(std::distance(fs::directory_iterator(root_), fs::directory_iterator()));
   }
-  fs::path root_;
+  korvane_test::TempFolder folder_;
+  const fs::path root_ = folder_.Path();
 };
 
 TEST_F(Files, AnOutputAppearsWholeOnlyOnceItIsPublished) {

@@ -18,16 +18,14 @@
 #include "pkg/package_writer.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
+#include "support/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using korvane_test::WriteText;
 using korvane_test::RunPkg;
 using korvane_test::RunResult;
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // Straight through the encoder, for entries korvane-pkg would refuse to pack.
 void Encode(const std::string& path, const std::vector<pkg::PackageEntry>& entries) {
