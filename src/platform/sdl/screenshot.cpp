@@ -3,10 +3,9 @@
 #include <png.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "platform/input_file.h"
 #include "platform/output_file.h"
 
 namespace platform::sdl {
@@ -84,9 +83,12 @@ std::string PicturesFolder(const std::function<const char*(const char*)>& env) {
   const char* config = env("XDG_CONFIG_HOME");
   const std::string configDir =
       config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config";
-  std::ifstream file(configDir + "/user-dirs.dirs");
-  if (file) {
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // A few lines; a FIFO or a huge file in its place must not hold up the picture.
+  InputOptions options;
+  options.limit = 64 * 1024;
+  options.regularOnly = true;
+  std::string text;
+  if (ReadFileBounded(configDir + "/user-dirs.dirs", options, &text).empty()) {
     if (auto named = PicturesDirFromUserDirs(text, home)) return *named;
   }
   return home + "/Pictures";
