@@ -184,11 +184,11 @@ std::string WriteStandardOutput(std::string_view text) {
 }
 
 std::string CloseStandardOutput() {
-  const bool failedBefore = std::ferror(stdout) != 0;
-  errno = 0;
-  const bool closed = std::fclose(stdout) == 0;
-  if (standardOutput.faultTold || (closed && !failedBefore)) return {};
-  return StandardOutputFault(errno != 0 ? errno : EIO);
+  // Flushed rather than closed: a program started with its standard output closed has nothing
+  // to tell when it wrote nothing there.
+  const bool flushed = std::fflush(stdout) == 0;
+  if (standardOutput.faultTold || (flushed && std::ferror(stdout) == 0)) return {};
+  return StandardOutputFault(flushed ? EIO : errno);
 }
 
 }  // namespace platform

@@ -64,8 +64,8 @@ std::string TargetFault(const std::string& path);
 // Standard output, checked: the text is written and flushed, or the fault is returned as
 // "cannot write standard output: REASON".
 std::string WriteStandardOutput(std::string_view text);
-// Flushes and closes standard output at the end of a program, for the faults a buffered
-// write only shows then; empty when the fault was already told by WriteStandardOutput.
+// Flushes standard output at the end of a program, for the faults a buffered write only shows
+// then; empty when the fault was already told by WriteStandardOutput.
 std::string CloseStandardOutput();
 
 }  // namespace platform
