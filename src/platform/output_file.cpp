@@ -63,9 +63,12 @@ std::string StandardOutputFault(int error) {
 
 std::string TargetFault(const std::string& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return {};
-  if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return {};
-  return std::string("it is ") + KindOf(info.st_mode);
+  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  if (!S_ISLNK(info.st_mode)) return std::string("it is ") + KindOf(info.st_mode);
+  // A link is replaced, but not one that stands for a device or a pipe (/dev/stdout): the
+  // user meant that, and replacing it would break it for everyone.
+  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  return std::string("it is a link to ") + KindOf(info.st_mode);
 }
 
 std::string OutputFile::Fail(int error) { return Fail(error, std::strerror(error)); }

@@ -2,9 +2,10 @@
 // Every file the programs write goes through OutputFile: the bytes go to a new temporary file
 // beside the target (made with mkstemp, so nothing planted at a guessable name is followed or
 // truncated), are flushed, and are renamed over the target. A link at the target is replaced,
-// never followed; a target that is a folder, a device, a FIFO or a socket is refused; a failed
-// write leaves whatever stood at the target untouched. Every write and the close are checked,
-// and the first fault is kept: "cannot write PATH: REASON".
+// never followed; a target that is a folder, a device, a FIFO or a socket, or a link to one
+// (such as /dev/stdout), is refused; a failed write leaves whatever stood at the target
+// untouched. Every write and the close are checked, and the first fault is kept:
+// "cannot write PATH: REASON".
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,8 +58,8 @@ class OutputFile {
 // The whole file in one go.
 std::string WriteFileSafely(const std::string& path, const void* data, size_t size);
 
-// Why a target cannot be written over: empty for a missing file, a regular file or a link
-// (which is replaced); else "it is a folder", "it is a FIFO", ...
+// Why a target cannot be written over: empty for a missing file, a regular file or a link to
+// one or to nothing (which is replaced); else "it is a folder", "it is a link to a FIFO", ...
 std::string TargetFault(const std::string& path);
 
 // Standard output, checked: the text is written and flushed, or the fault is returned as

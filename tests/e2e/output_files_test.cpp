@@ -1,7 +1,8 @@
 // Every file the programs write, against every kind of thing that can stand at its path: each
 // writer either puts a whole new file in place or says why not and leaves the disk as it was.
-// Links at the target are replaced, never followed; folders, FIFOs and devices are refused; a
-// missing folder and a full disk are reported with the path and exit status.
+// Links at the target are replaced, never followed; folders, FIFOs and devices, and links to
+// them, are refused; a missing folder and a full disk are reported with the path and exit
+// status.
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -93,8 +94,8 @@ struct Writer {
   std::function<RunResult(const fs::path& target)> run;
 };
 
-enum class Setup { kNothing, kLinkAtTarget, kLinkAtOldTemporary, kFolder, kFifo, kDevice,
-                   kMissingFolder, kFullDisk };
+enum class Setup { kNothing, kLinkAtTarget, kLinkAtOldTemporary, kFolder, kFifo, kLinkToFifo,
+                   kDevice, kMissingFolder, kFullDisk };
 
 struct TargetCase {
   const char* name;
@@ -152,6 +153,7 @@ TEST_F(OutputFiles, EveryWriterReplacesLinksAndRefusesWhatIsNotAFile) {
       {"a link at the old temporary name", Setup::kLinkAtOldTemporary, nullptr},
       {"a folder", Setup::kFolder, "it is a folder"},
       {"a FIFO", Setup::kFifo, "it is a FIFO"},
+      {"a link to a FIFO, as /dev/stdout may be", Setup::kLinkToFifo, "it is a link to a FIFO"},
       {"a device", Setup::kDevice, "it is a character device"},
       {"a missing folder", Setup::kMissingFolder, "No such file or directory"},
       {"a full disk", Setup::kFullDisk, "No space left on device"},
@@ -181,6 +183,10 @@ TEST_F(OutputFiles, EveryWriterReplacesLinksAndRefusesWhatIsNotAFile) {
           break;
         case Setup::kFifo:
           ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+          break;
+        case Setup::kLinkToFifo:
+          ASSERT_EQ(::mkfifo((fs::path(scratch.Path()) / "pipe").c_str(), 0644), 0);
+          fs::create_symlink(fs::path(scratch.Path()) / "pipe", target);
           break;
         case Setup::kDevice:
           if (::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
