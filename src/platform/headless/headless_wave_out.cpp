@@ -7,14 +7,17 @@
 #include "platform/printable.h"
 
 namespace platform::headless {
+namespace {
+
+// Written out to the file whenever this much is held.
+constexpr size_t kRecordingChunk = 64 * 1024;
+
+}  // namespace
 
 HeadlessWaveOut::HeadlessWaveOut(VirtualClock& clock, uint32_t deviceCount)
     : clock_(clock), deviceCount_(deviceCount) {
   clock_.AddSource(this);
 }
-
-// Written out to the file whenever this much is held.
-constexpr size_t kRecordingChunk = 64 * 1024;
 
 HeadlessWaveOut::~HeadlessWaveOut() {
   clock_.RemoveSource(this);
