@@ -33,7 +33,9 @@ constexpr Syntax kCommands[] = {
 // A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
 // cannot flood the terminal.
 constexpr size_t kLongestEcho = 40;
-std::string Echo(const std::string& word) { return "'" + platform::Printable(word, kLongestEcho) + "'"; }
+std::string Echo(const std::string& word) {
+  return "'" + platform::Printable(word, kLongestEcho) + "'";
+}
 
 bool Number(const std::string& word, uint64_t high, uint64_t* value) {
   const char* end = word.data() + word.size();
@@ -65,12 +67,10 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
     case ScriptOp::kUp:
     case ScriptOp::kTap:
       if (!Number(words[1], render::kFrameWidth - 1, &a)) {
-        return Echo(words[1]) + " is not an x from 0 to " +
-               std::to_string(render::kFrameWidth - 1);
+        return Echo(words[1]) + " is not an x from 0 to " + std::to_string(render::kFrameWidth - 1);
       }
       if (!Number(words[2], render::kFrameHeight - 1, &b)) {
-        return Echo(words[2]) + " is not a y from 0 to " +
-               std::to_string(render::kFrameHeight - 1);
+        return Echo(words[2]) + " is not a y from 0 to " + std::to_string(render::kFrameHeight - 1);
       }
       command->x = static_cast<uint16_t>(a);
       command->y = static_cast<uint16_t>(b);

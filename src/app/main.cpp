@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
   // Before anything is opened for writing, so that an output named twice, or over an input,
   // leaves every file as it was.
-  if (std::string fault = platform::SameFileFault(app::InputFiles(commandLine),
-                                                  app::OutputFiles(commandLine));
+  if (std::string fault =
+          platform::SameFileFault(app::InputFiles(commandLine), app::OutputFiles(commandLine));
       !fault.empty()) {
     std::fprintf(stderr, "korvane: %s\n", fault.c_str());
     return 2;

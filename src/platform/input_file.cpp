@@ -50,8 +50,7 @@ std::string OpenChecked(const std::string& path, const InputOptions& options, in
     fault = std::strerror(errno);
   } else if (S_ISDIR(info->st_mode) || (options.regularOnly && !S_ISREG(info->st_mode))) {
     fault = KindFault(info->st_mode);
-  } else if (S_ISREG(info->st_mode) &&
-             static_cast<uint64_t>(info->st_size) > options.limit) {
+  } else if (S_ISREG(info->st_mode) && static_cast<uint64_t>(info->st_size) > options.limit) {
     // Known before a byte is read.
     fault = "it is larger than " + LimitText(options.limit);
   }

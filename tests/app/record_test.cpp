@@ -111,13 +111,14 @@ TEST_F(RecorderTest, TheHeaderQuotesItsPathsAndRefusesANewline) {
   }
   const std::string header = ReadFile(spaced);
   std::filesystem::remove(spaced);
-  EXPECT_NE(header.find("#   korvane --headless --start-tick 5 --data 'it'\\''s here.pkg' --script '" +
-                        spaced + "'\n"),
-            std::string::npos)
+  EXPECT_NE(
+      header.find("#   korvane --headless --start-tick 5 --data 'it'\\''s here.pkg' --script '" +
+                  spaced + "'\n"),
+      std::string::npos)
       << header;
 
-  for (const auto& [file, data] : {std::pair{path + "\nclose", std::string()},
-                                   std::pair{path, std::string("a\nclose")}}) {
+  for (const auto& [file, data] :
+       {std::pair{path + "\nclose", std::string()}, std::pair{path, std::string("a\nclose")}}) {
     Recorder recorder;
     EXPECT_NE(recorder.Open(file, 0, 1, data).find("holds a newline"), std::string::npos);
     EXPECT_FALSE(recorder.IsOpen());

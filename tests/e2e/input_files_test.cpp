@@ -37,7 +37,7 @@ RunResult RunScriptAt(Sandbox& sandbox, const std::string& script) {
 
 struct ScriptCase {
   const char* name;
-  std::string path;  // relative to the sandbox, or absolute
+  std::string path;     // relative to the sandbox, or absolute
   std::string message;  // the whole of standard error, with ROOT for the sandbox
 };
 
@@ -50,8 +50,10 @@ TEST(ScriptFiles, AScriptThatCannotBeReadIsRefusedWithItsPath) {
   fs::resize_file(root / "huge.txt", 5 * 1024 * 1024);
   const ScriptCase cases[] = {
       {"a folder", "a-folder", "korvane: cannot read ROOT/a-folder: it is a folder\n"},
-      {"an endless device", "/dev/zero", "korvane: cannot read /dev/zero: it is larger than 4 MiB\n"},
-      {"a file too large", "huge.txt", "korvane: cannot read ROOT/huge.txt: it is larger than 4 MiB\n"},
+      {"an endless device", "/dev/zero",
+       "korvane: cannot read /dev/zero: it is larger than 4 MiB\n"},
+      {"a file too large", "huge.txt",
+       "korvane: cannot read ROOT/huge.txt: it is larger than 4 MiB\n"},
       {"a read error", "/proc/self/mem",
        "korvane: cannot read /proc/self/mem: Input/output error\n"},
       {"nothing there", "absent.txt",
@@ -128,17 +130,15 @@ TEST(DataFiles, AFifoGivenAsThePackageIsRefusedWithoutBlocking) {
   Sandbox sandbox;
   const fs::path fifo = fs::path(sandbox.Root()) / "Data.pkg";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const RunResult run = sandbox.Run("wait 3000\nstate\n", {"--data", fifo.string()},
-                                    Within30s());
+  const RunResult run = sandbox.Run("wait 3000\nstate\n", {"--data", fifo.string()}, Within30s());
   ASSERT_FALSE(run.timedOut) << "opening the FIFO blocked";
   EXPECT_NE(run.stderrText.find("Unable to find the data file"), std::string::npos)
       << run.stderrText;
-  const RunResult list = korvane_test::RunPkg({"list", fifo.string()},
-                                              Within30s());
+  const RunResult list = korvane_test::RunPkg({"list", fifo.string()}, Within30s());
   ASSERT_FALSE(list.timedOut);
   EXPECT_EQ(list.exitStatus, 1);
-  EXPECT_EQ(list.stderrText, "korvane-pkg: " + fifo.string() +
-                                 ": cannot open: it is a FIFO, not a regular file\n");
+  EXPECT_EQ(list.stderrText,
+            "korvane-pkg: " + fifo.string() + ": cannot open: it is a FIFO, not a regular file\n");
 }
 
 }  // namespace

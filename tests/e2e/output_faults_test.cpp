@@ -30,12 +30,14 @@ TEST(OutputFaults, AFullStandardOutputStopsTheRunWithOneMessage) {
   for (const char* option : {"--help", "--version"}) {
     const RunResult printed = korvane_test::RunProgram({option}, ToDevFull());
     EXPECT_EQ(printed.exitStatus, 2) << option;
-    EXPECT_EQ(printed.stderrText, "korvane: cannot write standard output: No space left on device\n");
+    EXPECT_EQ(printed.stderrText,
+              "korvane: cannot write standard output: No space left on device\n");
   }
   const RunResult list =
       korvane_test::RunPkg({"list", std::string(KORVANE_BUILD_DIR) + "/Data.pkg"}, ToDevFull());
   EXPECT_EQ(list.exitStatus, 1);
-  EXPECT_EQ(list.stderrText, "korvane-pkg: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(list.stderrText,
+            "korvane-pkg: cannot write standard output: No space left on device\n");
 }
 
 TEST(OutputFaults, ARecordingThatCannotBeOpenedFailsBeforeTheRun) {
@@ -51,9 +53,9 @@ TEST(OutputFaults, ARecordingPastWhatAWavFileHoldsStopsInBoundedMemory) {
   Sandbox sandbox;
   const std::string path = sandbox.Root() + "/sound.wav";
   // 49 days of silence at 22050 bytes a second: far past 4 GiB.
-  const RunResult run = sandbox.Run(
-      "wait 2000\nfocus-lost\nwait 4294967295\nfocus-gained\nwait 100\nstate\n",
-      {"--audio-out", path});
+  const RunResult run =
+      sandbox.Run("wait 2000\nfocus-lost\nwait 4294967295\nfocus-gained\nwait 100\nstate\n",
+                  {"--audio-out", path});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.stderrText, "korvane: cannot write " + path +
                                 ": the recording would pass the 4 GiB a WAV file can describe\n");

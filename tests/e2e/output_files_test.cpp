@@ -94,8 +94,17 @@ struct Writer {
   std::function<RunResult(const fs::path& target)> run;
 };
 
-enum class Setup { kNothing, kLinkAtTarget, kLinkAtOldTemporary, kFolder, kFifo, kLinkToFifo,
-                   kDevice, kMissingFolder, kFullDisk };
+enum class Setup {
+  kNothing,
+  kLinkAtTarget,
+  kLinkAtOldTemporary,
+  kFolder,
+  kFifo,
+  kLinkToFifo,
+  kDevice,
+  kMissingFolder,
+  kFullDisk
+};
 
 struct TargetCase {
   const char* name;
@@ -210,7 +219,8 @@ TEST_F(OutputFiles, EveryWriterReplacesLinksAndRefusesWhatIsNotAFile) {
       const RunResult run = writer.run(target);
       ASSERT_FALSE(run.timedOut);
       EXPECT_EQ(ReadText(victim), "someone else's file");
-      const bool writes = c.reason == nullptr || (c.setup == Setup::kMissingFolder && writer.makesFolder);
+      const bool writes =
+          c.reason == nullptr || (c.setup == Setup::kMissingFolder && writer.makesFolder);
       auto after = Snapshot(box);
       if (writes) {
         EXPECT_EQ(run.exitStatus, 0) << run.stderrText;

@@ -38,8 +38,11 @@ struct SameFileCase {
 };
 
 std::string Expand(std::string text, const fs::path& folder) {
-  const std::pair<char, const char*> names[] = {
-      {'S', "script.txt"}, {'P', "data.pkg"}, {'L', "link.txt"}, {'H', "hard.pkg"}, {'N', "new.out"}};
+  const std::pair<char, const char*> names[] = {{'S', "script.txt"},
+                                                {'P', "data.pkg"},
+                                                {'L', "link.txt"},
+                                                {'H', "hard.pkg"},
+                                                {'N', "new.out"}};
   std::string out;
   for (char c : text) {
     bool named = false;
@@ -56,15 +59,20 @@ std::string Expand(std::string text, const fs::path& folder) {
 
 TEST(SameFile, AnOutputOverAnInputOrAnotherOutputIsRefusedAndTheInputKept) {
   const SameFileCase cases[] = {
-      {"the trace over the script", {"--script", "S", "--trace", "S"},
+      {"the trace over the script",
+       {"--script", "S", "--trace", "S"},
        "korvane: --trace S is the same file as --script S\n"},
-      {"the recording over the package", {"--script", "S", "--data", "P", "--audio-out", "P"},
+      {"the recording over the package",
+       {"--script", "S", "--data", "P", "--audio-out", "P"},
        "korvane: --audio-out P is the same file as --data P\n"},
-      {"the trace over the package through a hard link", {"--script", "S", "--data", "P", "--trace", "H"},
+      {"the trace over the package through a hard link",
+       {"--script", "S", "--data", "P", "--trace", "H"},
        "korvane: --trace H is the same file as --data P\n"},
-      {"the recording over the script through a symbolic link", {"--script", "S", "--audio-out", "L"},
+      {"the recording over the script through a symbolic link",
+       {"--script", "S", "--audio-out", "L"},
        "korvane: --audio-out L is the same file as --script S\n"},
-      {"the recording over the trace, neither there yet", {"--script", "S", "--trace", "N", "--audio-out", "N"},
+      {"the recording over the trace, neither there yet",
+       {"--script", "S", "--trace", "N", "--audio-out", "N"},
        "korvane: --audio-out N is the same file as --trace N\n"},
   };
   for (const SameFileCase& c : cases) {
@@ -96,9 +104,9 @@ TEST(SameFile, AShotOverTheScriptStopsTheRunAndKeepsTheScript) {
   const fs::path script = fs::path(sandbox.ShotsDir()) / "again.png";
   const std::string text = "wait 100\nshot again\nstate\n";
   WriteText(script, text);
-  const RunResult run = korvane_test::RunProgram(
-      {"--headless", "--settings", sandbox.SettingsDir(), "--shots", sandbox.ShotsDir(),
-       "--script", script.string()});
+  const RunResult run =
+      korvane_test::RunProgram({"--headless", "--settings", sandbox.SettingsDir(), "--shots",
+                                sandbox.ShotsDir(), "--script", script.string()});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.stderrText, "script:2: the shot " + script.string() +
                                 " is the same file as --script " + script.string() + "\n");

@@ -30,7 +30,8 @@ using platform::OutputFile;
 class Files : public testing::Test {
  protected:
   size_t Count() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(root_), fs::directory_iterator()));
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(root_), fs::directory_iterator()));
   }
   korvane_test::TempFolder folder_;
   const fs::path root_ = folder_.Path();
@@ -114,7 +115,8 @@ TEST_F(Files, ARegularFileIsOpenedWithoutBlockingAndWithoutLinksWhenAsked) {
   ::close(fd);
   InputOptions noLinks;
   noLinks.followLinks = false;
-  EXPECT_EQ(platform::OpenRegularFile(root_ / "link", noLinks, &fd, &size), "it is a symbolic link");
+  EXPECT_EQ(platform::OpenRegularFile(root_ / "link", noLinks, &fd, &size),
+            "it is a symbolic link");
 }
 
 TEST_F(Files, OneFileByAnyOfItsNamesIsTheSameFile) {
@@ -124,11 +126,14 @@ TEST_F(Files, OneFileByAnyOfItsNamesIsTheSameFile) {
   fs::create_directory(root_ / "sub");
   const std::string input = (root_ / "input").string();
   const std::string spelt = (root_ / "sub" / ".." / "input").string();
-  for (const std::string& alias : {input, spelt, (root_ / "hard").string(), (root_ / "soft").string()}) {
+  for (const std::string& alias :
+       {input, spelt, (root_ / "hard").string(), (root_ / "soft").string()}) {
     EXPECT_EQ(platform::SameFileFault({{"--script", input}}, {{"--trace", alias}}),
               "--trace " + alias + " is the same file as --script " + input);
   }
-  EXPECT_EQ(platform::SameFileFault({{"--script", input}}, {{"--trace", (root_ / "other").string()}}), "");
+  EXPECT_EQ(
+      platform::SameFileFault({{"--script", input}}, {{"--trace", (root_ / "other").string()}}),
+      "");
   // Two outputs that do not exist yet.
   EXPECT_EQ(platform::SameFileFault({}, {{"--trace", "new"}, {"--audio-out", "new"}}),
             "--audio-out new is the same file as --trace new");

@@ -31,7 +31,8 @@ using korvane_test::RunResult;
 void Encode(const std::string& path, const std::vector<pkg::PackageEntry>& entries) {
   const std::vector<uint8_t> bytes = pkg::EncodePackage(entries);
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> Listed(const std::string& package) {
@@ -84,14 +85,18 @@ TEST_F(PkgFiles, PackRefusesNamesTheGameCannotTellApartOrPrint) {
     std::vector<std::string> names;
     std::string message;
   } cases[] = {
-      {"two names that differ in letter case", {"Sky.jpg", "sky.JPG", "z"},
+      {"two names that differ in letter case",
+       {"Sky.jpg", "sky.JPG", "z"},
        "korvane-pkg: pack: \"Sky.jpg\" and \"sky.JPG\" differ only in letter case, and the game "
        "would see only the first\n"},
-      {"an escape sequence", {"a\x1b[2Jb"},
+      {"an escape sequence",
+       {"a\x1b[2Jb"},
        "korvane-pkg: pack: \"a\\x1B[2Jb\": the name holds a control character\n"},
-      {"a newline", {"two\nlines"},
+      {"a newline",
+       {"two\nlines"},
        "korvane-pkg: pack: \"two\\x0Alines\": the name holds a control character\n"},
-      {"a delete byte", {"del\x7f"},
+      {"a delete byte",
+       {"del\x7f"},
        "korvane-pkg: pack: \"del\\x7F\": the name holds a control character\n"},
   };
   for (const auto& c : cases) {
@@ -132,13 +137,15 @@ TEST_F(PkgFiles, ExtractStopsBeforeWritingAtANameThatDiffersOnlyInCase) {
 
 TEST_F(PkgFiles, ListEscapesEveryNameItPrints) {
   const std::string package = Path("names.pkg").string();
-  Encode(package, {{"plain.png", {'a'}}, {"\x1b]0;owned\x07", {'b', 'c'}}, {"two\nlines\t1", {}},
+  Encode(package, {{"plain.png", {'a'}},
+                   {"\x1b]0;owned\x07", {'b', 'c'}},
+                   {"two\nlines\t1", {}},
                    {"back\\slash", {}}});
   const RunResult run = RunPkg({"list", package});
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.stdoutLines, (std::vector<std::string>{"plain.png\t1", "\\x1B]0;owned\\x07\t2",
-                                                       "two\\x0Alines\\x091\t0",
-                                                       "back\\\\slash\t0"}));
+  EXPECT_EQ(run.stdoutLines,
+            (std::vector<std::string>{"plain.png\t1", "\\x1B]0;owned\\x07\t2",
+                                      "two\\x0Alines\\x091\t0", "back\\\\slash\t0"}));
 }
 
 // The CRC of a PNG chunk, over its type and data.

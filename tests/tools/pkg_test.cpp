@@ -141,7 +141,8 @@ TEST_F(KorvanePkg, PackingIsDeterministicAndInByteOrder) {
 
   std::vector<std::string> listed;
   for (const std::string& line : Lines(Pkg({"list", one}).out)) listed.push_back(line.substr(0, line.find('\t')));
-  EXPECT_EQ(listed, (std::vector<std::string>{"A2.png", "C", "_x", "a.png", "b", "\xC3\xA9t\xC3\xA9"}));
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{"A2.png", "C", "_x", "a.png", "b", "\xC3\xA9t\xC3\xA9"}));
 }
 
 TEST_F(KorvanePkg, PackRefusesAHundredFilesNamingTheFile) {
@@ -214,7 +215,7 @@ TEST_F(KorvanePkg, RefusedFilesFailListAndExtractWithOneLine) {
 
 TEST_F(KorvanePkg, UsageErrorsExitTwoWithOneLine) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"unpack", "x"}, {"pack", "dir"}, {"pack", "dir", "out.pkg"},
+      {},       {"unpack", "x"},    {"pack", "dir"},  {"pack", "dir", "out.pkg"},
       {"list"}, {"list", "a", "b"}, {"extract", "a"}, {"check"},
   };
   for (const std::vector<std::string>& args : cases) {

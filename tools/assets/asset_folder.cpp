@@ -17,7 +17,8 @@ void AssetFolder::Jpeg(const std::string& name, const Pixels& pixels, int qualit
 
 void AssetFolder::Bytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
   const std::string file = path + "/" + name;
-  if (std::string fault = platform::WriteFileSafely(file, bytes.data(), bytes.size()); !fault.empty()) {
+  if (std::string fault = platform::WriteFileSafely(file, bytes.data(), bytes.size());
+      !fault.empty()) {
     throw std::runtime_error(fault);
   }
 }

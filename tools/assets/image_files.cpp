@@ -38,7 +38,8 @@ void CloseChecked(FilePtr file, const std::string& path) {
   const bool closed = std::fclose(file->stream) == 0;
   file->stream = nullptr;
   if (!closed) throw std::runtime_error("cannot encode \"" + path + "\"");
-  if (std::string fault = platform::WriteFileSafely(path, file->bytes, file->size); !fault.empty()) {
+  if (std::string fault = platform::WriteFileSafely(path, file->bytes, file->size);
+      !fault.empty()) {
     throw std::runtime_error(fault);
   }
 }

@@ -1,7 +1,8 @@
 // `korvane-pkg check FILE`: every entry the game asks for, decoded as the game would need it.
 // Pictures must have exactly the size the game asks for, and one that has is decoded in full with
-// libpng and libjpeg (what the game's decoder uses), within the game decoder's bounds; masks the size of their pictures; sounds must be WAVs
-// in the one clip format the wave device is opened with.
+// libpng and libjpeg (what the game's decoder uses), within the game decoder's bounds; masks the
+// size of their pictures; sounds must be WAVs in the one clip format the wave device is opened
+// with.
 #include "pkg/check.h"
 
 #include <jpeglib.h>

@@ -35,7 +35,8 @@ std::string Quoted(const char* name) { return "\"" + platform::Printable(name) +
 
 bool SameWithoutCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) {
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b))) {
       return false;
     }
     if (*a == '\0') return true;
@@ -46,7 +47,8 @@ bool SameWithoutCase(const char* a, const char* b) {
 // anything is written.
 std::string Refusal(const Package& package, int32_t i, const std::string& folder,
                     const std::optional<platform::FileIdentity>& input) {
-  const std::string label = "entry " + std::to_string(i) + " (" + Quoted(package.entryNames[i]) + ")";
+  const std::string label =
+      "entry " + std::to_string(i) + " (" + Quoted(package.entryNames[i]) + ")";
   if (!IsSafeName(package, i)) return label + " is not a plain file name";
   for (int32_t j = 1; j < i; ++j) {
     if (std::strcmp(package.entryNames[j], package.entryNames[i]) != 0 &&
@@ -76,15 +78,15 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
   const auto input = platform::IdentifyFile(file);
   for (int32_t i = 1; i <= package.entryCount; ++i) {
     if (std::string refusal = Refusal(package, i, folder, input); !refusal.empty()) {
-      return Fail(package, err, platform::Printable(file) + ": " + refusal + "; nothing was extracted");
+      return Fail(package, err,
+                  platform::Printable(file) + ": " + refusal + "; nothing was extracted");
     }
   }
 
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
-    return Fail(package, err,
-                "cannot create " + Quoted(folder.c_str()) + ": " + error.message());
+    return Fail(package, err, "cannot create " + Quoted(folder.c_str()) + ": " + error.message());
   }
 
   // The game always finds the first of two equal names, so that is the one extracted.
@@ -98,7 +100,8 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
     const uint32_t got =
         ReadEntry(&package, bytes.data(), 1, package.entryLength[i], static_cast<uint32_t>(i));
     if (got != package.entryLength[i]) {
-      return Fail(package, err, platform::Printable(file) + ": cannot read " + Quoted(name.c_str()));
+      return Fail(package, err,
+                  platform::Printable(file) + ": cannot read " + Quoted(name.c_str()));
     }
     const std::string target = (fs::path(folder) / name).string();
     if (std::string fault = platform::WriteFileSafely(target, bytes.data(), bytes.size());

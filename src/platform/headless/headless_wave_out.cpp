@@ -311,8 +311,8 @@ void PutU32(uint8_t* at, uint32_t v) {
 }  // namespace
 
 std::vector<uint8_t> WavHeader(const WaveFormat& format, uint32_t dataSize) {
-  std::vector<uint8_t> head = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                               'f', 'm', 't', ' ', 16, 0, 0, 0};
+  std::vector<uint8_t> head = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                               'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0};
   head.resize(kWavHeaderSize);
   PutU32(&head[4], 36 + dataSize);
   PutU16(&head[20], format.formatTag);
