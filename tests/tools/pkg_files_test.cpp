@@ -1,6 +1,7 @@
 // korvane-pkg on the files a folder or a package can hold: only regular files are packed and
 // each other item is named; names the game could not tell apart, or that would rewrite a
 // terminal, are refused or escaped; sizes are judged before anything is read or decoded.
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +123,26 @@ TEST_F(PkgFiles, PackJudgesAFilesSizeBeforeReadingIt) {
   EXPECT_EQ(run.stderrText, "korvane-pkg: pack: \"big\": the package would pass 4 GB\n");
   EXPECT_LT(run.peakMemoryKb, 64 * 1024);
   EXPECT_FALSE(fs::exists(Path("big.pkg")));
+}
+
+TEST_F(PkgFiles, AFileThatCannotBeReadFailsThePackWithItsReason) {
+  const fs::path in = Path("in");
+  fs::create_directories(in);
+  WriteText(in / "a.txt", "a");
+  WriteText(in / "memory", "");
+  // A process's memory bound over a regular file: it opens, and a read from its start fails
+  // (with EIO while the process lives, ESRCH once it has ended).
+  if (::mount("/proc/self/mem", (in / "memory").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind a file here: " << std::strerror(errno);
+  }
+  const RunResult run = RunPkg({"pack", in.string(), "-o", Path("out.pkg").string()});
+  ::umount2((in / "memory").c_str(), MNT_DETACH);
+  EXPECT_EQ(run.exitStatus, 1);
+  const std::string prefix = "korvane-pkg: pack: cannot read " + (in / "memory").string() + ": ";
+  EXPECT_TRUE(run.stderrText == prefix + "Input/output error\n" ||
+              run.stderrText == prefix + "No such process\n")
+      << run.stderrText;
+  EXPECT_FALSE(fs::exists(Path("out.pkg")));
 }
 
 TEST_F(PkgFiles, ExtractStopsBeforeWritingAtANameThatDiffersOnlyInCase) {
