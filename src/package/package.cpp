@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/input_file.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ class DirectoryReader {
 };
 
 std::string EntryLabel(const Package* package, int32_t i) {
-  return "entry " + std::to_string(i) + " (\"" + package->entryNames[i] + "\")";
+  const std::string_view name(package->entryNames[i], package->entryNameLength[i]);
+  return "entry " + std::to_string(i) + " (\"" + platform::Printable(name) + "\")";
 }
 
 std::string ReadDirectory(Package* package, DirectoryReader& in) {
