@@ -34,7 +34,8 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-// The mode a plain fopen would have given, since mkstemp makes the file private.
+// The mode a plain fopen would have given, since mkstemp makes the file private. The mask is
+// read by setting it, for the instant between two calls; no other thread of ours makes files.
 mode_t CreatedMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
