@@ -4,6 +4,7 @@
 // them, are refused; a missing folder and a full disk are reported with the path and exit
 // status.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/game_package.h"
@@ -134,6 +137,38 @@ class OutputFiles : public testing::Test {
          [](const fs::path& target) {
            Sandbox sandbox;
            return sandbox.Run("wait 1000\n", {"--audio-out", target.string()});
+         }},
+        {"korvane --record (in the window)", 2, false,
+         [](const fs::path& target) {
+           Sandbox sandbox;
+           korvane_test::RunOptions options;
+           options.timeout = std::chrono::seconds(60);
+           options.environment = {{"SDL_VIDEODRIVER", "dummy"},
+                                  {"SDL_AUDIODRIVER", "dummy"},
+                                  {"XDG_RUNTIME_DIR", sandbox.Root()}};
+           // A window that opened is asked to end, as a desktop asks, once it is well started
+           // (listening for a second copy, and a while after); one that refused its output has
+           // ended by itself.
+           std::atomic<bool> ended = false;
+           std::thread closer;
+           const std::string socket = sandbox.Root() + "/korvane.sock";
+           options.started = [&](int pid) {
+             closer = std::thread([pid, socket, &ended] {
+               const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+               while (!ended && !fs::exists(socket) && std::chrono::steady_clock::now() < deadline) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+               }
+               for (int i = 0; i < 25 && !ended; ++i) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+               }
+               if (!ended) ::kill(pid, SIGTERM);
+             });
+           };
+           RunResult run = korvane_test::RunProgram(
+               {"--settings", sandbox.SettingsDir(), "--record", target.string()}, options);
+           ended = true;
+           closer.join();
+           return run;
          }},
         {"korvane shot", 2, true,
          [](const fs::path& target) {
