@@ -102,6 +102,7 @@ TEST_F(KorvanePkg, PackListAndExtractRoundTripAFolder) {
   PkgRun pack = Pkg({"pack", in.string(), "-o", package});
   ASSERT_EQ(pack.status, 0) << pack.err;
   EXPECT_EQ(pack.err, "korvane-pkg: pack: skipped \"a folder is not an entry\": a folder\n");
+  EXPECT_FALSE(fs::exists(package + ".partial"));
 
   PkgRun list = Pkg({"list", package});
   ASSERT_EQ(list.status, 0) << list.err;
