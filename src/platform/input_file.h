@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every file the programs read from outside comes in through these: a read is bounded, so that
 // /dev/zero or a huge file cannot take all memory; a read error is a message, never an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every file the programs write goes through OutputFile: the bytes go to a new temporary file
 // beside the target (made with mkstemp, so nothing planted at a guessable name is followed or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Names and words from outside (entry names, paths, script words) as the programs print them:
 // control bytes (below 0x20, and 0x7F) and the backslash escaped as \xHH and \\, so that a name

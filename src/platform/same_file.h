@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An output that is the same file as an input, or as another output, would destroy what the
 // program is about to read or has just written. Files are the same when they share a device

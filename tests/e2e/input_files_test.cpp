@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game reads from outside never aborts it: a script that is a folder, endless, huge
 // or unreadable is refused with its path and exit status 2; a line with a NUL byte is named;
 // a word in a message is cut and escaped; a FIFO given as the package does not block.

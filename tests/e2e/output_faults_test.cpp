@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No output fails silently: a write error on standard output, a recording that would pass what
 // a WAV file can hold, or a recording that cannot be opened ends the run with its message and
 // exit status 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every file the programs write, against every kind of thing that can stand at its path: each
 // writer either puts a whole new file in place or says why not and leaves the disk as it was.
 // Links at the target are replaced, never followed; folders, FIFOs and devices, and links to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An output that is the same file as an input, or as another output, is refused before anything
 // is opened for writing, however the two paths are spelt: the input keeps every byte, and no
 // temporary file is left beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file helpers every writer and reader of the programs goes through: what the programs'
 // own tables cannot reach from outside (a header patched after the data, the last byte of a
 // bound, a read error, two spellings of one file, escaped names).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whole files as text, for tests that set up and inspect what the programs read and write.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvane-pkg on the files a folder or a package can hold: only regular files are packed and
 // each other item is named; names the game could not tell apart, or that would rewrite a
 // terminal, are refused or escaped; sizes are judged before anything is read or decoded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `korvane-pkg check FILE`: every entry the game asks for, decoded as the game would need it.
 // Pictures must have exactly the size the game asks for, and one that has is decoded in full with
 // libpng and libjpeg (what the game's decoder uses), within the game decoder's bounds; masks the

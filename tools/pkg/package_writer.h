@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes the game's data package: a directory of named entries followed by their records.
 // On the platform layer alone, so tests of any subsystem can build packages with it.
