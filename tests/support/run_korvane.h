@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace korvane_test {
 
 // One `state` line: the flat JSON object, its values kept as text.
@@ -53,7 +55,6 @@ RunResult RunPkg(const std::vector<std::string>& args, const RunOptions& options
 class Sandbox {
  public:
   Sandbox();
-  ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
@@ -67,7 +68,8 @@ class Sandbox {
                 const RunOptions& options = {});
 
  private:
-  std::string root_;
+  TempFolder temp_;
+  std::string root_ = temp_.Path();
   int runs_ = 0;
 };
 

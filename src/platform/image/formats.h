@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The two picture formats the decoder reads. Each gives a bitmap of exactly width x height,
+// or none for data it cannot read; neither ever stops the program.
+#include <cstdint>
+#include <memory>
+
+#include "platform/image/bitmap.h"
+#include "platform/image/byte_source.h"
+
+namespace platform {
+
+// The decoder's bounds, which korvane-pkg check applies too. A PNG declaring a larger side is
+// refused before a row is read.
+constexpr uint32_t kLargestPngSide = 8192;
+// libjpeg's own buffers are bounded so that a picture claiming a huge size is refused instead
+// of taking the machine's memory (a progressive picture keeps all its coefficients).
+constexpr long kJpegMemoryLimit = 16L * 1024 * 1024;
+
+bool LooksLikeJpeg(ByteSource::Span signature);
+bool LooksLikePng(ByteSource::Span signature);
+
+std::unique_ptr<Bitmap> DecodeJpeg(ByteSource& source, uint32_t width, uint32_t height);
+std::unique_ptr<Bitmap> DecodePng(ByteSource& source, uint32_t width, uint32_t height);
+
+}  // namespace platform
