@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "support/files.h"
 #include "support/run_korvane.h"
-#include "support/text_files.h"
 
 namespace {
 

@@ -25,9 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
-#include "support/text_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
-#include "support/text_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/output_file.h"
 #include "platform/printable.h"
 #include "platform/same_file.h"
-#include "support/game_package.h"
-#include "support/text_files.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "pkg/package_writer.h"
+#include "support/files.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
-#include "support/text_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
