@@ -150,9 +150,12 @@ int SdlWindow::RunMessageLoop() {
   // The time spent opening the window is not the game's: it goes on from its first tick.
   clock_.Hold();
   PaintPending();
+  // A wait that timed out has just found the queue empty; asking again at once would only
+  // read the X connection once more for nothing.
+  bool queueEmpty = false;
   while (Live()) {
     SDL_Event event;
-    while (Live() && SDL_PollEvent(&event)) HandleEvent(event);
+    while (!queueEmpty && Live() && SDL_PollEvent(&event)) HandleEvent(event);
     if (!Live()) break;
     if (instance_.TakeRaiseRequest()) {
       SDL_RestoreWindow(window_);
@@ -163,7 +166,8 @@ int SdlWindow::RunMessageLoop() {
     RestoreTitleWhenDue(now);
     uint64_t wait = std::min(clock_.MsUntilNextDue(now).value_or(kLongestWaitMs), kLongestWaitMs);
     if (titleRestoreAt_ != 0) wait = std::min(wait, titleRestoreAt_ - now);
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) HandleEvent(event);
+    queueEmpty = SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 0;
+    if (!queueEmpty) HandleEvent(event);
   }
   return quitCode_;
 }
