@@ -31,6 +31,7 @@ bool SdlDisplay::Open() {
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   suspended_ = false;
   uploaded_ = false;
+  textureBehind_ = false;
   return true;
 }
 
@@ -51,8 +52,43 @@ void SdlDisplay::EndDraw() {
   if (texture_ == nullptr) return;
   const Rows rows = ChangedRows();
   if (rows.count == 0) return;  // the window shows this already
+  if (DrawRowsIntoWindow(rows)) return;
   Upload(rows);
   PresentRows(rows);
+}
+
+bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
+  if (!keepsPicture_ || !wide_ || !uploaded_) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.Handle());
+  if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+  const FrameRect rect = LetterboxRect(surface->w, surface->h);
+  const int scale = rect.w / kFrameWidth;
+  if (scale < 1 || rect.w != scale * kFrameWidth || rect.h != scale * kFrameHeight) return false;
+  // The renderer draws into the same memory; what it still has queued goes first.
+  if (SDL_RenderFlush(window_.Renderer()) != 0) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const size_t rowBytes = static_cast<size_t>(rect.w) * sizeof(uint32_t);
+  for (int y = rows.first; y < rows.first + rows.count; ++y) {
+    auto* top = static_cast<uint8_t*>(surface->pixels) +
+                static_cast<size_t>(rect.y + y * scale) * surface->pitch + rect.x * 4;
+    auto* out = reinterpret_cast<uint32_t*>(top);
+    const uint16_t* in = &pixels_[static_cast<size_t>(y) * kFrameWidth];
+    for (int x = 0; x < kFrameWidth; ++x) {
+      const uint16_t p = in[x];
+      const uint32_t wide =
+          widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
+      for (int k = 0; k < scale; ++k) out[x * scale + k] = wide;
+    }
+    for (int k = 1; k < scale; ++k) std::memcpy(top + k * surface->pitch, top, rowBytes);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const SDL_Rect band{rect.x, rect.y + rows.first * scale, rect.w, rows.count * scale};
+  if (SDL_UpdateWindowSurfaceRects(window_.Handle(), &band, 1) != 0) return false;
+  const size_t at = static_cast<size_t>(rows.first) * kFrameWidth;
+  std::copy_n(&pixels_[at], static_cast<size_t>(rows.count) * kFrameWidth, &uploadedPixels_[at]);
+  textureBehind_ = true;
+  ++presentCount_;
+  return true;
 }
 
 SdlDisplay::Rows SdlDisplay::ChangedRows() const {
@@ -130,6 +166,10 @@ void SdlDisplay::PresentRows(Rows rows) {
 bool SdlDisplay::Render() {
   SDL_Renderer* renderer = window_.Renderer();
   if (texture_ == nullptr || renderer == nullptr) return false;
+  if (textureBehind_) {
+    Upload({0, kFrameHeight});
+    textureBehind_ = false;
+  }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   const FrameRect rect = LetterboxRect(width, height);
