@@ -60,7 +60,7 @@ bool Resampler::Start(uint32_t sourceWidth, uint32_t sourceHeight, Bitmap* targe
   outHeight_ = static_cast<uint32_t>(target->height);
   nextIn_ = 0;
   nextOut_ = 0;
-  if (inWidth_ == outWidth_ && inHeight_ == outHeight_) return true;  // rows are copied as they are
+  if (inWidth_ == outWidth_ && inHeight_ == outHeight_) return true;  // rows are copied
   try {
     PlanAxis(inWidth_, outWidth_, &columns_, &columnWeights_);
     PlanAxis(inHeight_, outHeight_, &rows_, &rowWeights_);

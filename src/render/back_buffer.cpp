@@ -30,7 +30,8 @@ uint64_t LoadMarks(const uint8_t* marks) {
 
 // The first column from x on whose mark is set, or end. Rows are mostly unmarked or marked in
 // long runs (the sprites' rectangles), so whole words are skipped eight, then four at a time.
-uint32_t NextMarked(const uint8_t* marks, uint32_t x, uint32_t end) {
+[[gnu::always_inline]] inline uint32_t NextMarked(const uint8_t* marks, uint32_t x,
+                                                  uint32_t end) {
   for (; x + 8 * kWord <= end; x += 8 * kWord) {
     const uint8_t* m = marks + x;
     if ((LoadMarks(m) | LoadMarks(m + kWord) | LoadMarks(m + 2 * kWord) |
