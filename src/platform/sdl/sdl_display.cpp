@@ -13,6 +13,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kRowBytes = kFrameWidth * 2;
+static_assert(kFrameWidth % 8 == 0, "rows are compared in groups of eight pixels");
 
 }  // namespace
 
@@ -67,19 +68,31 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
   // The renderer draws into the same memory; what it still has queued goes first.
   if (SDL_RenderFlush(window_.Renderer()) != 0) return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const size_t rowBytes = static_cast<size_t>(rect.w) * sizeof(uint32_t);
+  // Within the band only the groups of eight pixels that changed are widened again: the
+  // window's memory still holds the rest.
+  constexpr int kGroup = 8;
+  const size_t groupBytes = static_cast<size_t>(kGroup * scale) * sizeof(uint32_t);
   for (int y = rows.first; y < rows.first + rows.count; ++y) {
     auto* top = static_cast<uint8_t*>(surface->pixels) +
                 static_cast<size_t>(rect.y + y * scale) * surface->pitch + rect.x * 4;
-    auto* out = reinterpret_cast<uint32_t*>(top);
-    const uint16_t* in = &pixels_[static_cast<size_t>(y) * kFrameWidth];
-    for (int x = 0; x < kFrameWidth; ++x) {
-      const uint16_t p = in[x];
-      const uint32_t wide =
-          widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
-      for (int k = 0; k < scale; ++k) out[x * scale + k] = wide;
+    const size_t at = static_cast<size_t>(y) * kFrameWidth;
+    for (int x = 0; x < kFrameWidth; x += kGroup) {
+      const uint16_t* in = &pixels_[at + x];
+      if (std::memcmp(in, &uploadedPixels_[at + x], kGroup * sizeof(uint16_t)) == 0) continue;
+      auto* out = reinterpret_cast<uint32_t*>(top) + x * scale;
+      for (int i = 0; i < kGroup; ++i) {
+        const uint16_t p = in[i];
+        const uint32_t wide =
+            widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
+        if (scale == 2) {
+          out[2 * i] = wide;
+          out[2 * i + 1] = wide;
+        } else {
+          for (int k = 0; k < scale; ++k) out[i * scale + k] = wide;
+        }
+      }
+      for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch / 4, out, groupBytes);
     }
-    for (int k = 1; k < scale; ++k) std::memcpy(top + k * surface->pitch, top, rowBytes);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const SDL_Rect band{rect.x, rect.y + rows.first * scale, rect.w, rows.count * scale};

@@ -1,7 +1,8 @@
 #pragma once
-// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, whose changed rows are
-// uploaded to a streaming texture and shown whole-number scaled between black bars at the
-// end-draw that changed them.
+// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, shown whole-number scaled
+// between black bars at the end-draw that changed it. Where SDL's software renderer draws into
+// the window's own memory, the changed pixels are widened and scaled straight into it;
+// otherwise the changed rows are uploaded to a streaming texture and copied by the renderer.
 #include <array>
 #include <cstdint>
 #include <string>
