@@ -17,7 +17,7 @@
 namespace platform::sdl {
 namespace {
 
-// The loop also looks for a later copy's request to come to the front this often.
+// The loop looks for a later copy's request to come to the front this often, and no more.
 constexpr uint64_t kLongestWaitMs = 250;
 
 }  // namespace
@@ -153,13 +153,17 @@ int SdlWindow::RunMessageLoop() {
   // A wait that timed out has just found the queue empty; asking again at once would only
   // read the X connection once more for nothing.
   bool queueEmpty = false;
+  uint64_t raiseCheckAt = 0;
   while (Live()) {
     SDL_Event event;
     while (!queueEmpty && Live() && SDL_PollEvent(&event)) HandleEvent(event);
     if (!Live()) break;
-    if (instance_.TakeRaiseRequest()) {
-      SDL_RestoreWindow(window_);
-      SDL_RaiseWindow(window_);
+    if (const uint64_t realNow = LoopClock::RealNowMs(); realNow >= raiseCheckAt) {
+      raiseCheckAt = realNow + kLongestWaitMs;
+      if (instance_.TakeRaiseRequest()) {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+      }
     }
     if (!clock_.CatchUp()) break;
     const uint64_t now = LoopClock::RealNowMs();
