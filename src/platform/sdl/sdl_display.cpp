@@ -68,8 +68,8 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
   // The renderer draws into the same memory; what it still has queued goes first.
   if (SDL_RenderFlush(window_.Renderer()) != 0) return false;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  // Within the band only the groups of eight pixels that changed are widened again: the
-  // window's memory still holds the rest.
+  // Within the band only the groups of eight pixels that changed are widened again (and noted
+  // as shown): the window's memory still holds the rest.
   constexpr int kGroup = 8;
   const size_t groupBytes = static_cast<size_t>(kGroup * scale) * sizeof(uint32_t);
   for (int y = rows.first; y < rows.first + rows.count; ++y) {
@@ -78,7 +78,11 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
     const size_t at = static_cast<size_t>(y) * kFrameWidth;
     for (int x = 0; x < kFrameWidth; x += kGroup) {
       const uint16_t* in = &pixels_[at + x];
-      if (std::memcmp(in, &uploadedPixels_[at + x], kGroup * sizeof(uint16_t)) == 0) continue;
+      uint64_t now[2], shown[2];
+      std::memcpy(now, in, sizeof now);
+      std::memcpy(shown, &uploadedPixels_[at + x], sizeof shown);
+      if (now[0] == shown[0] && now[1] == shown[1]) continue;
+      std::memcpy(&uploadedPixels_[at + x], now, sizeof now);
       auto* out = reinterpret_cast<uint32_t*>(top) + x * scale;
       for (int i = 0; i < kGroup; ++i) {
         const uint16_t p = in[i];
@@ -96,10 +100,9 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   const SDL_Rect band{rect.x, rect.y + rows.first * scale, rect.w, rows.count * scale};
-  if (SDL_UpdateWindowSurfaceRects(window_.Handle(), &band, 1) != 0) return false;
-  const size_t at = static_cast<size_t>(rows.first) * kFrameWidth;
-  std::copy_n(&pixels_[at], static_cast<size_t>(rows.count) * kFrameWidth, &uploadedPixels_[at]);
   textureBehind_ = true;
+  // Not sent: the renderer redraws the band from the texture instead.
+  if (SDL_UpdateWindowSurfaceRects(window_.Handle(), &band, 1) != 0) return false;
   ++presentCount_;
   return true;
 }
