@@ -84,16 +84,21 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
       if (now[0] == shown[0] && now[1] == shown[1]) continue;
       std::memcpy(&uploadedPixels_[at + x], now, sizeof now);
       auto* out = reinterpret_cast<uint32_t*>(top) + x * scale;
-      for (int i = 0; i < kGroup; ++i) {
-        const uint16_t p = in[i];
-        const uint32_t wide =
-            widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
-        if (scale == 2) {
-          out[2 * i] = wide;
-          out[2 * i + 1] = wide;
-        } else {
-          for (int k = 0; k < scale; ++k) out[i * scale + k] = wide;
+      const auto widen = [this](uint16_t p) {
+        return widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
+      };
+      if (scale == 2) {
+        // The window's usual scale: both output rows written here, with no copy call a group.
+        uint32_t* below = out + surface->pitch / 4;
+        for (int i = 0; i < kGroup; ++i) {
+          const uint32_t wide = widen(in[i]);
+          out[2 * i] = out[2 * i + 1] = below[2 * i] = below[2 * i + 1] = wide;
         }
+        continue;
+      }
+      for (int i = 0; i < kGroup; ++i) {
+        const uint32_t wide = widen(in[i]);
+        for (int k = 0; k < scale; ++k) out[i * scale + k] = wide;
       }
       for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch / 4, out, groupBytes);
     }
