@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display on SDL: our own persistent 240 x 320 5-6-5 buffer, shown whole-number scaled
 // between black bars at the end-draw that changed it. Where SDL's software renderer draws into
