@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The changed-pixel present over real frames of the game: the selection screen, a round and its
 // win. The game plays with display memory away, so that each present it makes leaves its marks;
 // after every action the test's own walk, pixel by pixel through the pitches, works out where
