@@ -159,7 +159,7 @@ int SdlWindow::RunMessageLoop() {
     SDL_Event event;
     while (!queueEmpty && Live() && SDL_PollEvent(&event)) HandleEvent(event);
     if (!Live()) break;
-    if (const uint64_t realNow = LoopClock::RealNowMs(); realNow >= raiseCheckAt) {
+    if (const uint64_t realNow = virtual_time::LoopClock::RealNowMs(); realNow >= raiseCheckAt) {
       raiseCheckAt = realNow + kLongestWaitMs;
       if (instance_.TakeRaiseRequest()) {
         SDL_RestoreWindow(window_);
