@@ -292,6 +292,8 @@
     const shots = module.FS.analyzePath("/shots").exists ? module.FS.readdir("/shots") : [];
     for (const name of shots) {
       if (!name.endsWith(".png")) continue;
+      // The in-memory file system enforces the mode the program gave its file: made readable.
+      module.FS.chmod(`/shots/${name}`, 0o644);
       korvane.shots[name.slice(0, -4)] = bytesToDataUrl(module.FS.readFile(`/shots/${name}`));
     }
     korvane.done = true;

@@ -4,7 +4,6 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <memory>
 
 namespace platform {
@@ -14,21 +13,26 @@ void PngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWriteWarning(png_structp, png_const_charp) {}
 
 struct PngWriter {
-  std::FILE* file = nullptr;
+  std::vector<uint8_t>* bytes = nullptr;
   png_structp png = nullptr;
   png_infop info = nullptr;
   ~PngWriter() {
     if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (file != nullptr) std::fclose(file);
   }
 };
 
-// Kept apart from WriteRgbPng so that nothing with a destructor lives in the frame setjmp
+void AppendPng(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+void FlushPng(png_structp) {}
+
+// Kept apart from EncodeRgbPng so that nothing with a destructor lives in the frame setjmp
 // guards.
 bool WriteRows(PngWriter* writer, uint32_t width, uint32_t height,
                const std::vector<png_bytep>* rows) {
   if (setjmp(png_jmpbuf(writer->png))) return false;
-  png_init_io(writer->png, writer->file);
+  png_set_write_fn(writer->png, writer->bytes, AppendPng, FlushPng);
   png_set_IHDR(writer->png, writer->info, width, height, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(writer->png, writer->info);
@@ -39,26 +43,22 @@ bool WriteRows(PngWriter* writer, uint32_t width, uint32_t height,
 
 }  // namespace
 
-bool WriteRgbPng(const std::string& path, uint32_t width, uint32_t height,
-                 const std::vector<uint8_t>& rgb) {
-  if (rgb.size() != size_t{width} * height * 3) return false;
+bool EncodeRgbPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb,
+                  std::vector<uint8_t>* png) {
+  if (width == 0 || height == 0 || rgb.size() != size_t{width} * height * 3) return false;
   std::vector<png_bytep> rows(height);
   for (uint32_t y = 0; y < height; ++y) {
     rows[y] = const_cast<png_bytep>(rgb.data() + size_t{y} * width * 3);
   }
+  png->clear();
   auto writer = std::make_unique<PngWriter>();
-  writer->file = std::fopen(path.c_str(), "wb");
-  if (writer->file == nullptr) return false;
+  writer->bytes = png;
   writer->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteError,
                                         PngWriteWarning);
   if (writer->png == nullptr) return false;
   writer->info = png_create_info_struct(writer->png);
   if (writer->info == nullptr) return false;
-  if (!WriteRows(writer.get(), width, height, &rows)) return false;
-  const bool flushed = std::fflush(writer->file) == 0;
-  const bool closed = std::fclose(writer->file) == 0;
-  writer->file = nullptr;
-  return flushed && closed;
+  return WriteRows(writer.get(), width, height, &rows);
 }
 
 }  // namespace platform

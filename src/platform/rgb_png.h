@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Writes 8-bit RGB rows, top row first, as a PNG file; false when the file cannot be written.
+// 8-bit RGB rows, top row first, encoded as a PNG in memory; false when it cannot be made.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace platform {
 
-bool WriteRgbPng(const std::string& path, uint32_t width, uint32_t height,
-                 const std::vector<uint8_t>& rgb);
+bool EncodeRgbPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb,
+                  std::vector<uint8_t>* png);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/output_file.h"
 #include "platform/settings_text.h"
 
 namespace platform {
@@ -41,13 +42,6 @@ uint32_t ErrorFor(int error) {
     default:
       return kSettingsWriteFault;
   }
-}
-
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is durable once the folder is; a failure here loses nothing written
-  ::close(fd);
 }
 
 }  // namespace
@@ -97,34 +91,16 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
   if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
     return kSettingsInvalidParameter;
   }
-  const uint32_t value = DwordFromBytes(data);
-  const std::string line = DwordLine(value);
+  const std::string line = DwordLine(DwordFromBytes(data));
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
-  std::string temporary = key->folder + "/." + name + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return ErrorFor(errno);
-  bool ok = ::write(fd, line.data(), kDwordLineLength) == static_cast<ssize_t>(kDwordLineLength);
-  int error = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
+  OutputFile file;
+  std::string fault = file.Open(key->folder + "/" + name);
+  if (fault.empty()) {
+    file.Write(line);
+    fault = file.Close();
   }
-  ::fchmod(fd, 0644);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  const std::string target = key->folder + "/" + name;
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return ErrorFor(error);
-  }
-  SyncFolder(key->folder);
+  if (!fault.empty()) return ErrorFor(file.FaultErrno());
   return kSettingsOk;
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/output_file.h"
+#include "platform/printable.h"
 #include "platform/rgb_png.h"
 
 namespace platform::headless {
@@ -89,10 +91,11 @@ void HeadlessDisplay::SetPixel(uint32_t x, uint32_t y, uint16_t value) {
 
 void HeadlessDisplay::Fill(uint16_t value) { std::fill(memory_.begin(), memory_.end(), value); }
 
-bool HeadlessDisplay::WritePng(const std::string& path) const {
+std::string HeadlessDisplay::WritePng(const std::string& path) const {
   const uint32_t width = layout_.width;
   const uint32_t height = layout_.height;
-  if (width == 0 || height == 0) return false;
+  const std::string unmade = "cannot write " + Printable(path) + ": the picture cannot be made";
+  if (width == 0 || height == 0) return unmade;
   const bool is565 = (layout_.formatFlags & kFormat565) != 0;
 
   std::vector<uint8_t> pixels(size_t{width} * height * 3);
@@ -111,7 +114,9 @@ bool HeadlessDisplay::WritePng(const std::string& path) const {
     }
   }
 
-  return WriteRgbPng(path, width, height, pixels);
+  std::vector<uint8_t> png;
+  if (!EncodeRgbPng(width, height, pixels, &png)) return unmade;
+  return WriteFileSafely(path, png.data(), png.size());
 }
 
 }  // namespace platform::headless

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The headless run's pictures in the browser, through stb_image_write (no libpng here).
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -10,11 +11,22 @@
 #include "platform/rgb_png.h"
 
 namespace platform {
+namespace {
 
-bool WriteRgbPng(const std::string& path, uint32_t width, uint32_t height,
-                 const std::vector<uint8_t>& rgb) {
+void Append(void* context, void* data, int size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+  const auto* from = static_cast<const uint8_t*>(data);
+  bytes->insert(bytes->end(), from, from + size);
+}
+
+}  // namespace
+
+bool EncodeRgbPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb,
+                  std::vector<uint8_t>* png) {
   if (width == 0 || height == 0 || rgb.size() != size_t{width} * height * 3) return false;
-  return stbi_write_png(path.c_str(), int(width), int(height), 3, rgb.data(), int(width) * 3) != 0;
+  png->clear();
+  return stbi_write_png_to_func(Append, png, int(width), int(height), 3, rgb.data(),
+                                int(width) * 3) != 0;
 }
 
 }  // namespace platform
