@@ -80,6 +80,38 @@ TEST_F(ShellTest, AMissingFirstLogoCountsAsFaded) {
             0);
 }
 
+// Every note clip of the intro tune, missing from the package or with a "data" chunk that
+// claims more than its entry holds: the tune stops at the note it cannot play, and the logos
+// still give way to the selection screen.
+TEST_F(ShellTest, ANoteThatCannotSoundStillLetsTheLogosEnd) {
+  const char* const clips[] = {"C2.WAV", "D2.WAV", "E2.WAV", "F2.WAV",
+                               "G2.WAV", "A2.WAV", "B2.WAV", "C3.WAV"};
+  for (const char* clip : clips) {
+    for (const bool missing : {true, false}) {
+      SCOPED_TRACE(std::string(clip) + (missing ? " missing" : " damaged"));
+      ResetGame();
+      audio::audioOut = audio::AudioOut{};
+      Entries() = korvane_test::GamePackageEntries();
+      if (missing) {
+        Entries() = korvane_test::Without(Entries(), clip);
+      } else {
+        for (auto& entry : Entries()) {
+          if (entry.name != clip) continue;
+          // The data chunk's size field follows the 12-byte RIFF head and the 24-byte fmt chunk.
+          entry.bytes[40 + 1] = 0x10;
+        }
+      }
+      EXPECT_EQ(Run([](HeadlessBackend& backend) {
+                  WaitForSelectionScreen(backend);
+                  EXPECT_EQ(app::shellState.logosDone, 1);
+                  EXPECT_EQ(app::shellState.currentTimerId, app::kFrameTimerId);
+                  EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
+                }),
+                0);
+    }
+  }
+}
+
 TEST_F(ShellTest, TheStartUpOpensTheSoundsAndStartsTheIntroTune) {
   Run([](HeadlessBackend& backend) {
     EXPECT_EQ(app::BananaSound->loaded, 1);
