@@ -112,6 +112,30 @@ TEST_F(ShellTest, ANoteThatCannotSoundStillLetsTheLogosEnd) {
   }
 }
 
+// A paint in the last fade period of the wait starts the fade timer again beside the wait
+// timer; its tick comes after the logos have gone and must leave the frame timer in charge, so
+// that a focus loss still stops the game.
+TEST_F(ShellTest, AFadeTickAfterTheLogosChangesNothing) {
+  EXPECT_EQ(Run([](HeadlessBackend& backend) {
+              backend.Wait(4560);
+              ASSERT_EQ(app::shellState.logosDone, 0);
+              GainFocus(backend);
+              EXPECT_TRUE(backend.Timers().IsRunning(app::kLogoFadeTimerId));
+              backend.Wait(100);
+              ASSERT_EQ(app::shellState.logosDone, 1);
+              EXPECT_EQ(app::shellState.currentTimerId, app::kFrameTimerId);
+              EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoFadeTimerId));
+              EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoWaitTimerId));
+              LoseFocus(backend);
+              const uint64_t steps = app::shellState.frameTimerCalls;
+              backend.Wait(2000);
+              EXPECT_EQ(app::shellState.frameTimerCalls, steps) << "the game stopped";
+              EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoWaitTimerId));
+              EXPECT_EQ(backend.WaveOut().QueuedBuffers(), 0u) << "and its tune with it";
+            }),
+            0);
+}
+
 TEST_F(ShellTest, TheStartUpOpensTheSoundsAndStartsTheIntroTune) {
   Run([](HeadlessBackend& backend) {
     EXPECT_EQ(app::BananaSound->loaded, 1);
