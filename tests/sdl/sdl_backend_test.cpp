@@ -201,6 +201,38 @@ TEST_F(SdlBackendTest, TheLeftButtonIsThePenInFramePixelsAndMovesCountOnlyWhileP
   EXPECT_EQ(Unpainted(), expected);
 }
 
+// A pen-down on a black bar is not the game's, nor is what follows it until the pen is up; a
+// pen that went down on the picture keeps going to the nearest edge pixel.
+TEST_F(SdlBackendTest, APenDownOnTheBarsIsIgnored) {
+  auto& window = backend->Window();
+  SDL_SetWindowSize(window.Handle(), 500, 700);  // 2x with bars of 10 and 30
+  SDL_PumpEvents();
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 300));  // left bar
+  window.HandleEvent(Motion(100, 300));
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 100, 300));
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 250, 20));  // top bar
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 250, 20));
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = 0.99f;  // the right bar
+  finger.tfinger.y = 0.5f;
+  window.HandleEvent(finger);
+  finger.type = SDL_FINGERUP;
+  window.HandleEvent(finger);
+  EXPECT_TRUE(Unpainted().empty());
+
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 30));  // frame (0, 0)
+  window.HandleEvent(Motion(495, 20));                           // into the bars: clamped
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 2, 690));
+  const std::vector<Message> expected = {
+      {p::kMsgLButtonDown, p::kKeyLButton, p::PointParam(0, 0)},
+      {p::kMsgMouseMove, p::kKeyLButton, p::PointParam(239, 0)},
+      {p::kMsgLButtonUp, 0, p::PointParam(0, 319)},
+  };
+  EXPECT_EQ(Unpainted(), expected);
+}
+
 TEST_F(SdlBackendTest, AFingerIsThePenAndTheMouseSDLMakesOfItIsIgnored) {
   auto& window = backend->Window();
   SDL_Event finger{};

@@ -220,15 +220,25 @@ void SdlWindow::Deliver(const Input& input) {
   PaintPending();
 }
 
-void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
-  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
-    outputWidth = windowWidth;
-    outputHeight = windowHeight;
+SdlWindow::Sizes SdlWindow::CurrentSizes() const {
+  Sizes sizes;
+  SDL_GetWindowSize(window_, &sizes.windowWidth, &sizes.windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_, &sizes.outputWidth, &sizes.outputHeight) != 0) {
+    sizes.outputWidth = sizes.windowWidth;
+    sizes.outputHeight = sizes.windowHeight;
   }
+  return sizes;
+}
+
+bool SdlWindow::OnPicture(double x, double y) const {
+  const Sizes s = CurrentSizes();
+  return OnFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
+}
+
+void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
+  const Sizes s = CurrentSizes();
   const FramePoint point =
-      WindowToFrame(x, y, windowWidth, windowHeight, outputWidth, outputHeight);
+      WindowToFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
   Deliver({kind, point.x, point.y});
 }
 
@@ -273,7 +283,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-          pen_ != Pen::kUp) {
+          pen_ != Pen::kUp || !OnPicture(event.button.x, event.button.y)) {
         break;
       }
       pen_ = Pen::kMouse;
@@ -297,7 +307,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       // Finger positions are fractions of the window.
       SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
       const double x = event.tfinger.x * windowWidth, y = event.tfinger.y * windowHeight;
-      if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp) {
+      if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp && OnPicture(x, y)) {
         pen_ = Pen::kFinger;
         finger_ = event.tfinger.fingerId;
         PenAt(Input::Kind::kDown, x, y);

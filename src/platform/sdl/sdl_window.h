@@ -100,6 +100,12 @@ class SdlWindow : public Window {
   void ShowAgain();
   void ToggleFullscreen();
   // A pen input at a point in window units.
+  struct Sizes {
+    int windowWidth = 0, windowHeight = 0;  // in the units of the window's events
+    int outputWidth = 0, outputHeight = 0;  // in pixels
+  };
+  Sizes CurrentSizes() const;
+  bool OnPicture(double x, double y) const;
   void PenAt(Input::Kind kind, double x, double y);
 
   LoopClock& clock_;
