@@ -109,3 +109,57 @@ TEST_F(FlowTest, AMatchWonAtEasyIsReadBackByTheNextMatch) {
 
 }  // namespace
 }  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+// What the store holds at the next new match after an unlock it could not keep, and what that
+// match then offers and stores.
+TEST_F(FlowTest, AnUnlockTheStoreLostStaysOfferedAndIsWrittenAgain) {
+  const struct {
+    const char* what;
+    const char* held;  // the value file's text, or nullptr for none
+    int32_t offered;
+    uint32_t stored;
+  } cases[] = {
+      {"the old value", "dword:00000001\n", 2, 2},
+      {"a damaged value", "dword:zz\n", 2, 2},
+      {"no value", nullptr, 2, 2},
+      {"a higher value written meanwhile", "dword:00000003\n", 3, 3},
+  };
+  const std::filesystem::path key =
+      std::filesystem::path(SettingsFolder()) / "SOFTWARE" / "Orrinworks" / "Korvane";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    matchState = {};
+    std::filesystem::remove_all(SettingsFolder());
+    StartMatch(game::kEasy);
+    std::filesystem::remove_all(key);
+    std::ofstream(key.string()) << "not a key";
+    matchState.scoreOne = 2;
+    game::CheckOutcome(7, 0, 7);
+    ASSERT_EQ(matchState.mediumJustUnlocked, 1);
+    // The store comes back, holding what the failed write left.
+    std::filesystem::remove(key);
+    std::filesystem::create_directory(key);
+    if (c.held != nullptr) std::ofstream((key / "CurrentLevel").string()) << c.held;
+    game::NewMatch();
+    EXPECT_EQ(matchState.unlockedLevel, c.offered);
+    EXPECT_EQ(StoredLevel(), c.stored);
+    game::NewMatch();
+    EXPECT_EQ(matchState.unlockedLevel, c.offered) << "and the match after it";
+  }
+}
+
+TEST_F(FlowTest, AValueDamagedDuringTheSessionIsRepairedWithTheLevelHeld) {
+  ASSERT_EQ(app::WriteSetting("CurrentLevel", 2), 0u);
+  game::NewMatch();
+  ASSERT_EQ(matchState.unlockedLevel, 2);
+  std::ofstream(SettingsFolder() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel") << "dword:2";
+  game::NewMatch();
+  EXPECT_EQ(matchState.unlockedLevel, 2);
+  EXPECT_EQ(StoredLevel(), 2u);
+}
+
+}  // namespace
+}  // namespace flow_test
