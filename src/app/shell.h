@@ -3,6 +3,7 @@
 // the one-time start-up and the close.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "audio/sound.h"
 #include "audio/tune.h"
@@ -33,6 +34,9 @@ void FrameTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t t
 void LogoTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t time);
 // Closes the program from anywhere: the close button, a fatal start-up or loading error.
 void CloseApplication();
+// After a fatal problem's message box: one line on standard error naming the file or entry and
+// the reason (none when empty, for a backend that has said it already), and exit status 1.
+void ReportFailure(const std::string& line);
 // Run by NewMatch while the game is not yet running; false when it closed the program.
 bool RunStartUpBlock();
 // 1 when pictures must be dithered: an older platform build with one of two memory layouts.
@@ -40,7 +44,7 @@ uint8_t ProbeLowColourDisplay(uint32_t buildNumber, int32_t yPitch);
 // Closes and frees the data package the start-up opened.
 void ReleasePackage();
 // Makes the static audio objects, runs InitInstance and the message loop, destroys the audio
-// objects, and returns the exit code (0 when InitInstance fails). The platform backends must
+// objects, and returns the exit code: 1 after a fatal problem, 0 when another copy was raised. The platform backends must
 // be installed before and removed after.
 int GameEntry(int showCommand);
 

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/tune.h"
+#include "package/package.h"
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/timers.h"
@@ -44,12 +46,17 @@ bool RunStartUpBlock() {
     if (render::programPackage == nullptr) return true;
   }
   Package* package = render::programPackage;
-  OpenPackage(package);
+  const std::string path = PackagePath();
+  const std::string refused = OpenPackageWithReason(package, path);
   if (audio::LoadSound(&*BananaSound, package, "BANANA.WAV", kEffectPriority) != 0) {
     // A missing clip has shown its message already; a damaged one would otherwise close the
     // game without a word.
-    if (BananaSound->source.entry != 0) audio::messageBox(audio::kMissingClipCaption,
-                                                          audio::kMissingClipText);
+    const bool found = BananaSound->source.entry != 0;
+    if (found) audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
+    ReportFailure(path + ": " +
+                  (!refused.empty() ? refused
+                   : found          ? "entry \"BANANA.WAV\" is not a sound the game can play"
+                                    : "entry \"BANANA.WAV\" is missing"));
     CloseApplication();
     return false;
   }

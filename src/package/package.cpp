@@ -152,7 +152,10 @@ void OpenPackageAt(Package* package, const std::string& path) {
 std::string OpenPackageWithReason(Package* package, const std::string& path) {
   *package = Package{};
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::string("cannot open: ") + std::strerror(errno);
+  if (file == nullptr) {
+    if (errno == ENOENT) return "no such file";
+    return std::string("cannot open: ") + std::strerror(errno);
+  }
 
   long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
