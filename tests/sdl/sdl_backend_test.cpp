@@ -121,6 +121,25 @@ class SdlBackendTest : public ::testing::Test {
   std::unique_ptr<SdlBackend> backend;
 };
 
+TEST(SdlVideoDriver, DriversThatShowNothingAreRefusedUnlessAskedFor) {
+  const struct {
+    const char* current;
+    const char* asked;
+    bool refused;
+  } cases[] = {
+      {"x11", nullptr, false},          {"wayland", "", false},
+      {"offscreen", nullptr, true},     {"dummy", nullptr, true},
+      {"offscreen", "", true},          {"dummy", "x11", true},
+      {"offscreen", "offscreen", false}, {"dummy", "dummy", false},
+      {"dummy", "DUMMY", false},        {"offscreen", "wayland,offscreen", false},
+      {"offscreen", "offscreenx", true}, {nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::sdl::RefusedVideoDriver(c.current, c.asked), c.refused)
+        << (c.current ? c.current : "none") << " asked " << (c.asked ? c.asked : "none");
+  }
+}
+
 // The dummy driver's screen is 1024 x 768: twice the frame is the most that fits with room for
 // the window's decorations.
 TEST_F(SdlBackendTest, TheWindowIsTheLargestScaleThatFitsAndTitledForTheGame) {

@@ -36,6 +36,19 @@ SdlWindow::~SdlWindow() {
   Destroy();
 }
 
+bool SdlWindow::BringRunningCopyToFront() {
+  const bool another = instance_.AnotherCopyRuns();
+  if (!instance_.Problem().empty()) {
+    std::fprintf(stderr, "korvane: %s\n", instance_.Problem().c_str());
+  }
+  if (another) {
+    std::fprintf(stderr, instance_.Raised()
+                             ? "korvane: already running; raised its window\n"
+                             : "korvane: already running, but its window did not answer\n");
+  }
+  return another;
+}
+
 WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure) {
   int scale = std::max(options_.scale, 0);
   SDL_Rect usable{0, 0, kFrameWidth * 2 + kDecorationWidth, kFrameHeight * 2 + kDecorationHeight};

@@ -51,7 +51,7 @@ class SdlWindow : public Window {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool BringRunningCopyToFront() override { return instance_.AnotherCopyRuns(); }
+  bool BringRunningCopyToFront() override;
   WindowHandle Create(const std::string& title, WindowProcFn procedure) override;
   void Invalidate() override { paintPending_ = window_ != nullptr; }
   // A window never told of the focus (no window manager) counts as in front.
