@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 namespace {
@@ -275,6 +276,19 @@ TEST_F(SdlBackendTest, AFingerIsThePenAndTheMouseSDLMakesOfItIsIgnored) {
       {p::kMsgLButtonUp, 0, p::PointParam(239, 319)},
   };
   EXPECT_EQ(Unpainted(), expected);
+}
+
+TEST_F(SdlBackendTest, PicturesSavedInOneSecondAllStay) {
+  std::string folder = (std::filesystem::temp_directory_path() / "korvane-f12-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+  ASSERT_TRUE(backend->Display().Open());
+  std::set<std::string> saved;
+  for (int i = 0; i < 3; ++i) saved.insert(backend->Window().SaveScreenshot());
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(saved.size(), 3u);
+  for (const std::string& path : saved) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlBackendTest, FocusEventsBecomeFocusMessagesOnceEach) {

@@ -347,8 +347,8 @@ std::string SdlWindow::SaveScreenshot() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string name = ScreenshotName(local);
-  const std::string path = folder.empty() ? name : folder + "/" + name;
+  const std::string path = FreeScreenshotPath(folder, ScreenshotName(local));
+  const std::string name = path.substr(path.rfind('/') + 1);
   std::string notice;
   const bool saved = display_->WritePng(path, display_->Scale());
   if (saved) {
