@@ -276,6 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   "480 x 640 at 16 bits a pixel"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST_F(ShellTest, ADisplayThatCannotBeOpenedExitsOneWithALine) {
+  HeadlessOptions options;
+  options.display.opens = false;
+  bool scriptRan = false;
+  EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }, options), 1);
+  EXPECT_FALSE(scriptRan);
+  EXPECT_EQ(Messages(), "korvane: cannot open the display\n");
+}
+
 TEST_F(ShellTest, WithoutDisplayMemoryTheGameNeverStartsRunning) {
   HeadlessOptions options;
   options.display.hasMemory = false;
