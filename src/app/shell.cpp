@@ -92,8 +92,8 @@ void CloseApplication() {
 }
 
 void ReportFailure(const std::string& line) {
-  // The message box speaks to the player of the pocket computer; a script, a launcher or a
-  // player who passed --data needs the file and the reason.
+  // The message box gives the game's own advice; a script, a launcher or a player who passed
+  // --data needs the file and the reason.
   if (!line.empty()) std::fprintf(stderr, "korvane: %s\n", line.c_str());
   shellState.failed = 1;
 }

@@ -44,8 +44,8 @@ uint8_t ProbeLowColourDisplay(uint32_t buildNumber, int32_t yPitch);
 // Closes and frees the data package the start-up opened.
 void ReleasePackage();
 // Makes the static audio objects, runs InitInstance and the message loop, destroys the audio
-// objects, and returns the exit code: 1 after a fatal problem, 0 when another copy was raised. The platform backends must
-// be installed before and removed after.
+// objects, and returns the exit code: 1 after a fatal problem, 0 when another copy was raised.
+// The platform backends must be installed before and removed after.
 int GameEntry(int showCommand);
 
 }  // namespace app
