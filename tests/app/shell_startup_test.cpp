@@ -285,6 +285,33 @@ TEST_F(ShellTest, ADisplayThatCannotBeOpenedExitsOneWithALine) {
   EXPECT_EQ(Messages(), "korvane: cannot open the display\n");
 }
 
+// A window that cannot be made ends the start with status 1 (its backend names the reason);
+// a copy already running is brought forward and this one ends with 0.
+TEST(ShellWindowTest, NoWindowExitsOneAndARunningCopyExitsZero) {
+  struct StandIn : platform::headless::HeadlessWindow {
+    bool anotherCopy = false;
+    bool BringRunningCopyToFront() override { return anotherCopy; }
+    platform::WindowHandle Create(const std::string&, platform::WindowProcFn) override {
+      return nullptr;
+    }
+  };
+  for (const bool anotherCopy : {false, true}) {
+    SCOPED_TRACE(anotherCopy ? "another copy" : "no window");
+    ResetGame();
+    HeadlessBackend backend;
+    StandIn window;
+    window.anotherCopy = anotherCopy;
+    platform::SetWindow(&window);
+    ::testing::internal::CaptureStderr();
+    const int code = app::GameEntry(1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    platform::SetWindow(&backend.Window());
+    EXPECT_EQ(code, anotherCopy ? 0 : 1);
+    EXPECT_EQ(app::shellState.displayReady, 0) << "no match was begun";
+  }
+  audio::audioOut = audio::AudioOut{};
+}
+
 TEST_F(ShellTest, WithoutDisplayMemoryTheGameNeverStartsRunning) {
   HeadlessOptions options;
   options.display.hasMemory = false;
