@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store's value files: the input is the content of the CurrentLevel file, read
 // with ReadSetting. Only a "dword:" line of eight hex digits, ending in a newline, in CRLF or
 // in nothing, reads as a value; anything else fails, and the repair the game then makes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Escape key of the desktop: on the game screen it is the back button's click, with the
 // button's own callback, so that it works whenever the button is there to click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two tunes as their scores give them, written out here rather than taken from the game,
 // so that a wrong, missing or swapped note fails: (sound slot, note value) in playing order.
