@@ -8,8 +8,10 @@
 
 #include "app/shell.h"
 #include "app/shell_state.h"
+#include "audio/static_audio.h"
 #include "audio/tune.h"
 #include "package/package.h"
+#include "package/program_package.h"
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/timers.h"
@@ -42,42 +44,37 @@ bool RunStartUpBlock() {
   std::memset(render::DirtyMap, 1, sizeof render::DirtyMap);
   std::srand(platform::GetTickCount());
 
-  if (render::programPackage == nullptr) {
-    render::programPackage = new (std::nothrow) Package;
-    if (render::programPackage == nullptr) return true;
+  if (programPackage == nullptr) {
+    programPackage = new (std::nothrow) Package;
+    if (programPackage == nullptr) return true;
   }
-  Package* package = render::programPackage;
+  Package* package = programPackage;
   const std::string path = PackagePath();
   const std::string refused = OpenPackageWithReason(package, path);
-  if (audio::LoadSound(&*BananaSound, package, "BANANA.WAV", kEffectPriority) != 0) {
+  audio::Sound& banana = *audio::BananaSound;
+  if (audio::LoadSound(&banana, package, audio::kBananaSoundName, kEffectPriority) != 0) {
     // A missing clip has shown its message already; a damaged one would otherwise close the
     // game without a word.
-    const bool found = BananaSound->source.entry != 0;
+    const bool found = banana.source.entry != 0;
     if (found) audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
+    const std::string entry = std::string("entry \"") + audio::kBananaSoundName + "\" ";
     ReportFailure(path + ": " +
                   (!refused.empty() ? refused
-                   : found          ? "entry \"BANANA.WAV\" is not a sound the game can play"
-                                    : "entry \"BANANA.WAV\" is missing"));
+                   : found          ? entry + "is not a sound the game can play"
+                                    : entry + "is missing"));
     CloseApplication();
     return false;
   }
-  audio::LoadSound(&*CheerSound, package, "Small Crowd Cheer.wav", kEffectPriority);
-  audio::LoadTune(&*IntroTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
+  audio::LoadSound(&*audio::CheerSound, package, audio::kCheerSoundName, kEffectPriority);
+  audio::LoadTune(&*audio::IntroTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
                   audio::IntroTuneNotes.data(), audio::IntroTuneNotes.size(), kTunePriority,
                   kTunePasses);
-  audio::LoadTune(&*GameTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
+  audio::LoadTune(&*audio::GameTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
                   audio::GameTuneNotes.data(), audio::GameTuneNotes.size(), kTunePriority,
                   kTunePasses);
   platform::trace::Event("tune", {{"name", "intro"}});
-  audio::StartTune(&*IntroTune);
+  audio::StartTune(&*audio::IntroTune);
   return true;
-}
-
-void ReleasePackage() {
-  if (render::programPackage == nullptr) return;
-  ClosePackage(render::programPackage);
-  delete render::programPackage;
-  render::programPackage = nullptr;
 }
 
 }  // namespace app

@@ -3,11 +3,9 @@
 // match won at Easy or Medium.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
-#include "app/settings.h"
 #include "game/flow_fixture.h"
 
 namespace flow_test {
@@ -16,9 +14,8 @@ namespace {
 using game::matchState;
 
 uint32_t StoredLevel() {
-  uint32_t level = 0;
-  EXPECT_EQ(app::ReadSetting("CurrentLevel", &level), 0u);
-  return level;
+  EXPECT_TRUE(korvane_test::standInShell.storedLevel.has_value());
+  return korvane_test::standInShell.storedLevel.value_or(0);
 }
 
 TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
@@ -26,11 +23,11 @@ TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
   EXPECT_EQ(matchState.unlockedLevel, 1);
   EXPECT_EQ(StoredLevel(), 1u);
 
-  ASSERT_EQ(app::WriteSetting("CurrentLevel", 3), 0u);
+  korvane_test::standInShell.storedLevel = 3;
   game::NewMatch();
   EXPECT_EQ(matchState.unlockedLevel, 3);
 
-  ASSERT_EQ(app::WriteSetting("CurrentLevel", 0), 0u);
+  korvane_test::standInShell.storedLevel = 0;
   game::NewMatch();
   EXPECT_EQ(matchState.unlockedLevel, 0) << "a stored value is used without a range check";
   EXPECT_EQ(StoredLevel(), 0u);
@@ -94,16 +91,12 @@ TEST_F(FlowTest, AnEarlierWinOrMarkTwosMatchUnlocksNothing) {
 
 TEST_F(FlowTest, AFailedWriteStillOpensTheLevelForThisRun) {
   StartMatch(game::kEasy);
-  // A file where the program's key should be: the store can neither write nor read.
-  const std::filesystem::path key =
-      std::filesystem::path(SettingsFolder()) / "SOFTWARE" / "Orrinworks" / "Korvane";
-  std::filesystem::remove_all(key);
-  std::ofstream(key.string()) << "not a key";
-  ASSERT_NE(app::WriteSetting("CurrentLevel", 2), 0u);
+  korvane_test::standInShell.writesFail = true;
   matchState.scoreOne = 2;
   game::CheckOutcome(7, 0, 7);
   EXPECT_EQ(matchState.mode, game::kMedium);
   EXPECT_EQ(matchState.mediumJustUnlocked, 1);
+  EXPECT_EQ(StoredLevel(), 1u);
 }
 
 TEST_F(FlowTest, AMatchWonAtEasyIsReadBackByTheNextMatch) {
@@ -118,55 +111,46 @@ TEST_F(FlowTest, AMatchWonAtEasyIsReadBackByTheNextMatch) {
   EXPECT_EQ(matchState.mode, game::kMedium);
 }
 
-}  // namespace
-}  // namespace flow_test
-
-namespace flow_test {
-namespace {
-
 // What the store holds at the next new match after an unlock it could not keep, and what that
 // match then offers and stores.
 TEST_F(FlowTest, AnUnlockTheStoreLostStaysOfferedAndIsWrittenAgain) {
   const struct {
     const char* what;
-    const char* held;  // the value file's text, or nullptr for none
+    std::optional<uint32_t> held;  // none: the value cannot be read
+    bool writable;
     int32_t offered;
-    uint32_t stored;
+    std::optional<uint32_t> stored;
   } cases[] = {
-      {"the old value", "dword:00000001\n", 2, 2},
-      {"a damaged value", "dword:zz\n", 2, 2},
-      {"no value", nullptr, 2, 2},
-      {"a higher value written meanwhile", "dword:00000003\n", 3, 3},
+      {"the old value, the store writable again", 1, true, 2, 2},
+      {"no readable value, the store writable again", std::nullopt, true, 2, 2},
+      {"a higher value written meanwhile", 3, true, 3, 3},
+      {"the old value, the store still read-only", 1, false, 2, 1},
+      {"neither read nor written", std::nullopt, false, 2, std::nullopt},
   };
-  const std::filesystem::path key =
-      std::filesystem::path(SettingsFolder()) / "SOFTWARE" / "Orrinworks" / "Korvane";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     matchState = {};
-    std::filesystem::remove_all(SettingsFolder());
+    korvane_test::InstallStandInShell();
     StartMatch(game::kEasy);
-    std::filesystem::remove_all(key);
-    std::ofstream(key.string()) << "not a key";
+    korvane_test::standInShell.writesFail = true;
     matchState.scoreOne = 2;
     game::CheckOutcome(7, 0, 7);
     ASSERT_EQ(matchState.mediumJustUnlocked, 1);
-    // The store comes back, holding what the failed write left.
-    std::filesystem::remove(key);
-    std::filesystem::create_directory(key);
-    if (c.held != nullptr) std::ofstream((key / "CurrentLevel").string()) << c.held;
+    korvane_test::standInShell.storedLevel = c.held;
+    korvane_test::standInShell.writesFail = !c.writable;
     game::NewMatch();
     EXPECT_EQ(matchState.unlockedLevel, c.offered);
-    EXPECT_EQ(StoredLevel(), c.stored);
+    EXPECT_EQ(korvane_test::standInShell.storedLevel, c.stored);
     game::NewMatch();
     EXPECT_EQ(matchState.unlockedLevel, c.offered) << "and the match after it";
   }
 }
 
 TEST_F(FlowTest, AValueDamagedDuringTheSessionIsRepairedWithTheLevelHeld) {
-  ASSERT_EQ(app::WriteSetting("CurrentLevel", 2), 0u);
+  korvane_test::standInShell.storedLevel = 2;
   game::NewMatch();
   ASSERT_EQ(matchState.unlockedLevel, 2);
-  std::ofstream(SettingsFolder() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel") << "dword:2";
+  korvane_test::standInShell.storedLevel.reset();  // the read fails from now on
   game::NewMatch();
   EXPECT_EQ(matchState.unlockedLevel, 2);
   EXPECT_EQ(StoredLevel(), 2u);

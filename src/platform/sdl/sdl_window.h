@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdl/loop_clock.h"
+#include "platform/virtual_time/loop_clock.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/window.h"
 
@@ -47,7 +47,7 @@ class SdlWindow : public Window {
   // How long the title tells of a saved picture.
   static constexpr uint64_t kTitleNoticeMs = 2000;
 
-  SdlWindow(LoopClock& clock, const WindowOptions& options);
+  SdlWindow(virtual_time::LoopClock& clock, const WindowOptions& options);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -88,7 +88,7 @@ class SdlWindow : public Window {
   // file's path, or empty when it could not be written.
   std::string SaveScreenshot();
   // Ends a title notice whose time is up.
-  void RestoreTitleWhenDue(uint64_t realNow = LoopClock::RealNowMs());
+  void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
 
  private:
   bool Live() const { return !quitPosted_ && window_ != nullptr; }
@@ -109,7 +109,7 @@ class SdlWindow : public Window {
   bool OnPicture(double x, double y) const;
   void PenAt(Input::Kind kind, double x, double y);
 
-  LoopClock& clock_;
+  virtual_time::LoopClock& clock_;
   WindowOptions options_;
   SingleInstance instance_;
   SdlDisplay* display_ = nullptr;
