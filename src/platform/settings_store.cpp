@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/output_file.h"
@@ -41,6 +44,28 @@ uint32_t ErrorFor(int error) {
       return kSettingsPathNotFound;
     default:
       return kSettingsWriteFault;
+  }
+}
+
+// mkstemp's names for the value: "." + name + "." and six letters or digits.
+bool IsOwnTemporary(const std::string& file, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (file.size() != prefix.size() + 6 || file.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  return std::all_of(file.begin() + static_cast<std::ptrdiff_t>(prefix.size()), file.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A write killed between making its temporary file and renaming it leaves the file behind;
+// the next write of the value clears them away.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    const std::string file = item.path().filename().string();
+    if (IsOwnTemporary(file, name) && item.is_regular_file(error)) {
+      std::filesystem::remove(item.path(), error);
+    }
   }
 }
 
@@ -101,6 +126,7 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
     fault = file.Close();
   }
   if (!fault.empty()) return ErrorFor(file.FaultErrno());
+  RemoveLeftovers(key->folder, name);
   return kSettingsOk;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/settings_text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/settings_store.h"
 
@@ -13,6 +15,7 @@ constexpr char kDwordPrefix[] = "dword:";
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
@@ -23,8 +26,13 @@ bool IsPlainName(const std::string& name) {
          name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+// People edit these files by hand: besides the line we write, one without its final newline,
+// one ending in CRLF and upper-case digits are read too. Nothing else is.
 bool ParseDwordLine(const char* text, size_t length, uint32_t* value) {
-  if (length != kDwordLineLength || text[kDwordLineLength - 1] != '\n') return false;
+  constexpr size_t kDigitsEnd = kDwordLineLength - 1;
+  const std::string_view ending(text + std::min(length, kDigitsEnd),
+                                length - std::min(length, kDigitsEnd));
+  if (length < kDigitsEnd || (ending != "" && ending != "\n" && ending != "\r\n")) return false;
   for (size_t i = 0; i < 6; ++i) {
     if (text[i] != kDwordPrefix[i]) return false;
   }

@@ -32,6 +32,11 @@ FrameRect LetterboxRect(int outputWidth, int outputHeight);
 FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
                          int outputHeight);
 
+// Whether a window point lies on the picture rather than on a bar or outside the window: a
+// pen-down anywhere else is not the game's.
+bool OnFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+             int outputHeight);
+
 // The largest whole scale, at most wanted, whose window fits in the given space.
 int FittingScale(int wanted, int spaceWidth, int spaceHeight);
 

@@ -37,6 +37,19 @@ SdlWindow::~SdlWindow() {
   Destroy();
 }
 
+bool SdlWindow::BringRunningCopyToFront() {
+  const bool another = instance_.AnotherCopyRuns();
+  if (!instance_.Problem().empty()) {
+    std::fprintf(stderr, "korvane: %s\n", instance_.Problem().c_str());
+  }
+  if (another) {
+    std::fprintf(stderr, instance_.Raised()
+                             ? "korvane: already running; raised its window\n"
+                             : "korvane: already running, but its window did not answer\n");
+  }
+  return another;
+}
+
 WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure) {
   int scale = std::max(options_.scale, 0);
   SDL_Rect usable{0, 0, kFrameWidth * 2 + kDecorationWidth, kFrameHeight * 2 + kDecorationHeight};
@@ -229,15 +242,25 @@ void SdlWindow::Deliver(const Input& input) {
   PaintPending();
 }
 
-void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
-  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
-    outputWidth = windowWidth;
-    outputHeight = windowHeight;
+SdlWindow::Sizes SdlWindow::CurrentSizes() const {
+  Sizes sizes;
+  SDL_GetWindowSize(window_, &sizes.windowWidth, &sizes.windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_, &sizes.outputWidth, &sizes.outputHeight) != 0) {
+    sizes.outputWidth = sizes.windowWidth;
+    sizes.outputHeight = sizes.windowHeight;
   }
+  return sizes;
+}
+
+bool SdlWindow::OnPicture(double x, double y) const {
+  const Sizes s = CurrentSizes();
+  return OnFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
+}
+
+void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
+  const Sizes s = CurrentSizes();
   const FramePoint point =
-      WindowToFrame(x, y, windowWidth, windowHeight, outputWidth, outputHeight);
+      WindowToFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
   Deliver({kind, point.x, point.y});
 }
 
@@ -282,7 +305,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-          pen_ != Pen::kUp) {
+          pen_ != Pen::kUp || !OnPicture(event.button.x, event.button.y)) {
         break;
       }
       pen_ = Pen::kMouse;
@@ -306,7 +329,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       // Finger positions are fractions of the window.
       SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
       const double x = event.tfinger.x * windowWidth, y = event.tfinger.y * windowHeight;
-      if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp) {
+      if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp && OnPicture(x, y)) {
         pen_ = Pen::kFinger;
         finger_ = event.tfinger.fingerId;
         PenAt(Input::Kind::kDown, x, y);
@@ -333,8 +356,8 @@ std::string SdlWindow::SaveScreenshot() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string name = ScreenshotName(local);
-  const std::string path = folder.empty() ? name : folder + "/" + name;
+  const std::string path = FreeScreenshotPath(folder, ScreenshotName(local));
+  const std::string name = path.substr(path.rfind('/') + 1);
   std::string notice;
   const bool saved = display_->WritePng(path, display_->Scale());
   if (saved) {

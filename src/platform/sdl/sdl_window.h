@@ -52,7 +52,7 @@ class SdlWindow : public Window {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool BringRunningCopyToFront() override { return instance_.AnotherCopyRuns(); }
+  bool BringRunningCopyToFront() override;
   WindowHandle Create(const std::string& title, WindowProcFn procedure) override;
   void Invalidate() override { paintPending_ = window_ != nullptr; }
   // A window never told of the focus (no window manager) counts as in front.
@@ -101,6 +101,12 @@ class SdlWindow : public Window {
   void ShowAgain();
   void ToggleFullscreen();
   // A pen input at a point in window units.
+  struct Sizes {
+    int windowWidth = 0, windowHeight = 0;  // in the units of the window's events
+    int outputWidth = 0, outputHeight = 0;  // in pixels
+  };
+  Sizes CurrentSizes() const;
+  bool OnPicture(double x, double y) const;
   void PenAt(Input::Kind kind, double x, double y);
 
   virtual_time::LoopClock& clock_;
