@@ -12,10 +12,12 @@
 #include <sstream>
 
 #include "app/back_key.h"
+#include "app/game_keys.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
 #include "game/match_state.h"
+#include "platform/wave_out.h"
 
 // Present only in a program built with a sanitizer, whose allocator the C library's counts
 // do not see.
@@ -135,6 +137,9 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::kBack:
       PressBackKey();
       return true;
+    case ScriptOp::kKey:
+      PressGameKey(command.name);
+      return true;
   }
   return true;
 }
@@ -154,7 +159,8 @@ std::string StateLine(uint32_t tick) {
       << ",\"active\":" << int{shell.active} << ",\"assetsLoaded\":" << int{shell.assetsLoaded}
       << ",\"currentTimerId\":" << shell.currentTimerId << ",\"winningLine\":" << match.winningLine
       << ",\"markFade\":" << match.markFade << ",\"heapInUse\":" << heap
-      << ",\"clones\":" << audio::audioOut.cloneCount << "}";
+      << ",\"clones\":" << audio::audioOut.cloneCount
+      << ",\"muted\":" << int{platform::SoundMuted()} << "}";
   return out.str();
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/game_keys.h"
 #include "render/back_buffer.h"
 
 namespace app {
@@ -27,6 +28,7 @@ constexpr Syntax kCommands[] = {
     {"state", ScriptOp::kState, 0, ""},
     {"close", ScriptOp::kClose, 0, ""},
     {"back", ScriptOp::kBack, 0, ""},
+    {"key", ScriptOp::kKey, 1, " NAME"},
 };
 
 bool Number(const std::string& word, uint64_t high, uint64_t* value) {
@@ -73,6 +75,10 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
       if (words[1].find('/') != std::string::npos) return "a shot's name has no '/'";
       command->name = words[1];
       break;
+    case ScriptOp::kKey:
+      if (!IsGameKey(words[1])) return "no key is named '" + words[1] + "'";
+      command->name = words[1];
+      break;
     default:
       break;
   }
@@ -96,6 +102,7 @@ std::string FormatCommand(const ScriptCommand& command) {
         line += " " + std::to_string(command.x) + " " + std::to_string(command.y);
         break;
       case ScriptOp::kShot:
+      case ScriptOp::kKey:
         line += " " + command.name;
         break;
       default:

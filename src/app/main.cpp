@@ -32,7 +32,7 @@ int RunWindowed(const app::CommandLine& commandLine) {
     std::fprintf(stderr, "korvane: cannot start SDL: %s\n", backend.Error().c_str());
     return 1;
   }
-  app::ConnectBackKey(backend.Window());
+  app::ConnectKeys(backend.Window());
 
   app::Recorder recorder;
   if (!commandLine.recordFile.empty()) {
@@ -48,6 +48,25 @@ int RunWindowed(const app::CommandLine& commandLine) {
     app::RecordInputs(backend.Window(), recorder);
   }
   return app::GameEntry(1);  // shown normally
+}
+
+// Removes the stored level, so that the next match finds only Easy and two players open.
+int ResetProgress() {
+  const std::string path = platform::SettingsRoot() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
+  const uint32_t result = app::RemoveSetting("CurrentLevel");
+  if (result == platform::kSettingsOk) {
+    std::printf("korvane: removed the stored level %s; Medium and Hard are locked again\n",
+                path.c_str());
+    return 0;
+  }
+  if (result == platform::kSettingsFileNotFound) {
+    std::printf("korvane: no stored level at %s; nothing to remove\n", path.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "korvane: cannot remove the stored level %s: %s\n", path.c_str(),
+               result == platform::kSettingsAccessDenied ? "permission denied"
+                                                         : "the settings store is unusable");
+  return 1;
 }
 
 }  // namespace
@@ -69,6 +88,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
+  if (commandLine.resetProgress) return ResetProgress();
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
   if (!commandLine.traceFile.empty() && !platform::trace::Open(commandLine.traceFile)) {
     std::fprintf(stderr, "korvane: cannot write %s: %s\n", commandLine.traceFile.c_str(),

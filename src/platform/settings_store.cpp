@@ -195,6 +195,17 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
   return kSettingsOk;
 }
 
+uint32_t DeleteValue(SettingsKey key, const std::string& name) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name)) return kSettingsFileNotFound;
+  const std::string path = key->folder + "/" + name;
+  if (::unlink(path.c_str()) != 0) {
+    return errno == ENOENT ? kSettingsFileNotFound : ErrorFor(errno);
+  }
+  SyncFolder(key->folder);
+  return kSettingsOk;
+}
+
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
   delete key;

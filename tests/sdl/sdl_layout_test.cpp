@@ -65,7 +65,7 @@ TEST(SdlLayout, TheStartingScaleShrinksToFitTheScreen) {
   EXPECT_EQ(FittingScale(2, 100, 100), 1);  // never below 1: the window can still be resized
 }
 
-TEST(SdlLayout, WithoutAScaleAskedForTheWindowTakesTheLargestThatFitsUpToFour) {
+TEST(SdlLayout, TheWindowOpensAtTheLargestScaleThatFitsUpToFourOrAtMostTheOneAskedFor) {
   struct Case {
     int asked, width, height, expected;
   };
@@ -76,8 +76,13 @@ TEST(SdlLayout, WithoutAScaleAskedForTheWindowTakesTheLargestThatFitsUpToFour) {
       {0, 1366, 728, 2},
       {0, 1024, 687, 1},  // 640 + 48 is one row too tall for 2x
       {0, 200, 200, 1},
-      {3, 1024, 600, 3},  // asked for: as asked, larger than the screen or not
-      {16, 1920, 1050, 16},
+      {2, 3840, 2100, 2},  // asked for: as asked when it fits, even below four
+      {6, 3840, 2100, 6},  // and above four
+      {16, 1920, 1050, 3},  // too large for the screen: the largest that fits
+      {3, 1024, 600, 1},
+      {2, 496, 688, 2},  // exactly room for 2x and its decorations
+      {2, 496, 687, 1},
+      {2, 495, 688, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StartingScale(c.asked, c.width, c.height), c.expected)

@@ -208,6 +208,10 @@ void HeadlessWaveOut::RecordSilenceUntil(uint64_t frame) {
 
 void HeadlessWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
   const uint64_t bytes = frames * format_.blockAlign;
+  if (SoundMuted()) {
+    RecordSilenceUntil(recordedFrames_ + frames);
+    return;
+  }
   if (header->data != nullptr) {
     recorded_.insert(recorded_.end(), header->data, header->data + bytes);
   } else {

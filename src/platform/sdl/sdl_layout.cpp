@@ -40,8 +40,7 @@ int FittingScale(int wanted, int spaceWidth, int spaceHeight) {
 }
 
 int StartingScale(int asked, int usableWidth, int usableHeight) {
-  if (asked > 0) return asked;
-  return FittingScale(kLargestStartingScale, usableWidth - kDecorationWidth,
+  return FittingScale(asked > 0 ? asked : kLargestStartingScale, usableWidth - kDecorationWidth,
                       usableHeight - kDecorationHeight);
 }
 

@@ -41,8 +41,8 @@ constexpr int kLargestStartingScale = 4;
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 48;
 
-// The scale the window opens at: the one asked for, or with none (0) the largest, at most 4,
-// whose window and its decorations fit in the usable screen.
+// The scale the window opens at: the largest whose window and its decorations fit in the usable
+// screen, at most the one asked for, or at most 4 when none (0) was asked for.
 int StartingScale(int asked, int usableWidth, int usableHeight);
 
 }  // namespace platform::sdl

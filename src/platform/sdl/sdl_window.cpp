@@ -12,6 +12,7 @@
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
 
 namespace platform::sdl {
@@ -37,10 +38,16 @@ SdlWindow::~SdlWindow() {
 }
 
 WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure) {
-  int scale = std::max(options_.scale, 0);
-  SDL_Rect usable{0, 0, kFrameWidth * 2 + kDecorationWidth, kFrameHeight * 2 + kDecorationHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && scale == 0) scale = 2;
-  scale = StartingScale(scale, usable.w, usable.h);
+  const int asked = std::max(options_.scale, 0);
+  int scale = asked > 0 ? asked : 2;  // when the screen's size is unknown
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = StartingScale(asked, usable.w, usable.h);
+    if (scale < asked) {
+      std::fprintf(stderr, "korvane: --scale %d does not fit the %d x %d screen; using %d\n",
+                   asked, usable.w, usable.h, scale);
+    }
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -216,6 +223,9 @@ void SdlWindow::Deliver(const Input& input) {
     case Input::Kind::kClose:
       Send(kMsgClose, 0, 0);
       break;
+    case Input::Kind::kKey:
+      if (keys_ && input.key != nullptr) keys_(input.key);
+      break;
   }
   PaintPending();
 }
@@ -268,6 +278,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         SaveScreenshot();
       } else if (key == SDLK_ESCAPE) {
         Deliver({Input::Kind::kBack});
+      } else if (const char* name = GameKeyName(key, event.key.keysym.mod)) {
+        Deliver({.kind = Input::Kind::kKey, .key = name});
       }
       break;
     }

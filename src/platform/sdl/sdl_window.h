@@ -35,10 +35,11 @@ struct WindowOptions {
 
 // What the player did, as the game receives it.
 struct Input {
-  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose };
+  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose, kKey };
   Kind kind = Kind::kDown;
   uint16_t x = 0;  // frame pixels, for the pen
   uint16_t y = 0;
+  const char* key = nullptr;  // the game key's name, for a key
 };
 
 class SdlWindow : public Window {
@@ -73,6 +74,8 @@ class SdlWindow : public Window {
 
   // What the Escape key does; the platform knows nothing of the game's screens.
   void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
+  // What the game's other keys do, by their names (sdl_keys.h).
+  void SetGameKeys(std::function<void(const char* name)> press) { keys_ = std::move(press); }
   // Told of every input just before the game receives it, with the tick it receives it at.
   void SetInputObserver(std::function<void(uint32_t tick, const Input&)> observer) {
     observer_ = std::move(observer);
@@ -112,6 +115,7 @@ class SdlWindow : public Window {
   std::string title_;
   uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
   std::function<void()> back_;
+  std::function<void(const char*)> keys_;
   std::function<void(uint32_t, const Input&)> observer_;
   uint64_t lastInputAt_ = 0;  // the clock's time of the last input delivered
   bool focused_ = false;
