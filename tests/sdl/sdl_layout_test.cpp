@@ -58,6 +58,31 @@ TEST(SdlLayout, WindowPointsMapToFramePixelsAtEveryScale) {
   }
 }
 
+TEST(SdlLayout, ThePictureIsLaidOutForThePartOfTheWindowTheScreenShows) {
+  struct Case {
+    const char* what;
+    int window[2], output[2], shown[2];
+    platform::sdl::ShownSizes expected;
+  };
+  const Case cases[] = {
+      {"as SDL says", {480, 640}, {480, 640}, {480, 640}, {480, 640, 480, 640}},
+      {"full screen that no window manager carried out",
+       {1024, 768}, {1024, 768}, {480, 640}, {480, 640, 480, 640}},
+      {"a high-density screen", {480, 640}, {960, 1280}, {480, 640}, {480, 640, 960, 1280}},
+      {"enlarged before SDL heard of it", {480, 640}, {480, 640}, {1024, 768}, {480, 640, 480, 640}},
+      {"a window of no size", {0, 0}, {0, 0}, {480, 640}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::sdl::ShownPart(c.window[0], c.window[1], c.output[0], c.output[1],
+                                       c.shown[0], c.shown[1]),
+              c.expected)
+        << c.what;
+  }
+  // The frame then sits whole in what is shown: 2x at the top left of SDL's larger picture.
+  const auto shown = platform::sdl::ShownPart(1024, 768, 1024, 768, 480, 640);
+  EXPECT_EQ(LetterboxRect(shown.outputWidth, shown.outputHeight), (FrameRect{0, 0, 480, 640}));
+}
+
 TEST(SdlLayout, TheStartingScaleShrinksToFitTheScreen) {
   EXPECT_EQ(FittingScale(2, 1920, 1050), 2);
   EXPECT_EQ(FittingScale(4, 1920, 1050), 3);

@@ -115,9 +115,8 @@ void SdlDisplay::PresentRows(Rows rows) {
     Present();
     return;
   }
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const FrameRect rect = LetterboxRect(width, height);
+  const ShownSizes sizes = window_.Sizes();
+  const FrameRect rect = LetterboxRect(sizes.outputWidth, sizes.outputHeight);
   const SDL_Rect source{0, rows.first, kFrameWidth, rows.count};
   const SDL_Rect target{rect.x, rect.y + rows.first * rect.h / kFrameHeight, rect.w,
                         (rows.first + rows.count) * rect.h / kFrameHeight -
@@ -130,9 +129,8 @@ void SdlDisplay::PresentRows(Rows rows) {
 bool SdlDisplay::Render() {
   SDL_Renderer* renderer = window_.Renderer();
   if (texture_ == nullptr || renderer == nullptr) return false;
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const FrameRect rect = LetterboxRect(width, height);
+  const ShownSizes sizes = window_.Sizes();
+  const FrameRect rect = LetterboxRect(sizes.outputWidth, sizes.outputHeight);
   const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -152,10 +150,9 @@ void SdlDisplay::Close() {
 }
 
 int SdlDisplay::Scale() const {
-  SDL_Renderer* renderer = window_.Renderer();
-  int width = kFrameWidth, height = kFrameHeight;
-  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &width, &height);
-  return std::max(1, LetterboxRect(width, height).w / kFrameWidth);
+  const ShownSizes sizes = window_.Sizes();
+  if (sizes.outputWidth <= 0 || sizes.outputHeight <= 0) return 1;
+  return std::max(1, LetterboxRect(sizes.outputWidth, sizes.outputHeight).w / kFrameWidth);
 }
 
 bool SdlDisplay::WritePng(const std::string& path, int scale) const {

@@ -34,6 +34,17 @@ FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, 
           static_cast<uint16_t>(std::clamp(fy, 0.0, double{kFrameHeight - 1}))};
 }
 
+ShownSizes ShownPart(int windowWidth, int windowHeight, int outputWidth, int outputHeight,
+                     int shownWidth, int shownHeight) {
+  ShownSizes sizes;
+  if (windowWidth <= 0 || windowHeight <= 0) return sizes;
+  sizes.windowWidth = std::clamp(shownWidth, 0, windowWidth);
+  sizes.windowHeight = std::clamp(shownHeight, 0, windowHeight);
+  sizes.outputWidth = outputWidth * sizes.windowWidth / windowWidth;
+  sizes.outputHeight = outputHeight * sizes.windowHeight / windowHeight;
+  return sizes;
+}
+
 int FittingScale(int wanted, int spaceWidth, int spaceHeight) {
   const int fits = std::min(spaceWidth / kFrameWidth, spaceHeight / kFrameHeight);
   return std::max(1, std::min(wanted, fits));

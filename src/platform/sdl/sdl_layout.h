@@ -32,6 +32,23 @@ FrameRect LetterboxRect(int outputWidth, int outputHeight);
 FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
                          int outputHeight);
 
+// The window's size in the units of its events and its output's in pixels (they differ on
+// high-density screens), both as far as the screen really shows them.
+struct ShownSizes {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  bool operator==(const ShownSizes&) const = default;
+};
+
+// What the picture is laid out for, from SDL's idea of the window's size and its output's, and
+// the size the window system gives the window. A window that never took the size SDL gave it
+// (full screen with no window manager) counts at the size it kept; one the window manager has
+// just enlarged counts at SDL's size, all SDL draws into, until SDL hears of the new one.
+ShownSizes ShownPart(int windowWidth, int windowHeight, int outputWidth, int outputHeight,
+                     int shownWidth, int shownHeight);
+
 // The largest whole scale, at most wanted, whose window fits in the given space.
 int FittingScale(int wanted, int spaceWidth, int spaceHeight);
 

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/shown_size.h"
 
 namespace platform::sdl {
 namespace {
@@ -230,15 +231,25 @@ void SdlWindow::Deliver(const Input& input) {
   PaintPending();
 }
 
-void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
-  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
-    outputWidth = windowWidth;
-    outputHeight = windowHeight;
+ShownSizes SdlWindow::Sizes() const {
+  if (window_ == nullptr) return {};
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  int outputWidth = width, outputHeight = height;
+  if (renderer_ == nullptr ||
+      SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    outputWidth = width;
+    outputHeight = height;
   }
+  int shownWidth = width, shownHeight = height;
+  ShownWindowSize(window_, &shownWidth, &shownHeight);
+  return ShownPart(width, height, outputWidth, outputHeight, shownWidth, shownHeight);
+}
+
+void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
+  const ShownSizes s = Sizes();
   const FramePoint point =
-      WindowToFrame(x, y, windowWidth, windowHeight, outputWidth, outputHeight);
+      WindowToFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
   Deliver({kind, point.x, point.y});
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/sdl/loop_clock.h"
+#include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/window.h"
 
@@ -70,6 +71,9 @@ class SdlWindow : public Window {
   // The display to show again when the window is exposed or resized.
   void AttachDisplay(SdlDisplay* display) { display_ = display; }
   SDL_Renderer* Renderer() const { return renderer_; }
+  // What the picture is laid out for; a window that never took the size SDL gave it (full
+  // screen with no window manager) counts at the size it kept.
+  ShownSizes Sizes() const;
   SDL_Window* Handle() const { return window_; }
 
   // What the Escape key does; the platform knows nothing of the game's screens.
