@@ -155,6 +155,24 @@ TEST_F(Pictures, ScoreDigitsKeepOutOfEachOthersRectangles) {
   for (int start : {0, 14, 28, 46}) EXPECT_GT(opaqueIn(start + 3, start + 13), 60) << start;
 }
 
+TEST_F(Pictures, TheScoreZeroIsSlashedSoThatItIsNotTheOMark) {
+  // A plain 0 is an oval ring, the same as its mirror image, and beside the O mark it reads as
+  // the letter. A slash across its middle runs one way only.
+  const Picture score = Named("Score.png");
+  ASSERT_EQ(score.width, 63);
+  int differing = 0;
+  for (int y = 6; y <= 18; ++y) {
+    for (int x = 6; x <= 10; ++x) {  // the 0's middle: columns 3 to 7 of its ink, at 3
+      const uint8_t* here = score.At(x, y);
+      const uint8_t* mirrored = score.At(16 - x, y);
+      int change = 0;
+      for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(here[c] - mirrored[c]));
+      differing += change > 64;
+    }
+  }
+  EXPECT_GE(differing, 8);
+}
+
 TEST_F(Pictures, MarkFramesAreNotCutOffAtTheirEdges) {
   struct Strip {
     const char* mask;

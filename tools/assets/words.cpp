@@ -21,6 +21,8 @@ struct Box {
 };
 
 constexpr Box kTitleBox{0, 0, 196, 32};
+// The game shows the title at x 20, so its box's middle is 2 px left of the screen's.
+constexpr double kTitleShift = 2;
 constexpr Box kMarkOneBox{93, 36, 30, 26};
 constexpr Box kMarkTwoBox{56, 37, 34, 25};
 constexpr Box kBackgroundBox{1, 36, 53, 21};
@@ -44,8 +46,9 @@ Fitted FitText(cairo_t* cr, const std::string& text, Box box, double outline, do
 
 // One caption: a soft navy shadow, the navy ring, then each letter in its own colour.
 void Caption(cairo_t* cr, const std::string& text, Box box, double outline, double shadow,
-             double maxSize, const std::vector<Rgb>& colours) {
-  const Fitted fit = FitText(cr, text, box, outline, shadow, maxSize);
+             double maxSize, const std::vector<Rgb>& colours, double shift = 0) {
+  Fitted fit = FitText(cr, text, box, outline, shadow, maxSize);
+  fit.x += shift;
   cairo_save(cr);
   cairo_rectangle(cr, box.x, box.y, box.w, box.h);
   cairo_clip(cr);
@@ -103,7 +106,7 @@ void DrawWords(const AssetFolder& folder) {
   cairo_t* cr = canvas.cr();
   using namespace palette;
   Caption(cr, "Korvane", kTitleBox, 2.0, 1.6, 60,
-          {Coral, Tangerine, Sun, Leaf, Royal, Lilac, Coral});
+          {Coral, Tangerine, Sun, Leaf, Royal, Lilac, Coral}, kTitleShift);
   Caption(cr, "P1", kMarkOneBox, 1.4, 1.0, 22, {Coral});
   Caption(cr, "P2", kMarkTwoBox, 1.4, 1.0, 22, {Royal});
   Caption(cr, "Scene", kBackgroundBox, 1.3, 1.0, 16, {Sun});
