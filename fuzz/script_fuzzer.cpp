@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_keys.h"
 #include "app/headless_script.h"
 #include "fuzz_support.h"
 #include "render/back_buffer.h"
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(c.x < render::kFrameWidth && c.y < render::kFrameHeight);
     FUZZ_CHECK(c.line > lastLine);
     FUZZ_CHECK(c.op != app::ScriptOp::kShot || c.name.find('/') == std::string::npos);
+    FUZZ_CHECK(c.op != app::ScriptOp::kKey || app::IsGameKey(c.name));
     lastLine = c.line;
     again += app::FormatCommand(c) + "\n";
   }

@@ -1,8 +1,5 @@
 #include "app/game_keys.h"
 
-#include <algorithm>
-#include <functional>
-
 #include "app/back_key.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
@@ -26,53 +23,34 @@ void TapCellOfDigit(int digit) {
   const int row = 2 - (digit - 1) / 3;
   const int column = (digit - 1) % 3;
   const game::CellEdges edges = game::CellHitTable[row * 3 + column];
-  const intptr_t centre = platform::PointParam(edges.right - kCellSize / 2,
-                                               edges.bottom - kCellSize / 2);
+  const intptr_t centre =
+      platform::PointParam(edges.right - kCellSize / 2, edges.bottom - kCellSize / 2);
   platform::Window& window = platform::GetWindow();
   window.Send(platform::kMsgLButtonDown, platform::kKeyLButton, centre);
   window.Send(platform::kMsgLButtonUp, 0, centre);
 }
 
-struct GameKey {
-  std::string name;
-  std::function<void()> press;
-};
-
-std::vector<GameKey> MakeKeys() {
-  std::vector<GameKey> keys;
-  for (int digit = 1; digit <= 9; ++digit) {
-    keys.push_back({std::to_string(digit), [digit] { TapCellOfDigit(digit); }});
-    keys.push_back({"kp" + std::to_string(digit), [digit] { TapCellOfDigit(digit); }});
-  }
-  keys.push_back({"enter", PressStartKey});
-  keys.push_back({"kp-enter", PressStartKey});
-  keys.push_back({"space", PressStartKey});
-  keys.push_back({"escape", PressBackKey});
-  keys.push_back({"m", [] { platform::SetSoundMuted(!platform::SoundMuted()); }});
-  keys.push_back({"ctrl+q", CloseApplication});
-  return keys;
-}
-
-const std::vector<GameKey> kKeys = MakeKeys();
-
-const GameKey* Find(const std::string& name) {
-  const auto at = std::find_if(kKeys.begin(), kKeys.end(),
-                               [&name](const GameKey& key) { return key.name == name; });
-  return at == kKeys.end() ? nullptr : &*at;
+// The digit of "1" to "9" or "kp1" to "kp9", or 0.
+int DigitOf(const std::string& name) {
+  const std::string digit = name.starts_with("kp") ? name.substr(2) : name;
+  return digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9' ? digit[0] - '0' : 0;
 }
 
 }  // namespace
 
-std::vector<std::string> GameKeyNames() {
-  std::vector<std::string> names;
-  for (const GameKey& key : kKeys) names.push_back(key.name);
-  return names;
-}
-
-bool IsGameKey(const std::string& name) { return Find(name) != nullptr; }
-
 void PressGameKey(const std::string& name) {
-  if (const GameKey* key = Find(name)) key->press();
+  if (!IsGameKey(name)) return;
+  if (const int digit = DigitOf(name)) {
+    TapCellOfDigit(digit);
+  } else if (name == "enter" || name == "kp-enter" || name == "space") {
+    PressStartKey();
+  } else if (name == "escape") {
+    PressBackKey();
+  } else if (name == "m") {
+    platform::SetSoundMuted(!platform::SoundMuted());
+  } else if (name == "ctrl+q") {
+    CloseApplication();
+  }
 }
 
 }  // namespace app
