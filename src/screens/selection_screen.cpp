@@ -17,8 +17,8 @@ constexpr int32_t kMarkOneRowY = 111;
 constexpr int32_t kMarkTwoRowY = 171;
 constexpr int32_t kModeRowY = 228;
 constexpr int32_t kModeSpacing = 60;
-// Four 47-pixel buttons 60 apart span 227 pixels; this much to the left of the first leaves as
-// much beside the last, the same 7 pixels once the buttons' cut corners are counted.
+// Four 47-pixel buttons 60 apart span 227 pixels: 6 to the left of the first leave 7 beside
+// the last, as near the middle as the row can stand.
 constexpr int32_t kModeRowX = 6;
 // The mark labels stand as far above the middle of their rows as the background label does
 // above its own, 4 to 5 pixels.
