@@ -173,6 +173,27 @@ TEST_F(Pictures, TheScoreZeroIsSlashedSoThatItIsNotTheOMark) {
   EXPECT_GE(differing, 8);
 }
 
+TEST_F(Pictures, LockedModeCaptionsStandOutOfTheirBoxWhenFaded) {
+  // A locked mode shows its unselected look faded by 170 of 255, a third of its strength over
+  // the background, so its caption must be far darker than its box to read at 1x.
+  for (const char* name : {"Medium_Deselected.png", "Hard_Deselected.png"}) {
+    const Picture button = Named(name);
+    ASSERT_EQ(button.width, 47) << name;
+    auto grey = [&](int x, int y) {
+      const uint8_t* p = button.At(x, y);
+      return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+    };
+    // The box's light fill, sampled above and below the caption, and the caption's darkest
+    // strokes.
+    const int box = std::min(grey(button.width / 2, 4), grey(button.width / 2, button.height - 4));
+    int ink = 255;
+    for (int y = 6; y < button.height - 6; ++y) {
+      for (int x = 6; x < button.width - 6; ++x) ink = std::min(ink, grey(x, y));
+    }
+    EXPECT_GE((box - ink) * (255 - 170) / 255, 48) << name << ": box " << box << ", ink " << ink;
+  }
+}
+
 TEST_F(Pictures, MarkFramesAreNotCutOffAtTheirEdges) {
   struct Strip {
     const char* mask;
