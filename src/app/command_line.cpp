@@ -14,7 +14,7 @@ enum class Mode { kBoth, kWindowed, kHeadless };
 struct Option {
   const char* name;
   const char* shortName;  // or nullptr
-  const char* value;  // the value's placeholder, or nullptr for a flag
+  const char* value;      // the value's placeholder, or nullptr for a flag
   Mode mode;
   const char* help;
   // Stores the value; false when it is not a good one (the message names what is wanted).
@@ -56,7 +56,8 @@ auto Number(uint32_t CommandLine::*field, uint64_t low, uint64_t high) {
 // Every option, in the order --help lists them.
 const std::vector<Option> kOptions = {
     {"--help", "-h", nullptr, Mode::kBoth, "show this help and exit", Flag(&CommandLine::help)},
-    {"--version", "-V", nullptr, Mode::kBoth, "show the version and exit", Flag(&CommandLine::version)},
+    {"--version", "-V", nullptr, Mode::kBoth, "show the version and exit",
+     Flag(&CommandLine::version)},
     {"--headless", nullptr, nullptr, Mode::kBoth,
      "run on virtual time with no window and no sound, driven by a script",
      Flag(&CommandLine::headless)},
@@ -75,8 +76,8 @@ const std::vector<Option> kOptions = {
      "window size as a multiple of 240 x 320, 1 to 16, at most the largest that fits the "
      "screen (default: the largest up to 4 that fits)",
      Number(&CommandLine::scale, 1, 16)},
-    {"--fullscreen", nullptr, nullptr, Mode::kWindowed, "start full screen (Alt+Enter or F11 toggles it)",
-     Flag(&CommandLine::fullscreen)},
+    {"--fullscreen", nullptr, nullptr, Mode::kWindowed,
+     "start full screen (Alt+Enter or F11 toggles it)", Flag(&CommandLine::fullscreen)},
     {"--record", nullptr, "FILE", Mode::kWindowed,
      "write the session's pen, key and focus events as a headless script that replays it",
      Text(&CommandLine::recordFile)},

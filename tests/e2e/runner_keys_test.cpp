@@ -32,10 +32,11 @@ TEST(RunnerKeys, EachDigitMarksTheCellLaidOutAsOnTheKeypad) {
     const char* key;
     int cell;
   };
-  const Press presses[] = {{"kp7", 0}, {"8", 1}, {"kp9", 2}, {"4", 3}, {"kp6", 5},
-                           {"5", 4},   {"kp1", 6}, {"3", 8}, {"kp2", 7}};
+  const Press presses[] = {{"kp7", 0}, {"8", 1},   {"kp9", 2}, {"4", 3},  {"kp6", 5},
+                           {"5", 4},   {"kp1", 6}, {"3", 8},   {"kp2", 7}};
   std::string script = std::string(kPastTheLogos) + kTwoPlayers + "key enter\nwait 600\n";
-  for (const Press& press : presses) script += std::string("key ") + press.key + "\nwait 100\nstate\n";
+  for (const Press& press : presses)
+    script += std::string("key ") + press.key + "\nwait 100\nstate\n";
   const RunResult run = Play(script);
   ASSERT_EQ(run.states.size(), std::size(presses));
   std::string board = "000000000";
@@ -73,9 +74,11 @@ TEST(RunnerKeys, ADigitIsATapAndKeepsTheTapsRules) {
 TEST(RunnerKeys, EnterAndSpaceAreStartAndEscapeIsTheBackButton) {
   for (const char* start : {"enter", "kp-enter", "space"}) {
     const RunResult run = Play(std::string(kPastTheLogos) + "key " + start +
-                              "\nwait 100\nstate\n"
-                              "wait 600\nkey " + start + "\nkey 1\nwait 100\nstate\n"
-                              "key escape\nwait 100\nstate\n");
+                               "\nwait 100\nstate\n"
+                               "wait 600\nkey " +
+                               start +
+                               "\nkey 1\nwait 100\nstate\n"
+                               "key escape\nwait 100\nstate\n");
     ASSERT_EQ(run.states.size(), 3u) << start;
     EXPECT_EQ(run.states[0].Int("gameState"), 1) << start;
     // On the game screen the key starts nothing: the match and its first mark go on.
@@ -120,8 +123,8 @@ TEST(RunnerKeys, MSilencesTheSoundWithoutChangingTheGamesTiming) {
   // The intro tune plays from the start; the sound is off from 1 s to 5 s.
   const std::string play = std::string(kPastTheLogos) + "tap 120 285\nwait 3000\nstate\n";
   korvane_test::Sandbox heard, muted;
-  const RunResult plain =
-      heard.Run("wait 1000\nstate\nwait 4000\nstate\n" + play, {"--audio-out", heard.Root() + "/a.wav"});
+  const RunResult plain = heard.Run("wait 1000\nstate\nwait 4000\nstate\n" + play,
+                                    {"--audio-out", heard.Root() + "/a.wav"});
   const RunResult silenced = muted.Run("wait 1000\nkey m\nstate\nwait 4000\nkey m\nstate\n" + play,
                                        {"--audio-out", muted.Root() + "/a.wav"});
   ASSERT_EQ(plain.exitStatus, 0) << plain.stderrText;

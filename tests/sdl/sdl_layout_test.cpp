@@ -69,7 +69,8 @@ TEST(SdlLayout, ThePictureIsLaidOutForThePartOfTheWindowTheScreenShows) {
       {"full screen that no window manager carried out",
        {1024, 768}, {1024, 768}, {480, 640}, {480, 640, 480, 640}},
       {"a high-density screen", {480, 640}, {960, 1280}, {480, 640}, {480, 640, 960, 1280}},
-      {"enlarged before SDL heard of it", {480, 640}, {480, 640}, {1024, 768}, {480, 640, 480, 640}},
+      {"enlarged before SDL heard of it",
+       {480, 640}, {480, 640}, {1024, 768}, {480, 640, 480, 640}},
       {"a window of no size", {0, 0}, {0, 0}, {480, 640}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -45,8 +45,8 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     scale = StartingScale(asked, usable.w, usable.h);
     if (scale < asked) {
-      std::fprintf(stderr, "korvane: --scale %d does not fit the %d x %d screen; using %d\n",
-                   asked, usable.w, usable.h, scale);
+      std::fprintf(stderr, "korvane: --scale %d does not fit the %d x %d screen; using %d\n", asked,
+                   usable.w, usable.h, scale);
     }
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
