@@ -1,42 +1,64 @@
-# The two commands of the README: `make run` and `make test`.
+# SPDX-License-Identifier: MIT
+# The two commands of the README, `make run` and `make test`, and the packaging around them.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# CMake's own make runs below this one; without this every step of it announces its folder.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test bench fuzz install package clean
+# What playing needs: the game, its data and the package tool, and nothing of the tests.
+GAME_TARGETS = korvane korvane-pkg korvane_data
+
+.PHONY: all deps deps-test configure configure-test build build-test run test bench fuzz \
+	install deb clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
 
+deps-test:
+	@scripts/install-deps run test
+
+# The tests are configured only for `make test`; `make run` builds its own targets, so it builds
+# only the game in a folder that `make test` configured too.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+		$(CMAKE_ARGS) >/dev/null
+
+configure-test: deps-test
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+		-DBUILD_TESTING=ON $(CMAKE_ARGS) >/dev/null
 
 build: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
+
+build-test: configure-test
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@$(BUILD)/korvane $(ARGS)
 
-test: build
+test: build-test
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build-test
 	@cmake --build $(BUILD) -j $(JOBS) --target bench_all
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # Each fuzz target for FUZZ_SECONDS from its corpus, seeded also from the generated Data.pkg.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: build
+	@scripts/install-deps run ci
 	@FUZZ_DATA=$(BUILD)/Data.pkg fuzz/run $(FUZZ_SECONDS)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package, installing into /usr, in $(BUILD).
-package: build
-	@cmake --build $(BUILD) --target package
+# The Debian package, built by debhelper from a copy of the tree, as $(BUILD)/korvane_*.deb.
+deb:
+	@scripts/install-deps run deb
+	@scripts/make-deb $(BUILD)
 
 clean:
 	@rm -rf $(BUILD)

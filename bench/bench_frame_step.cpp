@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one frame step costs on a busy selection screen and on a game screen in mid-round, and
 // how its present of the changed pixels compares with sending the whole frame (the naive way)
 // and with copying the changed pixels from a list made in advance (the least any present can

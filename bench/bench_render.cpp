@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a frame costs: converting a full-screen picture, drawing a masked mark, and sending
 // the changed pixels to the display.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What loading costs: building every scene picture from the real Data.pkg (decoding, resampling
 // and conversion, with and without dithering), and start-up to the first selection frame with
 // the fixed waits of the logo fade and the intro tune left out, since on virtual time they pass

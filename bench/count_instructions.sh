@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Instructions of one frame step on each screen, counted by callgrind over STEPS steps (only
 # what runs inside MeasuredFrameSteps: the frame timer's ticks, the audio service, the step and
 # its present), so the figure does not depend on the machine or its load.

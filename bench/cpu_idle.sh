@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # CPU of the windowed game idling on the selection screen at the default scale (2x) under Xvfb:
 # utime + stime of the process from /proc over SECONDS, after 15 s for the logos and the intro.
 #   bench/cpu_idle.sh [KORVANE] [SECONDS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs N frame steps on a screen and nothing else worth counting, so that callgrind can count
 // the instructions of one step:
 //   valgrind --tool=callgrind --toggle-collect=MeasuredFrameSteps frame_steps selection 200

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Peak heap of a whole headless match, from start to the end of the match, with valgrind's massif.
 #   bench/peak_heap.sh [BUILD] [MATCH]     MATCH: two_players, easy, medium or hard (default all)
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The timedemo over every full match in bench/matches: each script runs as fast as it goes
 # (TIMEDEMO_RUNS times, 3 unless told; the fastest run is shown), and the match must have
 # ended as planned: a score of 3, then the selection screen again.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a C++ source that holds the bytes of INPUT as the array NAME (and NAME##Size), declared
 # in HEADER. Run as: cmake -DINPUT=... -DOUTPUT=... -DNAME=... -DHEADER=... -P embed_file.cmake
 file(READ ${INPUT} hex HEX)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The window's icon: the asset generator's 64 px icon compiled into the program, so that the
 # window has it wherever the program was installed or run from.
 set(korvane_icon_png ${CMAKE_BINARY_DIR}/icons/korvane-64.png)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the fuzz targets share: a scratch file of the process's own, and a package holding one
 // entry, since the readers take their bytes from files.

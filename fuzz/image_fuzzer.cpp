@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture loading through the package: the input is one JPEG or PNG entry, loaded as a colour
 // picture and as a mask at requested sizes picked by the input's length, the colour one then
 // converted to the display's pixels (dithered or not, 5-6-5 or 5-5-5). A load either gives

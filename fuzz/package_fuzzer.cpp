@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The package reader on a whole file: open it, find every name, and read, seek and test the end
 // of each entry. Every entry must lie inside the file and read back exactly its bytes.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless script reader: parse the input; a script it accepts, written out again command
 // by command, reads back as the same commands, and every coordinate lies in the frame.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeds for the fuzzers from a real package: every picture entry for the image fuzzer, every
 // sound for the WAV fuzzer, and for the package fuzzer a small package with the real directory
 // of names whose payloads are cut to their first bytes.

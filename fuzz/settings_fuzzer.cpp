@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store's value files: the input is the content of the CurrentLevel file, read
 // with ReadSetting. Only one exact "dword:" line of eight lower-case hex digits reads as a
 // value; anything else fails, and the repair the game then makes (writing 1) reads back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WAV reader on one package entry: LoadSound through a package that holds the input as its
 // only entry, on a headless wave device, then the clip played as an effect for a moment. The
 // format comes from bytes 20..35 of the entry (0 where it is shorter), and no clip is larger

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole game in this process on the headless backend with the real Data.pkg: started as
 // the program starts, led past the logos to its first selection screen, and driven from there

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/back_key.h"
 
 #include "app/shell_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys that are a button's click: Escape on the game screen is the back button, Enter on
 // the selection screen the Start button, each with the button's own callback, so that a key

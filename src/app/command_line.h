@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of both modes: the windowed game and the headless run on virtual time.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names of the game's keys, apart from what they do, so that the script reader knows them
 // without the game.
 #include <algorithm>

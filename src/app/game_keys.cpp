@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/game_keys.h"
 
 #include "app/back_key.h"

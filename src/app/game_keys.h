@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys of the desktop, by the names the window and the headless script share. None of them
 // changes how the game plays with the pen: each does what a button or a tap already does.

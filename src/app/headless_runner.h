@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The message loop of a headless run: the script's commands, one after the other, on virtual
 // time, with the loop turning idle (a pending paint sent) after every command, timer tick and

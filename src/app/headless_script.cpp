@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/headless_script.h"
 
 #include <charconv>
@@ -93,13 +94,14 @@ std::string FormatCommand(const ScriptCommand& command) {
     std::string line = s.word;
     switch (command.op) {
       case ScriptOp::kWait:
-        line += " " + std::to_string(command.ms);
+        line.append(" ").append(std::to_string(command.ms));
         break;
       case ScriptOp::kDown:
       case ScriptOp::kMove:
       case ScriptOp::kUp:
       case ScriptOp::kTap:
-        line += " " + std::to_string(command.x) + " " + std::to_string(command.y);
+        line.append(" ").append(std::to_string(command.x));
+        line.append(" ").append(std::to_string(command.y));
         break;
       case ScriptOp::kShot:
       case ScriptOp::kKey:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless script: one command a line, '#' starts a comment, coordinates in frame pixels.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry of both modes: the windowed game on SDL, and the headless run on virtual time.
 #include <cerrno>
 #include <cstdio>

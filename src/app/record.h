@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A session in the window written down as a headless script: every input the game received, in
 // order, with the virtual time between them as waits, headed by the tick the session began at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one stored setting, "CurrentLevel": the highest computer level the player has unlocked,
 // kept under the key path SOFTWARE / Orrinworks / Korvane of the settings store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's entry and its only thread of control: the window procedure, the three timers,
 // the one-time start-up and the close.

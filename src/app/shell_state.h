@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shell's own flags: the window, the running timer, and how far start-up has come.
 #include <cstdint>

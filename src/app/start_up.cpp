@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-time start-up work that the first new match runs: the display probe, the change
 // map, the random seed, the data package, the two effects and the two tunes.
 #include <cstdlib>

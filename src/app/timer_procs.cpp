@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three timers' procedures: the frame step, the logo fade and the wait for the intro tune.
 #include "app/shell.h"
 #include "app/shell_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's icon as PNG bytes, compiled into the program at build time.
 #include <cstddef>

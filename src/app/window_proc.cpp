@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window procedure: focus, paint, pen and the end of the window.
 #include "app/shell.h"
 #include "app/shell_state.h"

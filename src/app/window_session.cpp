@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/window_session.h"
 
 #include "app/back_key.h"

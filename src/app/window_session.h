@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The windowed program's own wiring: the window's Escape key to the back button, and its inputs
 // to a recorder of the session. Built into the program (and its tests), not the game's library,

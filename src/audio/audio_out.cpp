@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wave-output channel: priority, queueing, clones, the parked request, the hand-over of
 // finished buffers from the audio thread, stopping, and the destruction of Sounds.
 #include "audio/audio_out.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The single wave-output channel: whole-clip buffers queued by priority, clones for a Sound
 // still queued, one parked request, and the hand-over of finished buffers from the audio thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading clips into Sounds, and opening the wave device with a clip's format.
 #include "audio/sound.h"
 

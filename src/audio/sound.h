@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound clips held whole in memory, the RIFF/WAVE reader that finds their format and data, and
 // the opening of the single wave-output device with a clip's format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tunes: loading their Sounds, starting and resuming them, and the two positions they keep,
 // how far the notes are queued and how far they have played.
 #include "audio/tune.h"

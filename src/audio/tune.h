@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Tunes of sampled notes: nine Sounds (eight notes and a rest) and a note list, fed to the
 // wave-output channel a note at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two tunes of the game and the note clips they are played with.
 #include "audio/tune.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The RIFF/WAVE reader. Every read is bounded by the entry or the resource: bytes past the end
 // count as 0, and a chunk that claims to run past the end ends the walk.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 3x3 board, its cell bits, the eight lines in their fixed test order, and the tap lookup.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The computer's reply at Easy (1), Medium (2) and Hard (3), as the bit of the chosen cell.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rule engine over time: which screen the game is on, whose turn it is, when a board tap
 // is taken, when the computer moves, how rounds and matches end and what unlocks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader of "Data.pkg": a directory of up to 99 named entries whose bytes are read, sought
 // and tested for their end, each entry keeping its own read position.
@@ -22,9 +23,13 @@ struct Package {
   std::FILE* file = nullptr;
 };
 
-// The file OpenPackage reads: the one set by SetPackagePath (--data), else "Data.pkg" in the
-// executable's folder.
+// The file OpenPackage reads: the one set by SetPackagePath (--data), else the one FindPackage
+// finds from the executable's folder and the data folder the game was configured with.
 std::string PackagePath();
+// "Data.pkg" in programFolder when it is there, else in dataFolder (relative to programFolder
+// unless absolute; none when empty) when it is there, else the one in programFolder, which the
+// message then names.
+std::string FindPackage(const std::string& programFolder, const std::string& dataFolder);
 void SetPackagePath(const std::string& path);
 
 void OpenPackage(Package* package);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display role: a piece of display memory addressed by a start address and two signed
 // pitches, with a begin and an end around every copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The WAVE resource compiled into the program: 110 samples of near silence that serve as the
 // tunes' rest and fix the format the wave device is opened with.
 #include <array>

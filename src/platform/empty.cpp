@@ -1,1 +1,2 @@
+// SPDX-License-Identifier: MIT
 // Keeps a library target valid while its folder has no sources yet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bitmap the decoder hands out: bottom-up 24-bit blue-green-red rows, each padded to a
 // multiple of 4 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The image-decoding role: JPEG and PNG bytes pulled through a read callback, delivered as a
 // bottom-up 24-bit blue-green-red bitmap of exactly the requested size, rows padded to 4 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two picture formats the decoder reads. Each gives a bitmap of exactly width x height,
 // or none for data it cannot read; neither ever stops the program.

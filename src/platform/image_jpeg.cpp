@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG through libjpeg-turbo, fed by a source manager of our own that pulls the bytes through
 // the caller's read callback. Errors come back here by longjmp, so nothing that needs a
 // destructor may live in the frames between the setjmp and libjpeg.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG through libpng, read through png_set_read_fn from the caller's read callback. Every
 // kind of PNG becomes 8-bit blue-green-red rows; alpha is dropped, as a colour picture has
 // none. Errors come back here by longjmp, so nothing that needs a destructor may live in the

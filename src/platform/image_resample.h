@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Brings a decoded picture to the size the caller asked for while its rows stream in: the
 // area average of the covered source pixels where it shrinks, bilinear between the nearest

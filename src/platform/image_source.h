@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bytes of a picture as the decoder's caller hands them over: pulled through the read
 // callback into the request's own buffer, one piece at a time, never more than it holds.

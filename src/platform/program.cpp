@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/program.h"
 
 #include <filesystem>
@@ -13,7 +14,7 @@ uint32_t platformBuildNumber = 20000;
 
 std::string ProgramPath() {
   std::error_code error;
-  // An installed bin/korvane is a link into lib/korvane/, where Data.pkg lies.
+  // Resolved, so that a link to the game finds the folders beside the game itself.
   std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
   if (error) return {};
   return path.string();

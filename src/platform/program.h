@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program role: where the executable lives, the build of the platform it runs on, and the
 // resources compiled into it.

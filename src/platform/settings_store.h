@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings store: registry-like keys kept as folders under a root, each value a file in its
 // key's folder holding one line such as "dword:00000002".

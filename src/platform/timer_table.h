@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The running timers of a backend and their next due times; the backend's loop decides when
 // "now" is and fires what is due.

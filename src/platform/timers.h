@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timers and the tick count. Timer procedures always run on the UI thread.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The event trace: one JSON object a line for each moment the game marks (a move, a round's
 // outcome, a change of screen, a sound started), each with the tick it happened at. Nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wave-output role: one device, a queue of whole buffers played back to back in order,
 // each finished buffer reported once through the callback (on the audio thread). A device never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window role: one window whose messages reach the game's window procedure, a message
 // loop, message boxes and the one-running-copy rule.

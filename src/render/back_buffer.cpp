@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/back_buffer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 240 x 320 composition frame, its per-pixel change map, and the two presents.
 #include <cstdint>

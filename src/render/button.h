@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // On-screen controls drawn with sprites, and the loader that builds groups of pictures into
 // animated sprites and buttons.

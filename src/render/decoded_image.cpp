@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/decoded_image.h"
 
 #include <cstring>

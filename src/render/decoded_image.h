@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture decoded from the package: 24-bit pixels until first use, then the display's 16-bit
 // pixels; or, for a mask picture, one alpha byte a pixel.

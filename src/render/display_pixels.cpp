@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built with -ffp-contract=off: the dithering must round every product before it is added,
 // or a fused multiply-add would move some pixels to the neighbouring level.
 #include <algorithm>

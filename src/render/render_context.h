@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the shell keeps for the whole run and the picture loaders read: the display's
 // properties, whether pictures are dithered, and the open data package.

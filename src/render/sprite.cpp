@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/sprite.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sprites: rectangles of a decoded image drawn into the frame through an optional mask and a
 // fade, saving what they cover so that Erase puts it back, and marking every touched pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/game_screen.h"
 
 #include "game/match_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game screen: the board lines, the animated marks with the computer's fade-in and the
 // win dimming, and under the board each side's swaying indicator and score digit.

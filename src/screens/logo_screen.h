@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two logos that fade in together on a black screen over the intro tune.
 #include <cstdint>

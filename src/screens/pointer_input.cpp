@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/pointer_input.h"
 
 #include "game/match_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Routes every pen message, in a fixed order, to the one thing that may take it: the close
 // button, then the selection buttons or, on the game screen, the back button and the board.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/scene_assets.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every picture, sprite and button of the selection and game screens, decoded once after the
 // logos and kept to the end of the run. Each slot owns its object or is empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screens/selection_screen.h"
 
 #include "game/match_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The selection screen: the background, the two mark themes and the mode, with the columns of
 // locked levels drawn faded; Start leads to the game screen.

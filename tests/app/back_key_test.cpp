@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Escape key: the back button's click on the game screen, and nothing anywhere else.
 #include "app/back_key.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorder: a session's inputs as a headless script with the time between them.
 #include "app/record.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole program in this process: GameEntry on the headless backend with the test package,
 // the test playing the part of the message loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running program: focus loss and return, paints, the sounds of a round's end, closing.
 #include <gtest/gtest.h>
 

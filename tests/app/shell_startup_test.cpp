@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the display checks, the one-time block, the logos and their timers, and the
 // messages that end the program before it could run.
 #include <gtest/gtest.h>

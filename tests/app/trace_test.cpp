@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event trace: its lines, and nothing at all while no file is open.
 #include "platform/trace.h"
 

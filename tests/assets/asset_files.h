@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading what the asset generator made: the entries of a package, decoded pictures, parsed
 // sound clips, and running the tools.

@@ -1,7 +1,10 @@
-// The package is built from code alone: running the generator again gives the same bytes.
+// SPDX-License-Identifier: MIT
+// The package is built from code alone: running the generator again gives the same bytes, and
+// it refuses to draw the captions in any face but its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +59,21 @@ TEST(AssetBuild, IconsComeInEverySize) {
     EXPECT_EQ(icon.width, size) << path;
     EXPECT_EQ(icon.height, size) << path;
   }
+}
+
+// A font configuration without DejaVu Sans: fontconfig would offer some other face, or none, and
+// the captions would change size, so the generator stops and names the font and its package.
+TEST(AssetBuild, WithoutDejaVuSansBoldTheGeneratorStopsAndNamesTheFontToInstall) {
+  TempFolder folder;
+  const std::string config = folder.Path() + "/fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << folder.Path()
+                        << "/cache</cachedir></fontconfig>\n";
+  const Ran ran = RunCommand("FONTCONFIG_FILE='" + config + "' '" + KORVANE_ASSETS_BINARY + "' '" +
+                             folder.Path() + "/data' '" + folder.Path() + "/icons' 2>&1");
+  EXPECT_EQ(ran.status, 1) << ran.output;
+  EXPECT_NE(ran.output.find("\"DejaVu Sans Bold\" is not installed"), std::string::npos)
+      << ran.output;
+  EXPECT_NE(ran.output.find("fonts-dejavu-core"), std::string::npos) << ran.output;
 }
 
 }  // namespace

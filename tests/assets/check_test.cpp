@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvane-pkg check on the built package and on packages with one thing wrong.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures keep the game's drawing rules: without a mask black is transparent, so what must
 // show is never packed to 0 and what must not show is exactly black; masks are soft-edged; the
 // score digits keep out of each other's rectangles; nothing is cut off at a frame's edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clips: notes that loop seamlessly and fill a beat at 150 beats a minute, effects that
 // start and end softly, and nothing louder than -3 dBFS.
 #include <gtest/gtest.h>

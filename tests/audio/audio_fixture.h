@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the audio tests share: WAV images and packages built in the test, and a fixture with a
 // headless wave device on a virtual clock and a fresh AudioOut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,9 +28,17 @@ namespace audio_test {
 
 using Bytes = std::vector<uint8_t>;
 
+// Bytes are appended by growing the vector first: g++ 12 at -O3 takes push_back and insert into
+// an empty vector for writes past its end.
+inline void PutBytes(Bytes& out, const uint8_t* bytes, size_t count) {
+  const size_t at = out.size();
+  out.resize(at + count);
+  std::copy(bytes, bytes + count, out.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 inline void PutU16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+  const uint8_t bytes[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  PutBytes(out, bytes, 2);
 }
 
 inline void PutU32(Bytes& out, uint32_t v) {
@@ -36,14 +47,14 @@ inline void PutU32(Bytes& out, uint32_t v) {
 }
 
 inline void PutId(Bytes& out, const char* id) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
+  PutBytes(out, reinterpret_cast<const uint8_t*>(id), 4);
 }
 
 inline Bytes Chunk(const char* id, const Bytes& body) {
   Bytes out;
   PutId(out, id);
   PutU32(out, static_cast<uint32_t>(body.size()));
-  out.insert(out.end(), body.begin(), body.end());
+  PutBytes(out, body.data(), body.size());
   return out;
 }
 

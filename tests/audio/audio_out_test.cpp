@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wave-output channel: note buffers, priority, parking, clones, reclaiming and the ring.
 #include <optional>
 

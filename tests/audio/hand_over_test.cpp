@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand-over of finished headers from a real audio thread to ServiceAudio. Run under
 // ThreadSanitizer as well (see .ci/run): nothing but the ring, ringIndex, the device handle and
 // the header flags may be shared with that thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL wave device, on SDL's dummy audio driver: buffers played in order and reported once
 // from the audio thread, reset returning everything at once, close.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both tunes played through the headless device and written as WAV files (into the build
 // folder, audio-render/): the notes follow each other without a gap, each the clip repeated for
 // its length, and the recording holds exactly that.

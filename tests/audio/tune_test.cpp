@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tunes: their notes, starting, chaining, finishing, and resuming after an interruption.
 #include "audio_fixture.h"
 

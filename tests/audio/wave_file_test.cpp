@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading WAV images from the package and from the embedded clip, and loading them as Sounds.
 #include <cstring>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A session played in the window, on SDL's dummy drivers at real time, recorded as it goes and
 // replayed headless: the same game, event for event and tick for tick.
 #include <SDL.h>

@@ -1,11 +1,14 @@
-// The installed game: the layout of an installation, the game started through its bin link
-// finding its package, the desktop entry, the icons and the man pages, and the Debian package.
+// SPDX-License-Identifier: MIT
+// The installed game: the layout of an installation, the game finding its package in the data
+// folder, the desktop entry, the metainfo, the icons and the man pages, and the Debian package
+// that `make deb` made (named by KORVANE_DEB).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,32 +61,39 @@ class DesktopInstall : public ::testing::Test {
   std::string root;
 };
 
-TEST_F(DesktopInstall, TheGameStartsFromItsBinLinkAndFindsItsPackageBesideItsOwnFile) {
+// The state line of the game at path, run headless until its selection screen shows.
+korvane_test::StateLine RunInstalled(const std::string& game, const std::string& root) {
+  std::ofstream(root + "/script.txt") << "wait 8000\nstate\n";
+  const Output run = Shell(Quoted(game) + " --headless --settings " + Quoted(root + "/settings") +
+                           " --script " + Quoted(root + "/script.txt"));
+  korvane_test::StateLine state;
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_TRUE(korvane_test::ParseStateLine(run.text.substr(0, run.text.find('\n')), &state))
+      << run.text;
+  return state;
+}
+
+TEST_F(DesktopInstall, TheInstalledGameFindsItsPackageInTheDataFolder) {
   const std::string prefix = root + "/prefix";
   const Output install =
       Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix));
   ASSERT_EQ(install.status, 0) << install.text;
 
-  const fs::path link = prefix + "/bin/korvane";
-  ASSERT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(fs::read_symlink(link), fs::path("../lib/korvane/korvane"));  // relative: movable
-  EXPECT_TRUE(fs::is_regular_file(prefix + "/lib/korvane/korvane"));
-  EXPECT_TRUE(fs::is_regular_file(prefix + "/lib/korvane/Data.pkg"));
-  EXPECT_FALSE(fs::exists(prefix + "/bin/Data.pkg"));
+  // The folders this build was configured with (bin and share/korvane unless told otherwise).
+  const std::string games = prefix + "/" + KORVANE_INSTALL_GAMEDIR;
+  const std::string data = prefix + "/" + KORVANE_INSTALL_DATADIR + "/Data.pkg";
+  EXPECT_TRUE(fs::is_regular_file(games + "/korvane"));
+  EXPECT_TRUE(fs::is_regular_file(data));
+  EXPECT_FALSE(fs::exists(games + "/Data.pkg"));
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/korvane/LICENSE"));
 
-  std::ofstream(root + "/script.txt") << "wait 8000\nstate\n";
-  const Output run =
-      Shell(Quoted(link.string()) + " --headless --settings " + Quoted(root + "/settings") +
-            " --script " + Quoted(root + "/script.txt"));
-  ASSERT_EQ(run.status, 0) << run.text;
-  korvane_test::StateLine state;
-  ASSERT_TRUE(korvane_test::ParseStateLine(run.text.substr(0, run.text.find('\n')), &state))
-      << run.text;
+  // Installed elsewhere than the build was configured for: the data folder is found from the
+  // program's own.
+  const korvane_test::StateLine state = RunInstalled(games + "/korvane", root);
   EXPECT_EQ(state.Int("assetsLoaded"), 1);
   EXPECT_EQ(state.Int("running"), 1);
 
-  const Output list = Shell(Quoted(prefix + "/bin/korvane-pkg") + " list " +
-                            Quoted(prefix + "/lib/korvane/Data.pkg"));
+  const Output list = Shell(Quoted(games + "/korvane-pkg") + " list " + Quoted(data));
   EXPECT_EQ(list.status, 0) << list.text;
   EXPECT_NE(list.text.find("BANANA.WAV\t"), std::string::npos);
 }
@@ -111,6 +121,8 @@ TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
     EXPECT_EQ(image.height, static_cast<png_uint_32>(size)) << icon;
     png_image_free(&image);
   }
+
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/metainfo/org.korvane.Korvane.metainfo.xml"));
 
   const std::string pages[] = {prefix + "/share/man/man6/korvane.6",
                                prefix + "/share/man/man1/korvane-pkg.1"};
@@ -143,18 +155,12 @@ TEST_F(DesktopInstall, TheManualNamesEveryOptionTheProgramTakes) {
   }
 }
 
-TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameUnderUsrAndDeclaresItsLibraries) {
-  if (!OnPath("cpack") || !OnPath("dpkg-deb")) GTEST_SKIP() << "cpack or dpkg-deb is missing";
-  // What `make package` runs once the build is done.
-  const Output made =
-      Shell("cpack --config " + Quoted(std::string(KORVANE_BUILD_DIR) + "/CPackConfig.cmake") +
-            " -B " + Quoted(root));
-  ASSERT_EQ(made.status, 0) << made.text;
-  std::string deb;
-  for (const auto& file : fs::directory_iterator(root)) {
-    if (file.path().extension() == ".deb") deb = file.path().string();
-  }
-  ASSERT_FALSE(deb.empty()) << made.text;
+// The package `make deb` made, which CI names; a plain test run has none to look at.
+TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameWhereDebianKeepsGamesAndRunsUnpacked) {
+  const char* named = std::getenv("KORVANE_DEB");
+  if (named == nullptr || *named == '\0') GTEST_SKIP() << "KORVANE_DEB names no package";
+  const std::string deb = named;
+  ASSERT_TRUE(fs::is_regular_file(deb)) << deb;
 
   const Output contents = Shell("dpkg-deb -c " + Quoted(deb));
   ASSERT_EQ(contents.status, 0) << contents.text;
@@ -163,33 +169,40 @@ TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameUnderUsrAndDeclaresItsLibrari
   for (std::string line; std::getline(lines, line);) {
     const size_t at = line.find(" ./");
     if (at == std::string::npos) continue;
-    std::string path = line.substr(at + 2);
-    path = path.substr(0, path.find(" -> "));
+    const std::string path = line.substr(at + 2);
     if (!path.ends_with("/")) paths.insert(path);
   }
   std::set<std::string> expected = {
-      "/usr/bin/korvane",
-      "/usr/bin/korvane-pkg",
-      "/usr/lib/korvane/korvane",
-      "/usr/lib/korvane/Data.pkg",
+      "/usr/games/korvane",
+      "/usr/games/korvane-pkg",
+      "/usr/share/games/korvane/Data.pkg",
       "/usr/share/applications/korvane.desktop",
-      "/usr/share/man/man6/korvane.6",
-      "/usr/share/man/man1/korvane-pkg.1",
+      "/usr/share/metainfo/org.korvane.Korvane.metainfo.xml",
+      "/usr/share/man/man6/korvane.6.gz",
+      "/usr/share/man/man1/korvane-pkg.1.gz",
+      "/usr/share/doc/korvane/copyright",
+      "/usr/share/doc/korvane/changelog.gz",
   };
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string n = std::to_string(size);
     expected.insert("/usr/share/icons/hicolor/" + n + "x" + n + "/apps/korvane.png");
   }
   EXPECT_EQ(paths, expected);
-  EXPECT_NE(contents.text.find("./usr/bin/korvane -> ../lib/korvane/korvane"), std::string::npos)
-      << contents.text;
 
   const Output fields = Shell("dpkg-deb -f " + Quoted(deb) + " Package Section Depends");
   EXPECT_NE(fields.text.find("Package: korvane"), std::string::npos) << fields.text;
   EXPECT_NE(fields.text.find("Section: games"), std::string::npos) << fields.text;
-  for (const char* library : {"libsdl2-2.0-0", "libpng16-16", "libjpeg62-turbo"}) {
+  // Name stems only: the runtime packages are named differently across releases.
+  for (const char* library : {"libsdl2-2.0", "libpng16-16", "libjpeg"}) {
     EXPECT_NE(fields.text.find(library), std::string::npos) << fields.text;
   }
+
+  // Unpacked anywhere, the game finds its data in share/games/korvane from /usr/games.
+  const std::string unpacked = root + "/unpacked";
+  const Output extract = Shell("dpkg-deb -x " + Quoted(deb) + " " + Quoted(unpacked));
+  ASSERT_EQ(extract.status, 0) << extract.text;
+  const korvane_test::StateLine state = RunInstalled(unpacked + "/usr/games/korvane", root);
+  EXPECT_EQ(state.Int("assetsLoaded"), 1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The event trace of a headless run: what the game did, moment by moment, with its ticks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole matches played by the real program from scripts: two players, and each computer level.
 #include <gtest/gtest.h>
 

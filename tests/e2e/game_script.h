@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes headless scripts that play whole matches, and knows in advance what each `state`
 // line of the run must show. The game is deterministic once its start tick is fixed: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program's life: the logos, focus loss in mid-round, the close button, and the
 // messages for a missing or incomplete data package.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the harder levels by winning, as the real program stores it between runs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game against damaged inputs: data packages broken in every field of their directory,
 // pictures and sounds that do not decode, and stored settings that are not a value. Each run
 // ends with the game's own message and a clean exit, or the game plays on; none crashes or

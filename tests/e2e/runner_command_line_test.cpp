@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's command line, as a user meets it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys of the window, pressed through the script's `key` command: each does what a tap or a
 // button already does, and the state shows it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless runs of the real program driven by scripts.
 #include <gtest/gtest.h>
 

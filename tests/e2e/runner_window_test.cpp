@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windowed program on SDL's dummy video driver: one copy per user, and a clean end.
 #include <gtest/gtest.h>
 #include <signal.h>

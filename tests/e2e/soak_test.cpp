@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two hours and more of virtual play in one run: taps from a seeded generator on every screen,
 // in every mode and at every computer level, with the focus lost and regained every few
 // minutes. The program must come through it with no sanitizer report, and hold no more heap at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/computer.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The match flow on the headless backend without any pictures: the screens' objects are all
 // missing, so the frame step's drawing is skipped and only the rules run. The settings store

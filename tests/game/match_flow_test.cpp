@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Rounds and matches over time: the input guard, turns, the computer's fading move, outcomes,
 // the win ramp, starters and scores.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "game/flow_fixture.h"
 
@@ -42,7 +45,10 @@ TEST_P(TapGuardTest, TapsAreLostUntilHalfASecondAfterTheNewRound) {
 INSTANTIATE_TEST_SUITE_P(Delays, TapGuardTest,
                          ::testing::Values(GuardCase{0, false}, GuardCase{250, false},
                                            GuardCase{500, false}, GuardCase{501, true},
-                                           GuardCase{5000, true}));
+                                           GuardCase{5000, true}),
+                         [](const auto& info) {
+                           return "After" + std::to_string(info.param.delayMs) + "Ms";
+                         });
 
 TEST_F(FlowTest, ATapIsPlacedInTheNextFrameStepAndCheckedInTheOneAfter) {
   StartMatch(game::kTwoPlayers);

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The stored level: read back by every new match, repaired when missing, and raised by a
 // match won at Easy or Medium.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/settings.h"
 #include "game/flow_fixture.h"
@@ -43,6 +45,11 @@ struct UnlockCase {
   uint8_t hardJustUnlocked;
 };
 
+const char* ModeName(uint32_t mode) {
+  static constexpr const char* kModes[] = {"TwoPlayers", "Easy", "Medium", "Hard"};
+  return kModes[mode];
+}
+
 class UnlockTest : public FlowTest, public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(UnlockTest, MarkOnesThirdWinOpensTheNextLevelOnce) {
@@ -67,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
                                            UnlockCase{game::kMedium, 3, 1, game::kMedium, 0, 0},
                                            UnlockCase{game::kHard, 3, 1, game::kHard, 0, 0},
                                            UnlockCase{game::kTwoPlayers, 1, 1, game::kTwoPlayers, 0,
-                                                      0}));
+                                                      0}),
+                         [](const auto& info) {
+                           return std::string(ModeName(info.param.mode)) + "_Unlocked" +
+                                  std::to_string(info.param.unlockedLevel);
+                         });
 
 TEST_F(FlowTest, AnEarlierWinOrMarkTwosMatchUnlocksNothing) {
   StartMatch(game::kEasy);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "package/package.h"
 
 #include <unistd.h>
@@ -343,6 +344,50 @@ TEST(PackagePath, DefaultsToDataPkgBesideTheProgram) {
   EXPECT_EQ(PackagePath(), folder + "Data.pkg");
   EXPECT_EQ(platform::ProgramPath().rfind(folder, 0), 0u);
   EXPECT_EQ(fs::path(platform::ProgramPath()).filename(), "test_package");
+}
+
+// An installed game: the program in games/, its data in share/games/korvane/ beside it.
+class PackageSearch : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "korvane-search-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    fs::create_directories(root_ / "games");
+    fs::create_directories(root_ / "share/games/korvane");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  void Put(const fs::path& path) { std::ofstream(path) << "package"; }
+  std::string Program() const { return (root_ / "games").string() + "/"; }
+  fs::path root_;
+};
+
+TEST_F(PackageSearch, ThePackageBesideTheProgramComesFirst) {
+  Put(root_ / "games/Data.pkg");
+  Put(root_ / "share/games/korvane/Data.pkg");
+  EXPECT_EQ(FindPackage(Program(), "../share/games/korvane"), Program() + "Data.pkg");
+}
+
+TEST_F(PackageSearch, WithoutOneBesideItTheDataFolderIsTakenFromTheProgramsFolder) {
+  Put(root_ / "share/games/korvane/Data.pkg");
+  // The path is made plain, as the message about a damaged package names it.
+  EXPECT_EQ(FindPackage(Program(), "../share/games/korvane"),
+            (root_ / "share/games/korvane/Data.pkg").string());
+}
+
+TEST_F(PackageSearch, AnAbsoluteDataFolderIsTakenAsItIs) {
+  Put(root_ / "share/games/korvane/Data.pkg");
+  const std::string folder = (root_ / "share/games/korvane").string();
+  EXPECT_EQ(FindPackage(Program(), folder), folder + "/Data.pkg");
+}
+
+// With no package anywhere, the one beside the program is named; so is it when the data folder
+// holds a folder of that name rather than a file.
+TEST_F(PackageSearch, WhenNeitherHoldsAPackageTheOneBesideTheProgramIsNamed) {
+  EXPECT_EQ(FindPackage(Program(), "../share/games/korvane"), Program() + "Data.pkg");
+  EXPECT_EQ(FindPackage(Program(), ""), Program() + "Data.pkg");
+  fs::create_directories(root_ / "share/games/korvane/Data.pkg");
+  EXPECT_EQ(FindPackage(Program(), "../share/games/korvane"), Program() + "Data.pkg");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every public header compiles on its own and together with the others.
 #include "audio/audio_out.h"
 #include "audio/sound.h"

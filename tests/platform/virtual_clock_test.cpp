@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/headless/virtual_clock.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blend of a partly transparent pixel, checked against the rule itself for every weight and
 // every pair of channel levels in both pixel layouts: each channel widened to 8 bits by shifting,
 // c = (b x (255 - k) + s x k) / 255 rounded down, packed again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Buttons: the looks they draw for each pen operation and the callbacks they call, by state.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of a loaded picture to the display's 16-bit pixels, with and without the
 // serpentine error diffusion to 16 levels a channel.
 #include <gtest/gtest.h>

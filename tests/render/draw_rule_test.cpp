@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing works on eight pixels at a time; whatever the mix of alpha values, fades, pixel
 // layouts, widths and clipping, every pixel and every mark comes out as the rule for one pixel
 // says: alpha 0 or below the fade leaves it alone, k = alpha - fade, 255 copies, else blends.

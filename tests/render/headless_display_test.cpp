@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless display: memory laid out by any pitches, and the picture it writes of what
 // the memory shows.
 #include <gtest/gtest.h>

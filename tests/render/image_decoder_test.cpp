@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture decoder against an outside reference: pictures written by ImageMagick decode to
 // the pixels ImageMagick itself reads from them, at the size asked for, through the read
 // callback in pieces no larger than the buffer; damaged ones give no bitmap.

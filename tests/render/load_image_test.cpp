@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading pictures from the package: found by name in any letter case, copied top row first
 // without the bitmap's row padding, and masks taken from the blue channel.
 #include <gtest/gtest.h>
@@ -87,8 +88,8 @@ TEST(LoadImageTest, FailuresLeaveTheImageEmpty) {
 }
 
 TEST(LoadImageTest, AMaskIsItsBlueChannel) {
-  std::vector<uint8_t> rgb;
-  for (int x = 0; x < 5; ++x) rgb.insert(rgb.end(), {255, 255, uint8_t(x * 60)});
+  std::vector<uint8_t> rgb(5 * 3, 255);
+  for (int x = 0; x < 5; ++x) rgb[x * 3 + 2] = uint8_t(x * 60);
   TestPackage package({{"Ramp_Alpha.png", EncodePng(5, 1, rgb)},
                        {"Dark_Alpha.png", Flat(6, 2, 255, 255, 0)}});
   render::DecodedImage ramp;

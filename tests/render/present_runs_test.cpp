@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The changed-pixel present reads the marks eight at a time; whatever the runs of marks look
 // like against those groups, it sends exactly the marked pixels and clears exactly their marks.
 #include <gtest/gtest.h>

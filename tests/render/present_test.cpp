@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The presents: the whole frame on paint, only the marked pixels after a frame step, and the
 // pitches alone placing frame pixels in display memory.
 #include <gtest/gtest.h>

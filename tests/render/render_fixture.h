@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small fixtures for the rendering tests: a headless display installed as the platform's, the
 // frame cleared, pictures made in memory, packages and ImageMagick pictures written to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building sets of pictures, masks, animated sprites and buttons from the program's package.
 #include <gtest/gtest.h>
 

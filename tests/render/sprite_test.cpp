@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Sprites: clipping at the frame's edges, save-under and erase, transparency, masks, fades,
 // animation frames and the copies.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "render/back_buffer.h"
 #include "render/sprite.h"
@@ -112,7 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{241, 60, 0, 0, 0, 0, 0, 0, 0},       // wholly outside
                       ClipCase{50, 321, 0, 0, 0, 0, 0, 0, 0},
                       ClipCase{-31, 60, 0, 0, 0, 0, 0, 0, 0},
-                      ClipCase{50, -26, 0, 0, 0, 0, 0, 0, 0}));
+                      ClipCase{50, -26, 0, 0, 0, 0, 0, 0, 0}),
+    [](const auto& info) {
+      auto coordinate = [](int v) {
+        return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v);
+      };
+      return "At" + coordinate(info.param.x) + "_" + coordinate(info.param.y);
+    });
 
 TEST_F(SpriteTest, DrawnAgainElsewhereLeavesNoTrail) {
   auto image = MakeImage16(30, 25, Picture);
@@ -346,7 +355,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // k 85: 88, 168, 120
                       BlendCase{false, 255, 170, 0x2EAF, true},
                       BlendCase{false, 255, 255, 0x1234, true},
-                      BlendCase{false, 200, 125, 0x2A8F, true}));  // k 75: 81, 164, 124
+                      BlendCase{false, 200, 125, 0x2A8F, true}),  // k 75: 81, 164, 124
+    [](const auto& info) {
+      return std::string(info.param.is565 ? "Rgb565" : "Rgb555") + "_Alpha" +
+             std::to_string(info.param.alpha) + "_Fade" + std::to_string(info.param.fade);
+    });
 
 struct RefusalCase {
   const char* name;

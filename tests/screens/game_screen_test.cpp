@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game screen: its set-up at a match start, the marks with the computer's fade-in and the
 // win dimming, the indicators' sway, and its removal by a new match.
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Routing the pen: the close button's corner first, then the selection buttons or the back
 // button and the board, with drag tracking and the half-second guards.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "screens/scene_fixture.h"
 
@@ -43,7 +46,12 @@ TEST_P(CloseCornerTest, EverythingRightOfAndAboveTheCloseButtonPressesIt) {
 INSTANTIATE_TEST_SUITE_P(Points, CloseCornerTest,
                          ::testing::Values(Point{230, 2, true}, Point{239, 21, true},
                                            Point{218, 0, true}, Point{218, 4, true},
-                                           Point{217, 10, false}, Point{230, 22, false}));
+                                           Point{217, 10, false}, Point{230, 22, false}),
+                         [](const auto& info) {
+                           std::string name = "X";
+                           name.append(std::to_string(info.param.x)).append("_Y");
+                           return name.append(std::to_string(info.param.y));
+                         });
 
 TEST_F(SceneTest, TheCloseButtonFollowsAPenDraggedOntoAndOffIt) {
   StartOnSelectionScreen();

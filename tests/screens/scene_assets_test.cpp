@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Building every picture, sprite and button of the two screens at once, and giving up cleanly
 // at the first one that cannot be made.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 
 #include "screens/scene_fixture.h"
 
@@ -97,7 +101,14 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingPictureTest,
                                            "Small_Cactus_Alpha.png", "Hard_Deselected.png",
                                            "StartA.png", "Words.png", "Selection.png",
                                            "XButtonA.png", "Divider_Vertical.png",
-                                           "BackButton_Alpha.png"));
+                                           "BackButton_Alpha.png"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(SceneTest, AStopHalfWayKeepsTheObjectsMadeBeforeIt) {
   EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Start.png")), 2);

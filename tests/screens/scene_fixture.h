@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scene built from the test package on the headless backend, with the game past start-up
 // on its first selection screen, and helpers that tell which picture the frame shows where.

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The selection screen: its first look, the locked columns and modes, the choices, the
 // click-through after a new level, and Start.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "screens/scene_fixture.h"
 
@@ -88,7 +91,8 @@ TEST_P(LockTest, LockedColumnsAndModesAreFadedPicturesThatIgnoreThePen) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LockTest,
                          ::testing::Values(LockCase{1, false, false}, LockCase{2, true, false},
-                                           LockCase{3, true, true}));
+                                           LockCase{3, true, true}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   StartOnSelectionScreen(1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop's clock: virtual time moved on by real time, work at its own virtual times, and
 // real time that the loop could not follow lost to the game.
 #include "platform/sdl/loop_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's wave device: buffers finish on the game's clock exactly as on the headless
 // device, while a copy of each plays on the sound card.
 #include "platform/sdl/paced_wave_out.h"

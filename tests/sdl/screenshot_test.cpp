@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures saved from the window: nearest-pixel blow-ups, their names and their folder.
 #include "platform/sdl/screenshot.h"
 

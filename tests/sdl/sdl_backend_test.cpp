@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL backend on SDL's dummy video driver: no display server, and no GL driver loaded.
 #include "platform/sdl/sdl_backend.h"
 

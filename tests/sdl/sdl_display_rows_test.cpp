@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL display sends only the rows that changed since the last end-draw, and still shows
 // every colour exactly as SDL's own conversion of the 5-6-5 frame gives it. On SDL's dummy
 // video driver, whose software renderer keeps its picture between presents.

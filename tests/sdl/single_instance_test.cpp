@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/single_instance.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/game_package.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 
 namespace korvane_test {
@@ -60,9 +62,17 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   out->insert(out->end(), data, data + length);
 }
 
+// Bytes are appended by growing the vector first: g++ 12 takes push_back and insert into an
+// empty vector, inlined, for writes past its end.
+void PutBytes(std::vector<uint8_t>& out, const uint8_t* bytes, size_t count) {
+  const size_t at = out.size();
+  out.resize(at + count);
+  std::copy(bytes, bytes + count, out.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+  const uint8_t bytes[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  PutBytes(out, bytes, 2);
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
@@ -70,7 +80,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   PutU16(out, v >> 16);
 }
 
-void PutId(std::vector<uint8_t>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void PutId(std::vector<uint8_t>& out, const char* id) {
+  PutBytes(out, reinterpret_cast<const uint8_t*>(id), 4);
+}
 
 }  // namespace
 
@@ -120,7 +132,7 @@ std::vector<uint8_t> ShortWav(uint32_t samples) {
   PutId(out, "WAVE");
   PutId(out, "fmt ");
   PutU32(out, static_cast<uint32_t>(fmt.size()));
-  out.insert(out.end(), fmt.begin(), fmt.end());
+  PutBytes(out, fmt.data(), fmt.size());
   PutId(out, "data");
   PutU32(out, samples * 2);
   for (uint32_t i = 0; i < samples; ++i) PutU16(out, (i % 20) < 10 ? 0x1000 : 0xF000);

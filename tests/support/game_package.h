@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A data package with every picture and sound the game asks for, made in the test: each
 // picture one solid colour of its own at its own size (masks all white; the selection frame a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/run_korvane.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the korvane binary for end-to-end tests: a headless script in a sandbox of its own
 // (settings and shots folders that vanish with it), with a timeout, and what came out.

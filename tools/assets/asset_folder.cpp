@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "asset_folder.h"
 
 #include <fstream>

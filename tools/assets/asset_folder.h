@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The folder the generator fills: each file named as the game asks for it.
 #include <cstdint>

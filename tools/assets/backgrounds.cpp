@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three full-screen backgrounds and their 50 x 50 thumbnails, the same scenes in a rounded
 // tile. The thumbnails keep a black margin, which the game leaves transparent, so the selection
 // ring shows round the tile.

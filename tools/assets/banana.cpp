@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "BANANA.WAV", the computer's win: a muted trombone's sad "wah, wah, wah, waaah", each note
 // opening and closing like a plunger mute, the last one sagging with a wobble.
 #include <cmath>

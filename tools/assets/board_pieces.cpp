@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board lines and the selection ring. Both have no mask, so they are built of whole pixels:
 // what shows is never darker than the visible floor and everything else is exactly black.
 #include "asset_folder.h"

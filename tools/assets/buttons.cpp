@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The selection screen's mode buttons and Start button, the close button and the back button.
 // Mode buttons have no mask: they are solid boxes whose corners are cut to whole pixels, and
 // their selected look is a warm lit yellow against the unselected look's quiet grey-blue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cactus sways in its pot, bending more towards the top, and its flower breathes open.
 #include <cmath>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Small Crowd Cheer.wav", mark 1's win: a handful of voices whooping and a few people
 // clapping over the hubbub of a small crowd, swelling quickly and dying away.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clam opens and shuts once a loop; open, it shows its pink inside and a pearl.
 #include <cmath>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two effects that greet a won round.
 #include <vector>
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "fonts.h"
 
 #include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -12,7 +14,7 @@ ArtFonts Fonts;
 
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kFamily = "DejaVu Sans";
 
 // The library outlives every face; it is left to the end of the process.
 struct FreeTypeState {
@@ -24,10 +26,48 @@ const cairo_user_data_key_t kFaceKey{};
 
 void DoneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
+// The file of the family's bold face as fontconfig finds it. Fontconfig offers its nearest
+// font for any name, so anything but the family itself counts as missing: another face would
+// change every caption's size. The search has a configuration of its own, destroyed after the
+// one look-up, so that nothing of fontconfig outlives it.
+std::string FindBoldFace() {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (config == nullptr) throw std::runtime_error("fontconfig cannot load its configuration");
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+  if (pattern == nullptr) {
+    FcConfigDestroy(config);
+    throw std::runtime_error("fontconfig cannot read a font name");
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  std::string file;
+  std::string family;
+  int weight = 0;
+  FcChar8* value = nullptr;
+  if (match != nullptr) {
+    if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
+      file = reinterpret_cast<const char*>(value);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch)
+      family = reinterpret_cast<const char*>(value);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternDestroy(match);
+  }
+  FcConfigDestroy(config);
+  if (file.empty() || family != kFamily || weight < FC_WEIGHT_BOLD) {
+    throw std::runtime_error(std::string("the font \"") + kFamily +
+                             " Bold\" is not installed (fontconfig offers \"" +
+                             (file.empty() ? "nothing" : file) +
+                             "\"); on Debian it comes with fonts-dejavu-core");
+  }
+  return file;
+}
+
 // Cairo keeps the FreeType face in its font caches, so the face is freed when Cairo lets go.
-cairo_font_face_t* LoadFace(const char* file) {
+cairo_font_face_t* LoadFace(const std::string& path) {
   FT_Face face = nullptr;
-  const std::string path = std::string(kFontFolder) + file;
   if (FT_New_Face(FreeType.library, path.c_str(), 0, &face) != 0) {
     throw std::runtime_error("cannot load the font \"" + path + "\"");
   }
@@ -47,7 +87,7 @@ void LoadFonts() {
   if (!FreeType.library && FT_Init_FreeType(&FreeType.library) != 0) {
     throw std::runtime_error("cannot start FreeType");
   }
-  Fonts.bold = LoadFace("DejaVuSans-Bold.ttf");
+  Fonts.bold = LoadFace(FindBoldFace());
 }
 
 void ReleaseFonts() {

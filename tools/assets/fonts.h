@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
-// The DejaVu Sans Bold face every caption is set in, loaded from its file so that the pictures
-// never depend on what the font configuration happens to pick.
+// The DejaVu Sans Bold face every caption is set in. Fontconfig finds its file, and any other face
+// it would offer instead is refused, so that the pictures never depend on what happens to be
+// installed.
 #include <cairo.h>
 
 #include <string>
@@ -12,7 +14,7 @@ struct ArtFonts {
 };
 extern ArtFonts Fonts;
 
-// Loads the face; throws when the font file is missing.
+// Loads the face; throws, naming the font and its package, when it is not installed.
 void LoadFonts();
 void ReleaseFonts();
 

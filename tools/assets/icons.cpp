@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icons: a little sky-blue board with a red X and a blue O, in the marks' style.
 // Drawn afresh at every size, with lines never thinner than a pixel so the small ones stay crisp.
 #include <algorithm>

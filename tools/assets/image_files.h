@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PNG and JPEG files written with fixed settings, so the same pixels always give the same bytes.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two studio marks shown on the black logo screen: "Fernhollow.png" (a fern curling in a
 // green roundel) and "Orrinworks.png" (a little orrery), each with the studio's name.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvane-assets OUT_DIR ICON_DIR: draws and synthesises every picture and sound of Data.pkg into
 // OUT_DIR and the program's icons into ICON_DIR. The same sources always give the same bytes.
 #include <exception>

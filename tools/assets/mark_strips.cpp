@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated mark strips with their masks, and the small stills of the turn indicators.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The six mark themes, each drawn on a 50 x 50 square at a point of its loop. phase runs from 0
 // to 1 over one loop, so phase 1 draws what phase 0 draws and the strips join seamlessly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The eight note clips of the tunes, "C2.WAV" to "C3.WAV": one octave of C major from C5 up to
 // C6, where laptop speakers sound clear. The game stretches a note by repeating its clip, so
 // each clip holds a whole number of periods (its tone tuned a hair so that they fit) at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Under the sea: bright water near the surface deepening to blue, sunbeams slanting down,
 // bubbles rising at the sides, swaying weed and a sandy floor under the score row.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one palette of every picture: bright, warm colours with a deep navy for outlines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small fixed-seed generator (SplitMix64), so scattered clouds and crowd noise come out the
 // same on every build.

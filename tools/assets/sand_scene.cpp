@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sunlit dunes under a warm sky: rolling ridges in layers, each lit on one flank and shaded on
 // the other, with fine wind ripples on the nearest.
 #include <cmath>

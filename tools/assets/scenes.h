@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The three backdrops, painted over the whole 240 x 320 screen. Each is calm in the middle,
 // where the board and the selection rows lie, and keeps its detail near the edges.

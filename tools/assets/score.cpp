@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score digits 0 to 3 in one 63 x 25 strip. The game cuts each digit as a 17-wide
 // rectangle at x 0, 14, 28 and 46 and takes its mask from the same rectangle; the rectangles
 // overlap by three columns, so every digit keeps to the columns 3 to 13 of its own rectangle,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scorpion, seen from above, head down: its tail sways and curls, its claws snap twice a
 // loop and its legs paddle.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing helpers shared by all pictures: colours, rounded boxes and the outlined, softly shaded
 // look of the marks and buttons.

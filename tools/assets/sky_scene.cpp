@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bright day sky: deep blue overhead fading to a pale horizon, a soft sun in the corner and
 // a few puffy clouds drifting along the sides.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X and the O turn about their vertical axis: the face narrows as it turns away and the
 // slab's edge shows beside it, so the turn reads as a solid piece spinning.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The starfish turns a fifth of a turn per loop (so the loop is seamless) while it breathes and
 // a ripple runs round its arms.
 #include <cmath>

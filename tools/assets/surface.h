@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Cairo surfaces for drawing the pictures, and the pixels the game files are made of.
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small building blocks of the sound effects: a biquad filter, envelopes, normalising.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sounds in the game's clip format: PCM, 1 channel, 11025 samples a second, 16 bits, in a
 // canonical WAV file (a 16-byte "fmt " chunk, then "data").

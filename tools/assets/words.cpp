@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Words.png": the heading and the three row labels of the selection screen, each inside the
 // rectangle the game cuts it from.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `korvane-pkg check FILE`: every entry the game asks for, decoded as the game would need it.
 // Pictures are decoded in full with libpng and libjpeg (what the game's decoder uses) and must
 // have exactly the size the game asks for; masks the size of their pictures; sounds must be WAVs

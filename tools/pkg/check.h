@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `korvane-pkg check FILE`: whether a package holds every entry the game asks for, at the sizes
 // and formats it needs, saying exactly what is wrong when not.

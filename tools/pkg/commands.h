@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The commands of korvane-pkg. Each returns the exit status and writes faults as one line to err.
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvane-pkg: packs a folder into the game's data package, lists, extracts and checks one.
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pkg/package_writer.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes the game's data package: a directory of named entries followed by their records.
 // Standard library only, so tests of any subsystem can build packages with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every headless device on one virtual clock, installed as the platform for as long as the
 // backend lives: what the headless program runs on, and what the game's tests run on.

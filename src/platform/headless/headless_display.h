@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display on virtual time: display memory in this process, laid out by whatever pitches
 // and pixel format a test or the command line asks for, so that the game's presents can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timers on virtual time: each running timer fires every period, its procedure called on the
 // thread that advances the clock, which in headless mode is the UI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless wave device: one queue of whole buffers played back to back at the format's
 // sample rate on virtual time. A buffer is reported finished when the virtual clock reaches its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window on virtual time: messages go straight to the window procedure, a pending paint is
 // dispatched whenever the loop turns idle, and the message loop itself is whatever drives the

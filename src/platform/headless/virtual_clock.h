@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Virtual time for the headless backend: it moves only when Advance is called, and everything
 // that falls due on the way (timers, finished audio buffers) runs in time order.

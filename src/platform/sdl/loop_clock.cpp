@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/loop_clock.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's clock in the window: the virtual clock of a headless run, moved on by the real time
 // that passes. Timer ticks and finished sound buffers fall due on it at exact virtual times, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/paced_wave_out.h"
 
 namespace platform::sdl {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wave device the game sees in the window. Its buffers play back to back and finish on the
 // game's clock at the format's rate, exactly as on the headless device, so that the intro tune

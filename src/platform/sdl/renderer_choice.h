@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which SDL renderer draws the window.
 struct SDL_Renderer;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of the game saved from the window: the frame blown up by a whole factor with nearest
 // pixels, named for the moment, in the user's pictures folder.

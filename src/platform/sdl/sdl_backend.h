@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real platform: SDL started, the window, its timers, the display and the wave device
 // installed for as long as the backend lives, and SDL shut down after all of them. The timers

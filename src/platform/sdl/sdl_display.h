@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The display on SDL: our own persistent 240 x 320 5-6-5 buffer, whose changed rows are
 // uploaded to a streaming texture and shown whole-number scaled between black bars at the

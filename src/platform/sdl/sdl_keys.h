@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keys of the window that reach the game, by the names the headless script gives them.
 #include <cstdint>

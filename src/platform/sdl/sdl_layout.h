@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the 240 x 320 frame sits in a window of any size: the largest whole multiple that fits,
 // centred between black bars, and the way back from a window point to a frame pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wave device on SDL audio: one queue of whole buffers played back to back from SDL's audio
 // thread, which reports each finished buffer once through the callback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window on SDL: a resizable window showing the frame whole-number scaled, whose events
 // become the game's window messages, and the message loop that moves the loop's clock on, so

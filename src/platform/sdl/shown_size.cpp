@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/shown_size.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The size a window really has on the screen. SDL takes a request for full screen as granted,
 // but on X11 only a window manager carries it out: with none, the window keeps its size while

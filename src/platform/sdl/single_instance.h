@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One running copy per user: the first copy holds a lock file and listens on a socket beside
 // it; a later copy finds the lock taken and asks the first, through the socket, to come to
