@@ -10,7 +10,9 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
 #include "package/package.h"
+#include "package/program_package.h"
 #include "platform/display.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
@@ -29,7 +31,7 @@ void BM_LoadSceneAssets(benchmark::State& state) {
   render::LowColourDisplay = static_cast<uint8_t>(state.range(0));
   Package package;
   OpenPackageAt(&package, bench::DataPackagePath());
-  render::programPackage = &package;
+  programPackage = &package;
   int failures = 0;
   for (auto _ : state) {
     failures += screens::LoadSceneAssets(backend.Window().GetDC()) != 0;
@@ -39,7 +41,7 @@ void BM_LoadSceneAssets(benchmark::State& state) {
     state.ResumeTiming();
   }
   ClosePackage(&package);
-  render::programPackage = nullptr;
+  programPackage = nullptr;
   render::LowColourDisplay = 0;
   if (failures != 0) state.SkipWithError("the scene could not be built from Data.pkg");
 }
@@ -58,7 +60,7 @@ void BM_StartUpBlockToFirstFrame(benchmark::State& state) {
     backend.emplace();
     backend->Display().Open();
     render::keptDisplayProperties = backend->Display().Properties();
-    app::ConstructStaticAudio();
+    audio::ConstructStaticAudio();
     state.ResumeTiming();
 
     failures += !app::RunStartUpBlock();
@@ -68,8 +70,8 @@ void BM_StartUpBlockToFirstFrame(benchmark::State& state) {
     state.PauseTiming();
     audio::StopAllSound();
     screens::ReleaseSceneAssets();
-    app::DestroyStaticAudio();
-    app::ReleasePackage();
+    audio::DestroyStaticAudio();
+    ReleasePackage();
     audio::audioOut = audio::AudioOut{};
     backend.reset();
     state.ResumeTiming();

@@ -10,19 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/bytes.h"
+
 namespace fuzz {
 
-using Bytes = std::vector<uint8_t>;
-
-inline void PutU16(Bytes& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-inline void PutU32(Bytes& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
+using korvane_test::Bytes;
+using korvane_test::PutU16;
+using korvane_test::PutU32;
 
 // A folder for this process alone under $TMPDIR, so that parallel fuzzers never share a file.
 inline std::string MakeScratchFolder() {

@@ -7,7 +7,7 @@
 #include "app/game_keys.h"
 #include "app/headless_script.h"
 #include "fuzz_support.h"
-#include "render/back_buffer.h"
+#include "platform/display.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string again;
   int lastLine = 0;
   for (const app::ScriptCommand& c : commands) {
-    FUZZ_CHECK(c.x < render::kFrameWidth && c.y < render::kFrameHeight);
+    FUZZ_CHECK(c.x < platform::kFrameWidth && c.y < platform::kFrameHeight);
     FUZZ_CHECK(c.line > lastLine);
     FUZZ_CHECK(c.op != app::ScriptOp::kShot || c.name.find('/') == std::string::npos);
     FUZZ_CHECK(c.op != app::ScriptOp::kKey || app::IsGameKey(c.name));

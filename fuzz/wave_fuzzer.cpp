@@ -7,8 +7,8 @@
 #include "audio/sound.h"
 #include "fuzz_support.h"
 #include "package/package.h"
-#include "platform/headless/headless_wave_out.h"
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_wave_out.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void CheckFormat(const platform::WaveFormat& f, const uint8_t* data, size_t size
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   audio::audioOut = audio::AudioOut{};
   audio::messageBox = &IgnoreMessageBox;
-  platform::headless::VirtualClock clock;
-  platform::headless::HeadlessWaveOut device(clock);
+  platform::virtual_time::VirtualClock clock;
+  platform::virtual_time::VirtualWaveOut device(clock);
   platform::SetWaveOut(&device);
 
   Package package;

@@ -10,8 +10,10 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
 #include "game/match_state.h"
 #include "package/package.h"
+#include "package/program_package.h"
 #include "platform/settings_store.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
@@ -67,7 +69,7 @@ GameSession::GameSession(uint32_t level, const platform::headless::HeadlessOptio
   ResetGameRecords();
   SetPackagePath(DataPackagePath());
   backend_.emplace(options);
-  app::ConstructStaticAudio();
+  audio::ConstructStaticAudio();
   started_ = app::InitInstance(1);
   if (!started_) return;
   auto& window = backend_->Window();
@@ -79,8 +81,8 @@ GameSession::GameSession(uint32_t level, const platform::headless::HeadlessOptio
 
 GameSession::~GameSession() {
   if (started_ && !backend_->Window().Ended()) backend_->Window().Close();
-  app::DestroyStaticAudio();
-  app::ReleasePackage();
+  audio::DestroyStaticAudio();
+  ReleasePackage();
   audio::audioOut = audio::AudioOut{};
   backend_.reset();
   SetPackagePath("");

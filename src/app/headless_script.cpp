@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/game_keys.h"
-#include "render/back_buffer.h"
+#include "platform/display.h"
 
 namespace app {
 namespace {
@@ -61,13 +61,13 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
     case ScriptOp::kMove:
     case ScriptOp::kUp:
     case ScriptOp::kTap:
-      if (!Number(words[1], render::kFrameWidth - 1, &a)) {
+      if (!Number(words[1], platform::kFrameWidth - 1, &a)) {
         return "'" + words[1] + "' is not an x from 0 to " +
-               std::to_string(render::kFrameWidth - 1);
+               std::to_string(platform::kFrameWidth - 1);
       }
-      if (!Number(words[2], render::kFrameHeight - 1, &b)) {
+      if (!Number(words[2], platform::kFrameHeight - 1, &b)) {
         return "'" + words[2] + "' is not a y from 0 to " +
-               std::to_string(render::kFrameHeight - 1);
+               std::to_string(platform::kFrameHeight - 1);
       }
       command->x = static_cast<uint16_t>(a);
       command->y = static_cast<uint16_t>(b);

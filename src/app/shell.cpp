@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell.h"
 
+#include "app/settings.h"
 #include "app/shell_state.h"
+#include "audio/static_audio.h"
 #include "game/match_state.h"
+#include "game/shell_calls.h"
+#include "package/program_package.h"
 #include "platform/display.h"
 #include "render/render_context.h"
 
@@ -10,19 +14,15 @@ namespace app {
 
 ShellState shellState;
 
-std::optional<audio::Sound> BananaSound;
-std::optional<audio::Sound> CheerSound;
-std::optional<audio::Tune> GameTune;
-std::optional<audio::Tune> IntroTune;
-
 namespace {
 
 constexpr uint32_t kDisplayBitsPerPixel = 16;
-constexpr uint32_t kDisplayWidth = 240;
-constexpr uint32_t kDisplayHeight = 320;
+constexpr uint32_t kDisplayWidth = platform::kFrameWidth;
+constexpr uint32_t kDisplayHeight = platform::kFrameHeight;
 constexpr const char* kWrongDisplayCaption = "Wrong Display Format";
 constexpr const char* kWrongDepthText = "A 16-bit color display is required to play Korvane!";
 constexpr const char* kWrongSizeText = "A 240 x 320 portrait display is required to play Korvane!";
+constexpr const char* kCurrentLevel = "CurrentLevel";
 
 // The game is drawn for one screen only: 16 bits a pixel, 240 x 320.
 bool RefuseDisplay(const char* text) {
@@ -31,20 +31,14 @@ bool RefuseDisplay(const char* text) {
   return false;
 }
 
+bool StartUpUnlessRunning() { return shellState.running || RunStartUpBlock(); }
+uint32_t ReadLevel(uint32_t* level) { return ReadSetting(kCurrentLevel, level); }
+uint32_t WriteLevel(uint32_t level) { return WriteSetting(kCurrentLevel, level); }
+
 }  // namespace
 
-void ConstructStaticAudio() {
-  BananaSound.emplace();
-  CheerSound.emplace();
-  GameTune.emplace();
-  IntroTune.emplace();
-}
-
-void DestroyStaticAudio() {
-  IntroTune.reset();
-  GameTune.reset();
-  CheerSound.reset();
-  BananaSound.reset();
+void InstallShellCalls() {
+  game::shellCalls = {StartUpUnlessRunning, CloseApplication, ReadLevel, WriteLevel};
 }
 
 void RegisterWindowClass(const char* className) {
@@ -55,6 +49,7 @@ void RegisterWindowClass(const char* className) {
 
 bool InitInstance(int showCommand) {
   (void)showCommand;  // the window always fills the screen
+  InstallShellCalls();
   platform::Window& window = platform::GetWindow();
   if (window.BringRunningCopyToFront()) return false;
   RegisterWindowClass(kWindowClass);
@@ -68,7 +63,7 @@ bool InitInstance(int showCommand) {
   if (properties.width != kDisplayWidth || properties.height != kDisplayHeight) {
     return RefuseDisplay(kWrongSizeText);
   }
-  game::NewMatch();
+  if (game::NewMatch()) shellState.displayReady = 1;
   return true;
 }
 
@@ -79,10 +74,10 @@ void CloseApplication() {
 }
 
 int GameEntry(int showCommand) {
-  ConstructStaticAudio();
+  audio::ConstructStaticAudio();
   int exitCode = 0;
   if (InitInstance(showCommand)) exitCode = platform::GetWindow().RunMessageLoop();
-  DestroyStaticAudio();
+  audio::DestroyStaticAudio();
   ReleasePackage();
   return exitCode;
 }

@@ -3,10 +3,7 @@
 // The program's entry and its only thread of control: the window procedure, the three timers,
 // the one-time start-up and the close.
 #include <cstdint>
-#include <optional>
 
-#include "audio/sound.h"
-#include "audio/tune.h"
 #include "platform/window.h"
 
 namespace app {
@@ -14,17 +11,11 @@ namespace app {
 constexpr const char* kWindowClass = "Korvane";
 constexpr const char* kWindowTitle = "Korvane";
 
-// The four static audio objects. They are made before InitInstance and destroyed after the
-// message loop, in this order of making and the reverse, so that none outlives the wave device.
-extern std::optional<audio::Sound> BananaSound;
-extern std::optional<audio::Sound> CheerSound;
-extern std::optional<audio::Tune> GameTune;
-extern std::optional<audio::Tune> IntroTune;
-void ConstructStaticAudio();
-void DestroyStaticAudio();  // IntroTune, GameTune, CheerSound, BananaSound
-
 intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                     intptr_t lParam);
+// Hands the game its calls into the shell (start-up, close, the stored level); InitInstance
+// does it first.
+void InstallShellCalls();
 // Nothing to register on this platform; the step stays so that the class is named.
 void RegisterWindowClass(const char* className);
 // False when another copy runs, the window or display cannot be had, or the display is not
@@ -38,8 +29,6 @@ void CloseApplication();
 bool RunStartUpBlock();
 // 1 when pictures must be dithered: an older platform build with one of two memory layouts.
 uint8_t ProbeLowColourDisplay(uint32_t buildNumber, int32_t yPitch);
-// Closes and frees the data package the start-up opened.
-void ReleasePackage();
 // Makes the static audio objects, runs InitInstance and the message loop, destroys the audio
 // objects, and returns the exit code (0 when InitInstance fails). The platform backends must
 // be installed before and removed after.

@@ -7,7 +7,9 @@
 
 #include "app/shell.h"
 #include "app/shell_state.h"
+#include "audio/static_audio.h"
 #include "audio/tune.h"
+#include "package/program_package.h"
 #include "platform/display.h"
 #include "platform/program.h"
 #include "platform/timers.h"
@@ -40,37 +42,32 @@ bool RunStartUpBlock() {
   std::memset(render::DirtyMap, 1, sizeof render::DirtyMap);
   std::srand(platform::GetTickCount());
 
-  if (render::programPackage == nullptr) {
-    render::programPackage = new (std::nothrow) Package;
-    if (render::programPackage == nullptr) return true;
+  if (programPackage == nullptr) {
+    programPackage = new (std::nothrow) Package;
+    if (programPackage == nullptr) return true;
   }
-  Package* package = render::programPackage;
+  Package* package = programPackage;
   OpenPackage(package);
-  if (audio::LoadSound(&*BananaSound, package, "BANANA.WAV", kEffectPriority) != 0) {
+  audio::Sound& banana = *audio::BananaSound;
+  if (audio::LoadSound(&banana, package, audio::kBananaSoundName, kEffectPriority) != 0) {
     // A missing clip has shown its message already; a damaged one would otherwise close the
     // game without a word.
-    if (BananaSound->source.entry != 0) audio::messageBox(audio::kMissingClipCaption,
-                                                          audio::kMissingClipText);
+    if (banana.source.entry != 0) {
+      audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
+    }
     CloseApplication();
     return false;
   }
-  audio::LoadSound(&*CheerSound, package, "Small Crowd Cheer.wav", kEffectPriority);
-  audio::LoadTune(&*IntroTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
+  audio::LoadSound(&*audio::CheerSound, package, audio::kCheerSoundName, kEffectPriority);
+  audio::LoadTune(&*audio::IntroTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
                   audio::IntroTuneNotes.data(), audio::IntroTuneNotes.size(), kTunePriority,
                   kTunePasses);
-  audio::LoadTune(&*GameTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
+  audio::LoadTune(&*audio::GameTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
                   audio::GameTuneNotes.data(), audio::GameTuneNotes.size(), kTunePriority,
                   kTunePasses);
   platform::trace::Event("tune", {{"name", "intro"}});
-  audio::StartTune(&*IntroTune);
+  audio::StartTune(&*audio::IntroTune);
   return true;
-}
-
-void ReleasePackage() {
-  if (render::programPackage == nullptr) return;
-  ClosePackage(render::programPackage);
-  delete render::programPackage;
-  render::programPackage = nullptr;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
 #include "audio/tune.h"
 #include "game/match_state.h"
 #include "platform/timers.h"
@@ -27,7 +28,7 @@ void LogoTimerProc(void*, uint32_t, uint32_t timerId, uint32_t) {
       timers.Set(kLogoWaitTimerId, kLogoWaitTimerMs, LogoTimerProc);
     }
   } else if (timerId == kLogoWaitTimerId) {
-    if (!IntroTune || !audio::TuneFinished(&*IntroTune)) return;
+    if (!audio::IntroTune || !audio::TuneFinished(&*audio::IntroTune)) return;
     timers.Kill(kLogoWaitTimerId);
     shellState.logosDone = 1;
     screens::ReleaseLogos();

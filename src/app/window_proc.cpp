@@ -39,6 +39,7 @@ void Paint() {
         window.EndPaint();
         return;
       }
+      shellState.assetsLoaded = 1;
       if (render::PresentFrame() == 0) shellState.running = 1;
     } else {
       render::PresentFrame();

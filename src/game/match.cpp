@@ -2,13 +2,12 @@
 #include <bit>
 #include <optional>
 
-#include "app/settings.h"
-#include "app/shell.h"
-#include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
 #include "audio/tune.h"
 #include "game/computer.h"
 #include "game/match_state.h"
+#include "game/shell_calls.h"
 #include "platform/timers.h"
 #include "platform/trace.h"
 #include "platform/window.h"
@@ -22,17 +21,14 @@ MatchState matchState;
 
 namespace {
 
-constexpr const char* kCurrentLevel = "CurrentLevel";
-
-void PlayEffect(std::optional<audio::Sound>& sound) {
-  platform::trace::Event(
-      "sound", {{"name", &sound == &app::CheerSound ? "Small Crowd Cheer.wav" : "BANANA.WAV"}});
+void PlayEffect(std::optional<audio::Sound>& sound, const char* name) {
+  platform::trace::Event("sound", {{"name", name}});
   if (sound) audio::PlaySample(&*sound, 0, nullptr);
 }
 
 void StartGameTune() {
   platform::trace::Event("tune", {{"name", "game"}});
-  if (app::GameTune) audio::StartTune(&*app::GameTune);
+  if (audio::GameTune) audio::StartTune(&*audio::GameTune);
 }
 
 // The next round, or after a third won round the selection screen.
@@ -85,15 +81,15 @@ void NewRound() {
   }
 }
 
-void NewMatch() {
+bool NewMatch() {
   MatchState& m = matchState;
-  if (!app::shellState.running && !app::RunStartUpBlock()) return;
+  if (!shellCalls.startUp()) return false;
   NewRound();
   uint32_t level = 0;
-  if (app::ReadSetting(kCurrentLevel, &level) == 0) {
+  if (shellCalls.readLevel(&level) == 0) {
     m.unlockedLevel = static_cast<int32_t>(level);
   } else {
-    app::WriteSetting(kCurrentLevel, 1);
+    shellCalls.writeLevel(1);
     m.unlockedLevel = 1;
   }
   screens::LeaveGameScreen();
@@ -102,8 +98,8 @@ void NewMatch() {
   m.matchStartTime = platform::GetTickCount();
   m.gameState = kSelectionScreen;
   platform::trace::Event("screen", {{"name", "selection"}});
-  app::shellState.displayReady = 1;
   platform::GetWindow().Invalidate();
+  return true;
 }
 
 void GameTap(uint16_t x, uint16_t y) {
@@ -188,7 +184,7 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     platform::trace::Event("round", {{"winner", 1}, {"line", line}, {"scoreOne", m.scoreOne},
                                      {"scoreTwo", m.scoreTwo}});
     if (m.scoreOne >= kRoundsToWin) ApplyUnlockRule();
-    PlayEffect(app::CheerSound);
+    PlayEffect(audio::CheerSound, audio::kCheerSoundName);
     StartGameTune();
   } else if (const uint32_t line = FindLine(maskTwo)) {
     m.winningLine = line;
@@ -197,7 +193,7 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
     m.scoreTwo += 1;
     platform::trace::Event("round", {{"winner", 2}, {"line", line}, {"scoreOne", m.scoreOne},
                                      {"scoreTwo", m.scoreTwo}});
-    PlayEffect(app::BananaSound);
+    PlayEffect(audio::BananaSound, audio::kBananaSoundName);
     StartGameTune();
   } else if (allMask == kFullBoard) {
     m.gameState = kDraw;
@@ -210,12 +206,12 @@ void ApplyUnlockRule() {
   MatchState& m = matchState;
   // A failed write is ignored: the level opens for this run all the same.
   if (m.mode == kEasy && m.unlockedLevel <= 1) {
-    app::WriteSetting(kCurrentLevel, 2);
+    shellCalls.writeLevel(2);
     platform::trace::Event("unlock", {{"level", 2}});
     m.mode = kMedium;
     m.mediumJustUnlocked = 1;
   } else if (m.mode == kMedium && m.unlockedLevel <= 2) {
-    app::WriteSetting(kCurrentLevel, 3);
+    shellCalls.writeLevel(3);
     platform::trace::Event("unlock", {{"level", 3}});
     m.mode = kHard;
     m.hardJustUnlocked = 1;

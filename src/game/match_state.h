@@ -61,7 +61,8 @@ extern MatchState matchState;
 // Milliseconds from stamp to now, modulo 2^32, so correct across the tick count's wrap.
 uint32_t ElapsedSince(uint32_t stamp);
 void NewRound();
-void NewMatch();
+// False when the start-up it ran first closed the program.
+bool NewMatch();
 // A pen-down on the game screen that no button took; it only records or advances.
 void GameTap(uint16_t x, uint16_t y);
 // One frame of game logic and drawing, every 45 ms once the game runs.

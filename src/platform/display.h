@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The one screen the game is drawn for; every backend's display has this size.
+constexpr int kFrameWidth = 240;
+constexpr int kFrameHeight = 320;
+
 constexpr uint32_t kFormat565 = 0x80;  // format flag: pixels are 5-6-5, else 5-5-5
 
 struct DisplayProperties {

@@ -3,10 +3,12 @@
 // The 240 x 320 composition frame, its per-pixel change map, and the two presents.
 #include <cstdint>
 
+#include "platform/display.h"
+
 namespace render {
 
-constexpr int kFrameWidth = 240;
-constexpr int kFrameHeight = 320;
+using platform::kFrameHeight;
+using platform::kFrameWidth;
 constexpr int kFramePixels = kFrameWidth * kFrameHeight;
 
 extern uint16_t BackBuffer[kFramePixels];

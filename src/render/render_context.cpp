@@ -5,6 +5,5 @@ namespace render {
 
 platform::DisplayProperties keptDisplayProperties;
 uint8_t LowColourDisplay = 0;
-Package* programPackage = nullptr;
 
 }  // namespace render

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <new>
 
+#include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/button.h"
 #include "render/render_context.h"

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
+#include "screens/package_entries.h"
 #include "screens/scene_assets.h"
 
 namespace screens {
@@ -13,10 +15,10 @@ LogoState logoState;
 
 namespace {
 
-constexpr uint16_t kLogoOneWidth = 240;
-constexpr uint16_t kLogoOneHeight = 84;
-constexpr uint16_t kLogoTwoWidth = 223;
-constexpr uint16_t kLogoTwoHeight = 79;
+constexpr uint16_t kLogoOneWidth = FindPackageEntry("Fernhollow.png")->width;
+constexpr uint16_t kLogoOneHeight = FindPackageEntry("Fernhollow.png")->height;
+constexpr uint16_t kLogoTwoWidth = FindPackageEntry("Orrinworks.png")->width;
+constexpr uint16_t kLogoTwoHeight = FindPackageEntry("Orrinworks.png")->height;
 constexpr int32_t kLogoTwoX = 16;
 
 uint8_t DrawnFade() { return static_cast<uint8_t>(logoState.logoFade & 0xFF); }
@@ -45,7 +47,7 @@ void DeleteLogo(render::DecodedImage*& image, render::Sprite*& sprite) {
 void ShowLogos(platform::DeviceContext deviceContext) {
   LogoState& s = logoState;
   std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
-  if (render::programPackage == nullptr) return;
+  if (programPackage == nullptr) return;
   if (!PrepareLogo(deviceContext, "Fernhollow.png", kLogoOneWidth, kLogoOneHeight, s.LogoOneImage,
                    s.LogoOne)) {
     return;

@@ -3,11 +3,12 @@
 
 #include <new>
 
-#include "app/shell.h"
-#include "app/shell_state.h"
 #include "game/match_state.h"
+#include "game/shell_calls.h"
+#include "package/program_package.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
+#include "screens/package_entries.h"
 #include "screens/selection_screen.h"
 
 namespace screens {
@@ -20,16 +21,30 @@ SceneAssets sceneAssets;
 
 namespace {
 
-constexpr uint16_t kScoreImageWidth = 63;
+constexpr uint16_t kScoreImageWidth = FindPackageEntry("Score.png")->width;
 constexpr uint16_t kDigitWidth = 17;
 constexpr uint16_t kDigitHeight = 25;
 constexpr std::array<uint16_t, kDigits> kDigitX = {0, 14, 28, 46};
-constexpr uint16_t kWordsImageWidth = 205;
+constexpr uint16_t kWordsImageWidth = FindPackageEntry("Words.png")->width;
 constexpr uint16_t kCloseButtonMargin = 5;
 constexpr int32_t kCloseButtonY = 4;
 
+// A sprite set's row for the named picture: its size as the package table gives it, cut into
+// frames from its top left corner. A name the table lacks does not compile.
+constexpr SpriteSetRow RowOf(const char* name, uint16_t frameWidth, uint16_t frameHeight,
+                             uint16_t frameCount = 1) {
+  const PackageEntryNeed& entry = *FindPackageEntry(name);
+  return {entry.width, entry.height, 0, 0, frameWidth, frameHeight, frameCount};
+}
+
+// The row of a picture shown whole.
+constexpr SpriteSetRow WholeRowOf(const char* name) {
+  const PackageEntryNeed& entry = *FindPackageEntry(name);
+  return RowOf(name, entry.width, entry.height);
+}
+
 int CloseClicked(int32_t, int32_t, uintptr_t, Button*) {
-  app::CloseApplication();
+  game::shellCalls.closeProgram();
   return 0;
 }
 
@@ -70,8 +85,7 @@ int BuildScore(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
   const char* names[] = {"Score.png"};
   const char* maskNames[] = {"Score_Alpha.png"};
-  const SpriteSetRow rows[] = {
-      {kScoreImageWidth, kDigitHeight, 0, 0, kDigitWidth, kDigitHeight, 1}};
+  constexpr SpriteSetRow rows[] = {RowOf("Score.png", kDigitWidth, kDigitHeight)};
   AnimatedSprite* first = nullptr;
   int result = render::BuildSpriteSet(dc, 1, &a.ScoreImage, &a.ScoreMask, &first, names, maskNames,
                                       rows, nullptr, nullptr);
@@ -88,83 +102,85 @@ int BuildScore(platform::DeviceContext dc) {
   return 0;
 }
 
+// The pictures of the selection screen's choices, a group to a row, in the order they are built.
+constexpr const char* kThumbNames[] = {"Sky_thumb.jpg", "Ocean_thumb.jpg", "Sand_thumb.jpg"};
+constexpr SpriteSetRow kThumbRows[] = {WholeRowOf("Sky_thumb.jpg"), WholeRowOf("Ocean_thumb.jpg"),
+                                       WholeRowOf("Sand_thumb.jpg")};
+constexpr const char* kMarkOneNames[] = {"X_Spinning.png", "Starfish.png", "Scorpion.png"};
+constexpr const char* kMarkOneMaskNames[] = {"X_Spinning_Alpha.png", "Starfish_Alpha.png",
+                                             "Scorpion_Alpha.png"};
+constexpr SpriteSetRow kMarkOneRows[] = {RowOf("X_Spinning.png", 50, 50, 10),
+                                         RowOf("Starfish.png", 50, 50, 20),
+                                         RowOf("Scorpion.png", 50, 50, 20)};
+constexpr const char* kMarkTwoNames[] = {"O_Spinning.png", "Clam.png", "Cactus.png"};
+constexpr const char* kMarkTwoMaskNames[] = {"O_Spinning_Alpha.png", "Clam_Alpha.png",
+                                             "Cactus_Alpha.png"};
+constexpr SpriteSetRow kMarkTwoRows[] = {RowOf("O_Spinning.png", 50, 50, 10),
+                                         RowOf("Clam.png", 50, 50, 10),
+                                         RowOf("Cactus.png", 50, 50, 20)};
+constexpr const char* kSmallOneNames[] = {"Small_X_Spinning.png", "Small_Starfish.png",
+                                          "Small_Scorpion.png"};
+constexpr const char* kSmallOneMaskNames[] = {"Small_X_Spinning_Alpha.png",
+                                              "Small_Starfish_Alpha.png",
+                                              "Small_Scorpion_Alpha.png"};
+constexpr const char* kSmallTwoNames[] = {"Small_O_Spinning.png", "Small_Clam.png",
+                                          "Small_Cactus.png"};
+constexpr const char* kSmallTwoMaskNames[] = {"Small_O_Spinning_Alpha.png", "Small_Clam_Alpha.png",
+                                              "Small_Cactus_Alpha.png"};
+// The small marks of both sides share one size.
+constexpr SpriteSetRow kSmallRows[] = {WholeRowOf("Small_X_Spinning.png"),
+                                       WholeRowOf("Small_Starfish.png"),
+                                       WholeRowOf("Small_Scorpion.png")};
+constexpr const char* kModeSelectedNames[] = {"2-Player_Selected.png", "Easy_Selected.png",
+                                              "Medium_Selected.png", "Hard_Selected.png"};
+constexpr const char* kModeDeselectedNames[] = {"2-Player_Deselected.png", "Easy_Deselected.png",
+                                                "Medium_Deselected.png", "Hard_Deselected.png"};
+// Selected and deselected mode pictures share one size.
+constexpr SpriteSetRow kModeRows[] = {
+    WholeRowOf("2-Player_Selected.png"), WholeRowOf("Easy_Selected.png"),
+    WholeRowOf("Medium_Selected.png"), WholeRowOf("Hard_Selected.png")};
+constexpr const char* kStartNames[] = {"Start.png"};
+constexpr const char* kStartMaskNames[] = {"StartA.png"};
+constexpr SpriteSetRow kStartRows[] = {WholeRowOf("Start.png")};
+
+struct ChoiceGroup {
+  uint16_t count;
+  const char* const* names;
+  const char* const* maskNames;  // nullptr: drawn without masks
+  const SpriteSetRow* rows;
+  DecodedImage** images;
+  DecodedImage** masks;
+  AnimatedSprite** sprites;
+  Button** buttons;  // nullptr: shown but not tapped
+};
+
 int BuildChoices(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
-  const render::ButtonCallback click = OnSelectionButton;
-  {
-    const char* names[] = {"Sky_thumb.jpg", "Ocean_thumb.jpg", "Sand_thumb.jpg"};
-    const SpriteSetRow rows[] = {
-        {50, 50, 0, 0, 50, 50, 1}, {50, 50, 0, 0, 50, 50, 1}, {50, 50, 0, 0, 50, 50, 1}};
-    int result =
-        render::BuildSpriteSet(dc, kColumns, a.ThumbImages.data(), nullptr, a.ThumbSprites.data(),
-                               names, nullptr, rows, a.ThumbButtons.data(), click);
+  const ChoiceGroup groups[] = {
+      {kColumns, kThumbNames, nullptr, kThumbRows, a.ThumbImages.data(), nullptr,
+       a.ThumbSprites.data(), a.ThumbButtons.data()},
+      {kColumns, kMarkOneNames, kMarkOneMaskNames, kMarkOneRows, a.MarkOneImages.data(),
+       a.MarkOneMasks.data(), a.MarkOneSprites.data(), a.MarkOneButtons.data()},
+      {kColumns, kMarkTwoNames, kMarkTwoMaskNames, kMarkTwoRows, a.MarkTwoImages.data(),
+       a.MarkTwoMasks.data(), a.MarkTwoSprites.data(), a.MarkTwoButtons.data()},
+      {kColumns, kSmallOneNames, kSmallOneMaskNames, kSmallRows, a.SmallMarkOneImages.data(),
+       a.SmallMarkOneMasks.data(), a.SmallMarkOneSprites.data(), nullptr},
+      {kColumns, kSmallTwoNames, kSmallTwoMaskNames, kSmallRows, a.SmallMarkTwoImages.data(),
+       a.SmallMarkTwoMasks.data(), a.SmallMarkTwoSprites.data(), nullptr},
+      {kModes, kModeSelectedNames, nullptr, kModeRows, a.ModeSelectedImages.data(), nullptr,
+       a.ModeSelectedSprites.data(), a.ModeSelectedButtons.data()},
+      {kModes, kModeDeselectedNames, nullptr, kModeRows, a.ModeDeselectedImages.data(), nullptr,
+       a.ModeDeselectedSprites.data(), a.ModeDeselectedButtons.data()},
+      {1, kStartNames, kStartMaskNames, kStartRows, &a.StartImage, &a.StartMask, &a.StartSprite,
+       &a.StartButton},
+  };
+  for (const ChoiceGroup& g : groups) {
+    const render::ButtonCallback click = g.buttons == nullptr ? nullptr : OnSelectionButton;
+    const int result = render::BuildSpriteSet(dc, g.count, g.images, g.masks, g.sprites, g.names,
+                                              g.maskNames, g.rows, g.buttons, click);
     if (result != 0) return result;
   }
-  {
-    const char* names[] = {"X_Spinning.png", "Starfish.png", "Scorpion.png"};
-    const char* maskNames[] = {"X_Spinning_Alpha.png", "Starfish_Alpha.png", "Scorpion_Alpha.png"};
-    const SpriteSetRow rows[] = {
-        {500, 50, 0, 0, 50, 50, 10}, {1000, 50, 0, 0, 50, 50, 20}, {1000, 50, 0, 0, 50, 50, 20}};
-    int result = render::BuildSpriteSet(dc, kColumns, a.MarkOneImages.data(), a.MarkOneMasks.data(),
-                                        a.MarkOneSprites.data(), names, maskNames, rows,
-                                        a.MarkOneButtons.data(), click);
-    if (result != 0) return result;
-  }
-  {
-    const char* names[] = {"O_Spinning.png", "Clam.png", "Cactus.png"};
-    const char* maskNames[] = {"O_Spinning_Alpha.png", "Clam_Alpha.png", "Cactus_Alpha.png"};
-    const SpriteSetRow rows[] = {
-        {500, 50, 0, 0, 50, 50, 10}, {500, 50, 0, 0, 50, 50, 10}, {1000, 50, 0, 0, 50, 50, 20}};
-    int result = render::BuildSpriteSet(dc, kColumns, a.MarkTwoImages.data(), a.MarkTwoMasks.data(),
-                                        a.MarkTwoSprites.data(), names, maskNames, rows,
-                                        a.MarkTwoButtons.data(), click);
-    if (result != 0) return result;
-  }
-  const SpriteSetRow smallRows[] = {
-      {25, 25, 0, 0, 25, 25, 1}, {25, 25, 0, 0, 25, 25, 1}, {25, 25, 0, 0, 25, 25, 1}};
-  {
-    const char* names[] = {"Small_X_Spinning.png", "Small_Starfish.png", "Small_Scorpion.png"};
-    const char* maskNames[] = {"Small_X_Spinning_Alpha.png", "Small_Starfish_Alpha.png",
-                               "Small_Scorpion_Alpha.png"};
-    int result = render::BuildSpriteSet(dc, kColumns, a.SmallMarkOneImages.data(),
-                                        a.SmallMarkOneMasks.data(), a.SmallMarkOneSprites.data(),
-                                        names, maskNames, smallRows, nullptr, nullptr);
-    if (result != 0) return result;
-  }
-  {
-    const char* names[] = {"Small_O_Spinning.png", "Small_Clam.png", "Small_Cactus.png"};
-    const char* maskNames[] = {"Small_O_Spinning_Alpha.png", "Small_Clam_Alpha.png",
-                               "Small_Cactus_Alpha.png"};
-    int result = render::BuildSpriteSet(dc, kColumns, a.SmallMarkTwoImages.data(),
-                                        a.SmallMarkTwoMasks.data(), a.SmallMarkTwoSprites.data(),
-                                        names, maskNames, smallRows, nullptr, nullptr);
-    if (result != 0) return result;
-  }
-  const SpriteSetRow modeRows[] = {{47, 24, 0, 0, 47, 24, 1},
-                                   {47, 24, 0, 0, 47, 24, 1},
-                                   {47, 24, 0, 0, 47, 24, 1},
-                                   {47, 24, 0, 0, 47, 24, 1}};
-  {
-    const char* names[] = {"2-Player_Selected.png", "Easy_Selected.png", "Medium_Selected.png",
-                           "Hard_Selected.png"};
-    int result = render::BuildSpriteSet(dc, kModes, a.ModeSelectedImages.data(), nullptr,
-                                        a.ModeSelectedSprites.data(), names, nullptr, modeRows,
-                                        a.ModeSelectedButtons.data(), click);
-    if (result != 0) return result;
-  }
-  {
-    const char* names[] = {"2-Player_Deselected.png", "Easy_Deselected.png",
-                           "Medium_Deselected.png", "Hard_Deselected.png"};
-    int result = render::BuildSpriteSet(dc, kModes, a.ModeDeselectedImages.data(), nullptr,
-                                        a.ModeDeselectedSprites.data(), names, nullptr, modeRows,
-                                        a.ModeDeselectedButtons.data(), click);
-    if (result != 0) return result;
-  }
-  const char* names[] = {"Start.png"};
-  const char* maskNames[] = {"StartA.png"};
-  const SpriteSetRow rows[] = {{100, 50, 0, 0, 100, 50, 1}};
-  return render::BuildSpriteSet(dc, 1, &a.StartImage, &a.StartMask, &a.StartSprite, names,
-                                maskNames, rows, &a.StartButton, click);
+  return 0;
 }
 
 int BuildWordsAndFrames(platform::DeviceContext dc) {
@@ -172,7 +188,7 @@ int BuildWordsAndFrames(platform::DeviceContext dc) {
   {
     const char* names[] = {"Words.png"};
     const char* maskNames[] = {"Words_Alpha.png"};
-    const SpriteSetRow rows[] = {{kWordsImageWidth, 65, 0, 0, 196, 32, 1}};
+    constexpr SpriteSetRow rows[] = {RowOf("Words.png", 196, 32)};
     int result = render::BuildSpriteSet(dc, 1, &a.WordsImage, &a.WordsMask, &a.TitleSprite, names,
                                         maskNames, rows, nullptr, nullptr);
     if (result != 0) return result;
@@ -184,7 +200,7 @@ int BuildWordsAndFrames(platform::DeviceContext dc) {
     if (a.BackgroundLabel == nullptr) return 2;
   }
   const char* names[] = {"Selection.png"};
-  const SpriteSetRow rows[] = {{52, 52, 0, 0, 52, 52, 1}};
+  constexpr SpriteSetRow rows[] = {WholeRowOf("Selection.png")};
   int result = render::BuildSpriteSet(dc, 1, &a.SelectionImage, nullptr, &a.MarkOneFrame, names,
                                       nullptr, rows, nullptr, nullptr);
   if (result != 0) return result;
@@ -208,9 +224,11 @@ void FillSelectionButtons() {
 
 int BuildCloseButton(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
-  a.XButtonImage = LoadPicture(dc, "XButton.png", 17, 17, 0);
+  constexpr PackageEntryNeed button = *FindPackageEntry("XButton.png");
+  constexpr PackageEntryNeed buttonMask = *FindPackageEntry("XButtonA.png");
+  a.XButtonImage = LoadPicture(dc, button.name, button.width, button.height, 0);
   if (a.XButtonImage == nullptr || a.XButtonImage->DisplayPixels() == nullptr) return 2;
-  a.XButtonMask = LoadPicture(dc, "XButtonA.png", 17, 17, 1);
+  a.XButtonMask = LoadPicture(dc, buttonMask.name, buttonMask.width, buttonMask.height, 1);
   if (a.XButtonMask == nullptr || a.XButtonMask->AlphaBytes() == nullptr) return 2;
   a.XButtonSprite = MakeWholeSprite(a.XButtonImage, a.XButtonMask);
   if (a.XButtonSprite == nullptr) return 2;
@@ -222,10 +240,10 @@ int BuildCloseButton(platform::DeviceContext dc) {
 }
 
 // A divider set of one entry, and the second line as a plain sprite made from the first.
-int BuildDivider(platform::DeviceContext dc, const char* name, uint16_t width, uint16_t height,
+int BuildDivider(platform::DeviceContext dc, const SpriteSetRow& row, const char* name,
                  DecodedImage** image, std::array<Sprite*, 2>& dividers) {
   const char* names[] = {name};
-  const SpriteSetRow rows[] = {{width, height, 0, 0, width, height, 1}};
+  const SpriteSetRow rows[] = {row};
   AnimatedSprite* first = nullptr;
   int result =
       render::BuildSpriteSet(dc, 1, image, nullptr, &first, names, nullptr, rows, nullptr, nullptr);
@@ -237,13 +255,16 @@ int BuildDivider(platform::DeviceContext dc, const char* name, uint16_t width, u
 
 int BuildGameItems(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
-  int result = BuildDivider(dc, "Divider_Horizontal.png", 230, 4, &a.HDividerImage, a.HDividers);
+  constexpr const char* kHorizontal = "Divider_Horizontal.png";
+  constexpr const char* kVertical = "Divider_Vertical.png";
+  int result =
+      BuildDivider(dc, WholeRowOf(kHorizontal), kHorizontal, &a.HDividerImage, a.HDividers);
   if (result != 0) return result;
-  result = BuildDivider(dc, "Divider_Vertical.png", 4, 230, &a.VDividerImage, a.VDividers);
+  result = BuildDivider(dc, WholeRowOf(kVertical), kVertical, &a.VDividerImage, a.VDividers);
   if (result != 0) return result;
   const char* names[] = {"BackButton.png"};
   const char* maskNames[] = {"BackButton_Alpha.png"};
-  const SpriteSetRow rows[] = {{36, 22, 0, 0, 36, 22, 1}};
+  constexpr SpriteSetRow rows[] = {WholeRowOf("BackButton.png")};
   return render::BuildSpriteSet(dc, 1, &a.BackButtonImage, &a.BackButtonMask, &a.BackButtonSprite,
                                 names, maskNames, rows, &a.BackButton, BackClicked);
 }
@@ -254,25 +275,10 @@ void DeleteImage(T*& slot) {
   slot = nullptr;
 }
 
-void DeletePlain(Sprite*& slot) {
-  if (slot != nullptr) render::DeleteSprite(slot);
-  slot = nullptr;
-}
-
-void DeleteAnimated(AnimatedSprite*& slot) {
-  if (slot != nullptr) render::DeleteSprite(slot);
-  slot = nullptr;
-}
-
-// Entry 0 of a mixed slot array came from a sprite set.
-void DeleteMixed(Sprite*& slot, bool animated) {
-  if (slot != nullptr) {
-    if (animated) {
-      render::DeleteSprite(static_cast<AnimatedSprite*>(slot));
-    } else {
-      render::DeleteSprite(slot);
-    }
-  }
+// Either kind of sprite, as the kind it is.
+template <typename S>
+void DeleteSpriteIn(S*& slot) {
+  render::DeleteSprite(slot);
   slot = nullptr;
 }
 
@@ -290,7 +296,7 @@ DecodedImage* LoadPicture(platform::DeviceContext deviceContext, const char* nam
                           uint16_t height, uint8_t maskOnly) {
   auto* image = new (std::nothrow) DecodedImage;
   if (image == nullptr) return nullptr;
-  return render::LoadImage(image, deviceContext, render::programPackage, name, width, height,
+  return render::LoadImage(image, deviceContext, programPackage, name, width, height,
                            static_cast<int32_t>(render::keptDisplayProperties.formatFlags),
                            render::LowColourDisplay, 24, maskOnly);
 }
@@ -302,7 +308,7 @@ Sprite* MakeWholeSprite(DecodedImage* image, DecodedImage* mask) {
 }
 
 int LoadSceneAssets(platform::DeviceContext deviceContext) {
-  if (render::programPackage == nullptr || render::programPackage->file == nullptr) return 2;
+  if (programPackage == nullptr || programPackage->file == nullptr) return 2;
   int result = PaintFirstBackground(deviceContext);
   if (result == 0) result = BuildScore(deviceContext);
   if (result == 0) result = BuildChoices(deviceContext);
@@ -312,24 +318,23 @@ int LoadSceneAssets(platform::DeviceContext deviceContext) {
   result = BuildCloseButton(deviceContext);
   if (result == 0) result = BuildGameItems(deviceContext);
   if (result != 0) return result;
-  app::shellState.assetsLoaded = 1;
   return 0;
 }
 
 void ReleaseSceneAssets() {
-  if (render::programPackage != nullptr) ClosePackage(render::programPackage);
+  if (programPackage != nullptr) ClosePackage(programPackage);
   SceneAssets& a = sceneAssets;
   DeleteButton(a.BackButton);
-  DeleteAnimated(a.BackButtonSprite);
+  DeleteSpriteIn(a.BackButtonSprite);
   DeleteImage(a.BackButtonImage);
   DeleteImage(a.BackButtonMask);
   DeleteButton(a.XButton);
-  DeletePlain(a.XButtonSprite);
+  DeleteSpriteIn(a.XButtonSprite);
   DeleteImage(a.XButtonImage);
   DeleteImage(a.XButtonMask);
   for (int i = 0; i < 2; ++i) {
-    DeleteMixed(a.HDividers[i], i == 0);
-    DeleteMixed(a.VDividers[i], i == 0);
+    DeleteSpriteIn(a.HDividers[i]);
+    DeleteSpriteIn(a.VDividers[i]);
   }
   DeleteImage(a.HDividerImage);
   DeleteImage(a.VDividerImage);
@@ -337,11 +342,11 @@ void ReleaseSceneAssets() {
     DeleteButton(a.ThumbButtons[column]);
     DeleteButton(a.MarkOneButtons[column]);
     DeleteButton(a.MarkTwoButtons[column]);
-    DeleteAnimated(a.SmallMarkOneSprites[column]);
-    DeleteAnimated(a.SmallMarkTwoSprites[column]);
-    DeleteAnimated(a.ThumbSprites[column]);
-    DeleteAnimated(a.MarkOneSprites[column]);
-    DeleteAnimated(a.MarkTwoSprites[column]);
+    DeleteSpriteIn(a.SmallMarkOneSprites[column]);
+    DeleteSpriteIn(a.SmallMarkTwoSprites[column]);
+    DeleteSpriteIn(a.ThumbSprites[column]);
+    DeleteSpriteIn(a.MarkOneSprites[column]);
+    DeleteSpriteIn(a.MarkTwoSprites[column]);
     DeleteImage(a.SmallMarkOneImages[column]);
     DeleteImage(a.SmallMarkOneMasks[column]);
     DeleteImage(a.SmallMarkTwoImages[column]);
@@ -355,12 +360,12 @@ void ReleaseSceneAssets() {
   for (int mode = 0; mode < kModes; ++mode) {
     DeleteButton(a.ModeSelectedButtons[mode]);
     DeleteButton(a.ModeDeselectedButtons[mode]);
-    DeleteAnimated(a.ModeSelectedSprites[mode]);
-    DeleteAnimated(a.ModeDeselectedSprites[mode]);
+    DeleteSpriteIn(a.ModeSelectedSprites[mode]);
+    DeleteSpriteIn(a.ModeDeselectedSprites[mode]);
   }
   for (int digit = 0; digit < kDigits; ++digit) {
-    DeleteMixed(a.ScoreDigitsOne[digit], digit == 0);
-    DeleteMixed(a.ScoreDigitsTwo[digit], false);
+    DeleteSpriteIn(a.ScoreDigitsOne[digit]);
+    DeleteSpriteIn(a.ScoreDigitsTwo[digit]);
   }
   for (int mode = 0; mode < kModes; ++mode) {
     DeleteImage(a.ModeSelectedImages[mode]);
@@ -369,25 +374,25 @@ void ReleaseSceneAssets() {
   DeleteImage(a.ScoreImage);
   DeleteImage(a.ScoreMask);
   DeleteButton(a.StartButton);
-  DeleteAnimated(a.StartSprite);
+  DeleteSpriteIn(a.StartSprite);
   DeleteImage(a.StartImage);
   DeleteImage(a.StartMask);
-  DeleteAnimated(a.TitleSprite);
-  DeletePlain(a.MarkOneLabel);
-  DeletePlain(a.MarkTwoLabel);
-  DeletePlain(a.BackgroundLabel);
+  DeleteSpriteIn(a.TitleSprite);
+  DeleteSpriteIn(a.MarkOneLabel);
+  DeleteSpriteIn(a.MarkTwoLabel);
+  DeleteSpriteIn(a.BackgroundLabel);
   DeleteImage(a.WordsImage);
   DeleteImage(a.WordsMask);
-  DeleteAnimated(a.MarkOneFrame);
-  DeletePlain(a.MarkTwoFrame);
-  DeletePlain(a.BackgroundFrame);
+  DeleteSpriteIn(a.MarkOneFrame);
+  DeleteSpriteIn(a.MarkTwoFrame);
+  DeleteSpriteIn(a.BackgroundFrame);
   DeleteImage(a.SelectionImage);
   for (int cell = 0; cell < kCells; ++cell) {
-    DeleteAnimated(a.BoardMarksOne[cell]);
-    DeleteAnimated(a.BoardMarksTwo[cell]);
+    DeleteSpriteIn(a.BoardMarksOne[cell]);
+    DeleteSpriteIn(a.BoardMarksTwo[cell]);
   }
   DeleteImage(a.BackgroundImage);
-  DeletePlain(a.BackgroundSprite);
+  DeleteSpriteIn(a.BackgroundSprite);
   a.SelectionButtons.fill(nullptr);
   a.IndicatorOne = nullptr;
   a.IndicatorTwo = nullptr;

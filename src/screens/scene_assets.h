@@ -111,7 +111,7 @@ struct SceneAssets {
 
 extern SceneAssets sceneAssets;
 
-// 0 when everything was built (and assetsLoaded set), 2 at the first thing that could not be.
+// 0 when everything was built, 2 at the first thing that could not be.
 int LoadSceneAssets(platform::DeviceContext deviceContext);
 // Closes the package, then deletes every object and clears its slot.
 void ReleaseSceneAssets();

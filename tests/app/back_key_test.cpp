@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
+#include "support/cells.h"
 
 namespace shell_test {
 namespace {
@@ -25,8 +26,7 @@ TEST_F(ShellTest, EscapeLeavesTheGameScreenEvenWhereTheButtonsGuardDropsATap) {
     Tap(backend, 120, 285);  // Start
     ASSERT_EQ(game::matchState.gameState, game::kPlaying);
     for (int cell : {0, 3, 1, 4, 2}) {  // mark 1 takes the top row
-      Tap(backend, static_cast<uint16_t>(40 + 80 * (cell % 3)),
-          static_cast<uint16_t>(80 + 80 * (cell / 3)));
+      Tap(backend, korvane_test::CellX(cell), korvane_test::CellY(cell));
       backend.Wait(100);
     }
     ASSERT_EQ(game::matchState.gameState, game::kMarkOneWon);

@@ -10,6 +10,7 @@
 #include "app/shell_state.h"
 #include "game/match_state.h"
 #include "support/run_korvane.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -89,12 +90,7 @@ class HeadlessRunnerTest : public ::testing::Test {
   void SetUp() override {
     standIn = StandIn{};
     standIn.backend = &backend;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvane-shots-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    shots = pattern;
   }
-  void TearDown() override { std::filesystem::remove_all(shots); }
 
   // Creates the window as the game does, forgets what that logged, and runs the script.
   int Run(const std::string& script) {
@@ -115,7 +111,8 @@ class HeadlessRunnerTest : public ::testing::Test {
   }
 
   HeadlessBackend backend{StartingAt(1000)};
-  std::string shots;
+  korvane_test::TempFolder shotsFolder;
+  const std::string shots = shotsFolder.Path();
 };
 
 using Log_ = std::vector<std::string>;

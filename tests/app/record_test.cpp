@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The recorder: a session's inputs as a headless script with the time between them.
 #include "app/record.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,8 @@ std::string ReadFile(const std::string& path) {
 
 class RecorderTest : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove(path); }
-  std::string path = ::testing::TempDir() + "korvane-record-" +
-                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt";
+  korvane_test::TempFolder folder;
+  std::string path = folder.Path("record.txt");
 };
 
 TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) {

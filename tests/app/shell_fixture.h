@@ -23,12 +23,13 @@
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
 #include "support/game_package.h"
+#include "support/pixels.h"
 
 namespace shell_test {
 
 inline uint16_t ColourOf(const std::string& picture) {
   const korvane_test::Rgb c = korvane_test::ColourOf(picture);
-  return static_cast<uint16_t>(((c.r & 0xF8) << 8) | ((c.g & 0xFC) << 3) | (c.b >> 3));
+  return korvane_test::Pack565(c.r, c.g, c.b);
 }
 
 inline void ResetGame() { app::ResetGameRecords(); }

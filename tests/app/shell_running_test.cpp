@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
+#include "audio/static_audio.h"
+#include "package/program_package.h"
+#include "support/cells.h"
 
 namespace shell_test {
 namespace {
@@ -11,8 +14,8 @@ using platform::headless::HeadlessBackend;
 
 constexpr uint16_t kStartX = 120, kStartY = 285;
 
-uint16_t CellX(int cell) { return static_cast<uint16_t>(40 + 80 * (cell % 3)); }
-uint16_t CellY(int cell) { return static_cast<uint16_t>(80 + 80 * (cell / 3)); }
+using korvane_test::CellX;
+using korvane_test::CellY;
 
 // The selection screen, then Start in this mode, past the input guard.
 void StartMatch(HeadlessBackend& backend, uint32_t mode) {
@@ -53,7 +56,7 @@ TEST_F(ShellTest, LosingTheFocusFreezesTheRoundAndRegainingItGoesOnWhereItWas) {
     EXPECT_FALSE(backend.Display().IsSuspended());
     backend.Wait(45);
     EXPECT_EQ(game::matchState.firstFrameDone, 1);
-    EXPECT_EQ(audio::audioOut.currentTune, &*app::GameTune) << "the game tune plays again";
+    EXPECT_EQ(audio::audioOut.currentTune, &*audio::GameTune) << "the game tune plays again";
     EXPECT_GT(backend.WaveOut().QueuedBuffers(), 0u);
     EXPECT_EQ(game::matchState.markFade, fade - 10) << "the fade goes on where it stood";
     EXPECT_EQ(game::matchState.board[0], 1u);
@@ -106,7 +109,7 @@ TEST_F(ShellTest, EachWinnersSoundPlaysWithTheGameTuneBehindIt) {
     std::vector<platform::WaveHeader*> queued = backend.WaveOut().QueuedHeaders();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.front()->bufferLength, 2000u) << "the cheer";
-    EXPECT_EQ(audio::audioOut.currentTune, &*app::GameTune);
+    EXPECT_EQ(audio::audioOut.currentTune, &*audio::GameTune);
     EXPECT_GT(queued.size(), 1u) << "the tune queued behind it";
 
     backend.Wait(2000);
@@ -139,7 +142,7 @@ TEST_F(ShellTest, TheCloseButtonEndsTheProgramFromAnyScreen) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ended);
     EXPECT_EQ(screens::sceneAssets.XButton, nullptr) << "the scene was released";
-    EXPECT_EQ(render::programPackage, nullptr);
+    EXPECT_EQ(programPackage, nullptr);
   }
 }
 

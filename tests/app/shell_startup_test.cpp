@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_fixture.h"
+#include "audio/static_audio.h"
 
 namespace shell_test {
 namespace {
@@ -83,11 +84,11 @@ TEST_F(ShellTest, AMissingFirstLogoCountsAsFaded) {
 
 TEST_F(ShellTest, TheStartUpOpensTheSoundsAndStartsTheIntroTune) {
   Run([](HeadlessBackend& backend) {
-    EXPECT_EQ(app::BananaSound->loaded, 1);
-    EXPECT_EQ(app::CheerSound->loaded, 1);
+    EXPECT_EQ(audio::BananaSound->loaded, 1);
+    EXPECT_EQ(audio::CheerSound->loaded, 1);
     EXPECT_TRUE(backend.WaveOut().IsOpen());
-    EXPECT_EQ(audio::audioOut.currentTune, &*app::IntroTune);
-    EXPECT_FALSE(audio::TuneFinished(&*app::IntroTune));
+    EXPECT_EQ(audio::audioOut.currentTune, &*audio::IntroTune);
+    EXPECT_FALSE(audio::TuneFinished(&*audio::IntroTune));
     EXPECT_EQ(render::LowColourDisplay, 0);
     for (uint8_t mark : render::DirtyMap) ASSERT_EQ(mark, 0) << "the logos' first present";
   });

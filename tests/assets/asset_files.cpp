@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "package/package.h"
+#include "support/pixels.h"
 
 namespace asset_test {
 
@@ -105,8 +106,7 @@ Picture DecodePicture(const std::vector<uint8_t>& bytes) {
 
 uint16_t Pack(const uint8_t* p, bool is565) {
   const int r = p[0], g = p[1], b = p[2];
-  return is565 ? static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3))
-               : static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+  return is565 ? korvane_test::Pack565(r, g, b) : korvane_test::Pack555(r, g, b);
 }
 
 Clip ParseWave(const std::vector<uint8_t>& b) {
@@ -175,16 +175,6 @@ Ran RunCommand(const std::string& command) {
   const int status = pclose(pipe);
   ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return ran;
-}
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-assets-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace asset_test

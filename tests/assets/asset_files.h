@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace asset_test {
 
 std::string BuiltPackagePath();  // Data.pkg beside the executable
@@ -49,17 +51,6 @@ struct Ran {
 };
 Ran RunCommand(const std::string& command);
 
-// A folder under the system's temporary folder that is removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using korvane_test::TempFolder;
 
 }  // namespace asset_test

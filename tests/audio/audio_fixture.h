@@ -19,8 +19,9 @@
 #include "audio/sound.h"
 #include "audio/tune.h"
 #include "package/package.h"
-#include "platform/headless/headless_wave_out.h"
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_clock.h"
+#include "platform/virtual_time/virtual_wave_out.h"
+#include "support/bytes.h"
 
 #include <unistd.h>
 
@@ -28,27 +29,10 @@ namespace audio_test {
 
 using Bytes = std::vector<uint8_t>;
 
-// Bytes are appended by growing the vector first: g++ 12 at -O3 takes push_back and insert into
-// an empty vector for writes past its end.
-inline void PutBytes(Bytes& out, const uint8_t* bytes, size_t count) {
-  const size_t at = out.size();
-  out.resize(at + count);
-  std::copy(bytes, bytes + count, out.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-inline void PutU16(Bytes& out, uint32_t v) {
-  const uint8_t bytes[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-  PutBytes(out, bytes, 2);
-}
-
-inline void PutU32(Bytes& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-inline void PutId(Bytes& out, const char* id) {
-  PutBytes(out, reinterpret_cast<const uint8_t*>(id), 4);
-}
+using korvane_test::PutBytes;
+using korvane_test::PutId;
+using korvane_test::PutU16;
+using korvane_test::PutU32;
 
 inline Bytes Chunk(const char* id, const Bytes& body) {
   Bytes out;
@@ -215,8 +199,8 @@ class AudioTest : public ::testing::Test {
     }
   }
 
-  platform::headless::VirtualClock clock;
-  platform::headless::HeadlessWaveOut device;
+  platform::virtual_time::VirtualClock clock;
+  platform::virtual_time::VirtualWaveOut device;
   Package package{};
   bool packageOpen = false;
   std::string packagePath;

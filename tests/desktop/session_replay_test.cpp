@@ -19,7 +19,9 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
 #include "platform/trace.h"
+#include "support/cells.h"
 #include "support/run_korvane.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -84,7 +86,8 @@ void Play() {
   push(Key(SDLK_RETURN), 400ms);  // Start
   push(Key(SDLK_m), 100ms);       // the sound off: the game goes on at the same pace
   for (int cell : {4, 0, 8, 2, 6, 1, 3, 5, 7}) {
-    tap(40 + 80 * (cell % 3), 80 + 80 * (cell / 3), 330ms);  // some land on the computer's fade
+    // Some land on the computer's fade.
+    tap(korvane_test::CellX(cell), korvane_test::CellY(cell), 330ms);
   }
   push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 300ms);
   push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 400ms);
@@ -93,7 +96,7 @@ void Play() {
   push(Motion(120, 160), 60ms);
   push(Motion(200, 240), 60ms);
   push(Button(SDL_MOUSEBUTTONUP, 200, 240), 60ms);
-  for (int cell : {0, 4, 8}) tap(40 + 80 * (cell % 3), 80 + 80 * (cell / 3), 250ms);
+  for (int cell : {0, 4, 8}) tap(korvane_test::CellX(cell), korvane_test::CellY(cell), 250ms);
   push(Key(SDLK_m), 100ms);
   for (int cell : {1, 7}) push(Key(KeypadKey(cell)), 250ms);
   push(Key(SDLK_5), 250ms);
@@ -106,17 +109,13 @@ void Play() {
 class SessionReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvane-session-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     ASSERT_EQ(mkdir((folder + "/run").c_str(), 0700), 0);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("XDG_RUNTIME_DIR", (folder + "/run").c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string folder;
+  korvane_test::TempFolder temp;
+  const std::string folder = temp.Path();
 };
 
 TEST_F(SessionReplayTest, ASessionPlayedInTheWindowReplaysHeadlessTickForTick) {

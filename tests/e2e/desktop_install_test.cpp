@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "support/run_korvane.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -52,13 +53,8 @@ std::string ReadFile(const std::string& path) {
 
 class DesktopInstall : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-install-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-  }
-  void TearDown() override { fs::remove_all(root); }
-  std::string root;
+  korvane_test::TempFolder temp;
+  const std::string root = temp.Path();
 };
 
 // The state line of the game at path, run headless until its selection screen shows.

@@ -8,6 +8,7 @@
 
 #include "e2e/game_script.h"
 #include "support/run_korvane.h"
+#include "support/temp_folder.h"
 
 namespace game_e2e {
 namespace {
@@ -91,9 +92,11 @@ TEST(DesktopTrace, AMatchWonAtEasyIsTracedMoveByMoveWithItsOutcomesAndTheUnlock)
 }
 
 TEST(DesktopTrace, AFileThatCannotBeWrittenIsOneLineAndStatusTwo) {
+  korvane_test::TempFolder settings;  // so that the run keeps away from the real home folder
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--headless", "--trace", "/proc/no-such-folder/trace.jsonl"},
-           {"--record", "/proc/no-such-folder/session.txt"}}) {
+           {"--headless", "--trace", "/proc/no-such-folder/trace.jsonl", "--settings",
+            settings.Path()},
+           {"--record", "/proc/no-such-folder/session.txt", "--settings", settings.Path()}}) {
     korvane_test::RunOptions options;
     options.environment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
     const auto run = korvane_test::RunProgram(args, options);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bytes.h"
 #include "support/run_korvane.h"
 
 namespace {
@@ -49,14 +50,8 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-uint32_t U32(const Bytes& b, size_t at) {
-  return uint32_t{b.at(at)} | uint32_t{b.at(at + 1)} << 8 | uint32_t{b.at(at + 2)} << 16 |
-         uint32_t{b.at(at + 3)} << 24;
-}
-
-void PutU32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
-}
+using korvane_test::PutU32At;
+using korvane_test::U32At;
 
 // Where the fields of a package's directory lie.
 struct Layout {
@@ -68,13 +63,13 @@ struct Layout {
 
 Layout LayoutOf(const Bytes& package) {
   Layout layout;
-  const uint32_t textLength = U32(package, 4);
+  const uint32_t textLength = U32At(package, 4);
   layout.countAt = 18 + size_t{textLength};
-  const uint32_t count = U32(package, layout.countAt);
+  const uint32_t count = U32At(package, layout.countAt);
   size_t at = layout.countAt + 4;
   for (uint32_t i = 0; i < count; ++i) {
     layout.nameLengthAt.push_back(at);
-    at += 4 + U32(package, at);
+    at += 4 + U32At(package, at);
     layout.recordOffsetAt.push_back(at);
     at += 4;
   }
@@ -145,7 +140,8 @@ struct Cut {
 const Cut kCuts[] = {
     {"InTheVersion", [](const Bytes&, const Layout&) -> size_t { return 2; }},
     {"InTheTextLength", [](const Bytes&, const Layout&) -> size_t { return 6; }},
-    {"InTheHeaderText", [](const Bytes& b, const Layout&) -> size_t { return 8 + U32(b, 4) / 2; }},
+    {"InTheHeaderText",
+     [](const Bytes& b, const Layout&) -> size_t { return 8 + U32At(b, 4) / 2; }},
     {"InTheHeaderField", [](const Bytes&, const Layout& l) -> size_t { return l.countAt - 3; }},
     {"InTheEntryCount", [](const Bytes&, const Layout& l) -> size_t { return l.countAt + 2; }},
     {"InTheFirstName", [](const Bytes&, const Layout& l) { return l.nameLengthAt.at(0) + 6; }},
@@ -153,7 +149,9 @@ const Cut kCuts[] = {
      [](const Bytes&, const Layout& l) { return (l.countAt + l.directoryEnd) / 2; }},
     {"AtTheDirectoryEnd", [](const Bytes&, const Layout& l) { return l.directoryEnd; }},
     {"InTheFirstRecord",
-     [](const Bytes& b, const Layout& l) -> size_t { return U32(b, l.recordOffsetAt.at(0)) + 3; }},
+     [](const Bytes& b, const Layout& l) -> size_t {
+       return U32At(b, l.recordOffsetAt.at(0)) + 3;
+     }},
     {"OneByteShort", [](const Bytes& b, const Layout&) { return b.size() - 1; }},
 };
 
@@ -178,31 +176,31 @@ std::vector<Case> Cases() {
          return box.Root() + "/Data.pkg";
        }},
       {"VersionTwo", Outcome::kDataFileMessage,
-       [](Sandbox& box) { return PackageEdit(box, [](Bytes& b) { PutU32(b, 0, 2); }); }},
+       [](Sandbox& box) { return PackageEdit(box, [](Bytes& b) { PutU32At(b, 0, 2); }); }},
       {"EntryCount100", Outcome::kDataFileMessage,
        [](Sandbox& box) {
-         return PackageEdit(box, [](Bytes& b) { PutU32(b, LayoutOf(b).countAt, 100); });
+         return PackageEdit(box, [](Bytes& b) { PutU32At(b, LayoutOf(b).countAt, 100); });
        }},
       {"EntryCountMinusOne", Outcome::kDataFileMessage,
        [](Sandbox& box) {
-         return PackageEdit(box, [](Bytes& b) { PutU32(b, LayoutOf(b).countAt, 0xFFFFFFFF); });
+         return PackageEdit(box, [](Bytes& b) { PutU32At(b, LayoutOf(b).countAt, 0xFFFFFFFF); });
        }},
       {"NameLength2To31", Outcome::kDataFileMessage,
        [](Sandbox& box) {
-         return PackageEdit(box,
-                            [](Bytes& b) { PutU32(b, LayoutOf(b).nameLengthAt.at(0), 1u << 31); });
+         return PackageEdit(
+             box, [](Bytes& b) { PutU32At(b, LayoutOf(b).nameLengthAt.at(0), 1u << 31); });
        }},
       {"RecordOffsetPastTheEnd", Outcome::kDataFileMessage,
        [](Sandbox& box) {
          return PackageEdit(box, [](Bytes& b) {
            const Layout layout = LayoutOf(b);
-           PutU32(b, layout.recordOffsetAt.back(), static_cast<uint32_t>(b.size() + 1000));
+           PutU32At(b, layout.recordOffsetAt.back(), static_cast<uint32_t>(b.size() + 1000));
          });
        }},
       {"RecordOffsetAtTheLastByte", Outcome::kDataFileMessage,
        [](Sandbox& box) {
          return PackageEdit(box, [](Bytes& b) {
-           PutU32(b, LayoutOf(b).recordOffsetAt.at(0), static_cast<uint32_t>(b.size() - 1));
+           PutU32At(b, LayoutOf(b).recordOffsetAt.at(0), static_cast<uint32_t>(b.size() - 1));
          });
        }},
       {"PictureReplacedByGarbage", Outcome::kGraphicsMessage,
@@ -248,22 +246,21 @@ std::vector<Case> Cases() {
          return box.Root() + "/Data.pkg";
        }},
       {"EffectShorterThanItsHeader", Outcome::kPlaysOn,
-       [](Sandbox& box) {
-         return FileEdit(box, "BANANA.WAV", [](Bytes& b) { b.resize(20); });
-       }},
+       [](Sandbox& box) { return FileEdit(box, "BANANA.WAV", [](Bytes& b) { b.resize(20); }); }},
       {"NoteShorterThanItsHeader", Outcome::kPlaysOn,
        [](Sandbox& box) { return FileEdit(box, "C2.WAV", [](Bytes& b) { b.resize(35); }); }},
       // The cheer's failure is ignored; the first effect's closes the program with the data
       // file's message, as a missing data file does.
       {"SecondEffectDataLongerThanItsEntry", Outcome::kPlaysOn,
        [](Sandbox& box) {
-         return FileEdit(box, "Small Crowd Cheer.wav",
-                         [](Bytes& b) { PutU32(b, DataSizeAt(b), static_cast<uint32_t>(b.size() * 50)); });
+         return FileEdit(box, "Small Crowd Cheer.wav", [](Bytes& b) {
+           PutU32At(b, DataSizeAt(b), static_cast<uint32_t>(b.size() * 50));
+         });
        }},
       {"FirstEffectDataLongerThanItsEntry", Outcome::kDataFileMessage,
        [](Sandbox& box) {
          return FileEdit(box, "BANANA.WAV",
-                         [](Bytes& b) { PutU32(b, DataSizeAt(b), 0xFFFFFFF0u); });
+                         [](Bytes& b) { PutU32At(b, DataSizeAt(b), 0xFFFFFFF0u); });
        }},
       {"LevelFileEmpty", Outcome::kPlaysOn,
        [](Sandbox& box) {

@@ -1,32 +1,33 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The match flow on the headless backend without any pictures: the screens' objects are all
-// missing, so the frame step's drawing is skipped and only the rules run. The settings store
-// lives in a folder of the test's own.
+// missing, so the frame step's drawing is skipped and only the rules run. The stored level is
+// the stand-in shell's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "app/shell.h"
-#include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
+#include "game/game_records.h"
 #include "game/match_state.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/settings_store.h"
 #include "screens/game_screen.h"
 #include "screens/pointer_input.h"
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
+#include "support/cells.h"
 #include "support/game_package.h"
+#include "support/stand_in_shell.h"
 
 namespace flow_test {
 
 constexpr uint32_t kFrameMs = 45;
 
 // The centre of a cell on the screen.
-inline uint16_t CellX(int cell) { return static_cast<uint16_t>(40 + 80 * (cell % 3)); }
-inline uint16_t CellY(int cell) { return static_cast<uint16_t>(80 + 80 * (cell / 3)); }
+using korvane_test::CellX;
+using korvane_test::CellY;
 
 // Cells as a text of nine digits, row-major, as the state line shows them.
 inline std::string BoardText() {
@@ -42,20 +43,14 @@ inline void SetBoard(const std::string& cells) {
 class FlowTest : public ::testing::Test {
  protected:
   explicit FlowTest(uint32_t startTick = 100000) : backend_(Options(startTick)) {
-    platform::SetSettingsRoot(settings_.Path());
-    game::matchState = {};
-    app::shellState = {};
-    app::shellState.running = 1;  // past start-up, so a new match runs no start-up block
-    screens::sceneAssets = {};
-    screens::wiggleState = {};
-    screens::selectionState = {};
-    screens::pointerState = {};
-    audio::audioOut = audio::AudioOut{};
-    app::ConstructStaticAudio();
+    game::ResetGameRecords();
+    korvane_test::InstallStandInShell();  // past start-up, so a new match runs no start-up block
+    audio::ConstructStaticAudio();
   }
 
   ~FlowTest() override {
-    app::DestroyStaticAudio();
+    korvane_test::RemoveStandInShell();
+    audio::DestroyStaticAudio();
     delete audio::audioOut.ReferenceSound;
     audio::audioOut = audio::AudioOut{};
   }
@@ -117,10 +112,8 @@ class FlowTest : public ::testing::Test {
   }
 
   platform::headless::HeadlessBackend& Backend() { return backend_; }
-  const std::string& SettingsFolder() const { return settings_.Path(); }
 
  private:
-  korvane_test::TempFolder settings_;
   platform::headless::HeadlessBackend backend_;
 };
 

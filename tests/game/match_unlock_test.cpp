@@ -3,11 +3,8 @@
 // match won at Easy or Medium.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "app/settings.h"
 #include "game/flow_fixture.h"
 
 namespace flow_test {
@@ -16,9 +13,8 @@ namespace {
 using game::matchState;
 
 uint32_t StoredLevel() {
-  uint32_t level = 0;
-  EXPECT_EQ(app::ReadSetting("CurrentLevel", &level), 0u);
-  return level;
+  EXPECT_TRUE(korvane_test::standInShell.storedLevel.has_value());
+  return korvane_test::standInShell.storedLevel.value_or(0);
 }
 
 TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
@@ -26,11 +22,11 @@ TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
   EXPECT_EQ(matchState.unlockedLevel, 1);
   EXPECT_EQ(StoredLevel(), 1u);
 
-  ASSERT_EQ(app::WriteSetting("CurrentLevel", 3), 0u);
+  korvane_test::standInShell.storedLevel = 3;
   game::NewMatch();
   EXPECT_EQ(matchState.unlockedLevel, 3);
 
-  ASSERT_EQ(app::WriteSetting("CurrentLevel", 0), 0u);
+  korvane_test::standInShell.storedLevel = 0;
   game::NewMatch();
   EXPECT_EQ(matchState.unlockedLevel, 0) << "a stored value is used without a range check";
   EXPECT_EQ(StoredLevel(), 0u);
@@ -94,16 +90,12 @@ TEST_F(FlowTest, AnEarlierWinOrMarkTwosMatchUnlocksNothing) {
 
 TEST_F(FlowTest, AFailedWriteStillOpensTheLevelForThisRun) {
   StartMatch(game::kEasy);
-  // A file where the program's key should be: the store can neither write nor read.
-  const std::filesystem::path key =
-      std::filesystem::path(SettingsFolder()) / "SOFTWARE" / "Orrinworks" / "Korvane";
-  std::filesystem::remove_all(key);
-  std::ofstream(key.string()) << "not a key";
-  ASSERT_NE(app::WriteSetting("CurrentLevel", 2), 0u);
+  korvane_test::standInShell.writesFail = true;
   matchState.scoreOne = 2;
   game::CheckOutcome(7, 0, 7);
   EXPECT_EQ(matchState.mode, game::kMedium);
   EXPECT_EQ(matchState.mediumJustUnlocked, 1);
+  EXPECT_EQ(StoredLevel(), 1u);
 }
 
 TEST_F(FlowTest, AMatchWonAtEasyIsReadBackByTheNextMatch) {

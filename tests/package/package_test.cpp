@@ -13,6 +13,8 @@
 
 #include "pkg/package_writer.h"
 #include "platform/program.h"
+#include "support/bytes.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -25,14 +27,8 @@ Bytes Pattern(size_t size, uint8_t seed = 0) {
   return bytes;
 }
 
-uint32_t U32At(const Bytes& bytes, size_t at) {
-  return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-         uint32_t{bytes[at + 3]} << 24;
-}
-
-void PutU32At(Bytes& bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
+using korvane_test::PutU32At;
+using korvane_test::U32At;
 
 // Where the fields of an encoded package lie, for tests that damage them.
 struct Layout {
@@ -58,15 +54,11 @@ Layout LayoutOf(const Bytes& bytes) {
 class PackageFile : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-package-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     path_ = (folder_ / "Data.pkg").string();
   }
   void TearDown() override {
     ClosePackage(&package_);
     SetPackagePath("");
-    fs::remove_all(folder_);
   }
 
   void Write(const Bytes& bytes) {
@@ -84,7 +76,8 @@ class PackageFile : public testing::Test {
     return out;
   }
 
-  fs::path folder_;
+  korvane_test::TempFolder temp_;
+  const fs::path folder_ = temp_.Path();
   std::string path_;
   Bytes bytes_;
   Package package_;

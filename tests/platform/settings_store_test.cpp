@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/settings_store.h"
+#include "support/temp_folder.h"
 
 #include <sys/stat.h>
 
@@ -29,15 +30,10 @@ void WriteWhole(const fs::path& path, const std::string& text) {
 class SettingsStore : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-store-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    root_ = folder_ / "registry";
     SetSettingsRoot(root_.string());
   }
   void TearDown() override {
     SetSettingsRoot("");
-    fs::remove_all(folder_);
   }
 
   SettingsKey OpenKey(const std::string& name, uint32_t* disposition = nullptr) {
@@ -47,8 +43,9 @@ class SettingsStore : public testing::Test {
     return key;
   }
 
-  fs::path folder_;
-  fs::path root_;
+  korvane_test::TempFolder temp_;
+  const fs::path folder_ = temp_.Path();
+  const fs::path root_ = folder_ / "registry";
 };
 
 TEST_F(SettingsStore, CreateKeyMakesTheRootAndReportsNewThenExisting) {

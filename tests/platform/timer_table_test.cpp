@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/timer_table.h"
+#include "platform/virtual_time/timer_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ void Record(void*, uint32_t, uint32_t id, uint32_t) { fired.push_back(id); }
 
 TEST(TimerTable, ALateLoopFiresATimerOnceAndCarriesOnAPeriodFromThen) {
   fired.clear();
-  platform::TimerTable table;
+  platform::virtual_time::TimerTable table;
   table.Set(101, 45, Record, 0);
   EXPECT_FALSE(table.FireOneDue(44, 44, nullptr));
   EXPECT_TRUE(table.FireOneDue(200, 200, nullptr));  // four periods late
@@ -25,7 +25,7 @@ TEST(TimerTable, ALateLoopFiresATimerOnceAndCarriesOnAPeriodFromThen) {
 }
 
 TEST(TimerTable, AZeroPeriodIsOneMillisecond) {
-  platform::TimerTable table;
+  platform::virtual_time::TimerTable table;
   table.Set(7, 0, Record, 10);
   EXPECT_EQ(table.NextDue(), 11u);
 }

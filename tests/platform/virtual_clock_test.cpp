@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-using platform::headless::VirtualClock;
-using platform::headless::VirtualSource;
+using platform::virtual_time::VirtualClock;
+using platform::virtual_time::VirtualSource;
 
 // Fires every period from its first due time and logs "name@time".
 class Ticker : public VirtualSource {

@@ -10,6 +10,7 @@
 #include "render/back_buffer.h"
 #include "render/sprite.h"
 #include "render_fixture.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ uint16_t BlendByRule(uint16_t b, uint16_t s, uint32_t k, bool is565) {
     const uint32_t r = Spread((b >> 8) & 0xF8, (s >> 8) & 0xF8, k);
     const uint32_t g = Spread((b >> 3) & 0xFC, (s >> 3) & 0xFC, k);
     const uint32_t bl = Spread((b << 3) & 0xFF, (s << 3) & 0xFF, k);
-    return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (bl >> 3));
+    return korvane_test::Pack565(r, g, bl);
   }
   const uint32_t r = Spread((b >> 7) & 0xF8, (s >> 7) & 0xF8, k);
   const uint32_t g = Spread((b >> 2) & 0xF8, (s >> 2) & 0xF8, k);
   const uint32_t bl = Spread((b << 3) & 0xFF, (s << 3) & 0xFF, k);
-  return static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (bl >> 3));
+  return korvane_test::Pack555(r, g, bl);
 }
 
 struct DrawCase {

@@ -17,6 +17,8 @@
 #include "render/back_buffer.h"
 #include "render/decoded_image.h"
 #include "render/sprite.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace render_test {
 
@@ -51,26 +53,10 @@ std::unique_ptr<render::DecodedImage> MakeImage24(
 std::unique_ptr<render::DecodedImage> MakeMask(int width, int height,
                                                const std::function<uint8_t(int, int)>& alpha);
 
-// A folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::vector<uint8_t> ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
-
-// An 8-bit RGB PNG of these red, green, blue bytes (row after row), made with libpng.
-std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb);
-// The RGB bytes of a PNG file, through libpng's own reader; empty when it cannot be read.
-std::vector<uint8_t> DecodePngFile(const std::string& path, int* width, int* height);
+using korvane_test::DecodePngFile;
+using korvane_test::EncodePng;
+using korvane_test::ReadFile;
+using korvane_test::WriteFile;
 
 // A package holding these entries, open for reading; closed when it goes.
 class TestPackage {
@@ -84,12 +70,11 @@ class TestPackage {
   Package* get() { return &package_; }
 
  private:
-  TempDir dir_;
+  korvane_test::TempFolder dir_;
   Package package_;
 };
 
-// ImageMagick's convert, run with these arguments; false when it fails or is missing.
-bool HaveConvert();
-bool Convert(const std::vector<std::string>& args);
+using korvane_test::Convert;
+using korvane_test::HaveConvert;
 
 }  // namespace render_test

@@ -2,6 +2,7 @@
 // Building sets of pictures, masks, animated sprites and buttons from the program's package.
 #include <gtest/gtest.h>
 
+#include "package/program_package.h"
 #include "render/button.h"
 #include "render/render_context.h"
 #include "render_fixture.h"
@@ -50,10 +51,10 @@ class SpriteSetTest : public FrameTest {
         {"Single.png", Flat(6, 5, 100)},
         {"Single_Alpha.png", Flat(6, 5, 255)},
         {"NoMask.png", Flat(6, 5, 50)}});
-    render::programPackage = package->get();
+    programPackage = package->get();
   }
   void TearDown() override {
-    render::programPackage = nullptr;
+    programPackage = nullptr;
     FrameTest::TearDown();
   }
   std::unique_ptr<TestPackage> package;

@@ -68,6 +68,16 @@ TEST_F(SceneTest, TheCloseButtonFollowsAPenDraggedOntoAndOffIt) {
   EXPECT_EQ(pointerState.xButtonHover, 0);
   PenUp(100, 100, 0);
   EXPECT_EQ(pointerState.xButtonHover, 0);
+  EXPECT_EQ(korvane_test::standInShell.closes, 0) << "released off it";
+}
+
+TEST_F(SceneTest, ReleasingTheCloseButtonClosesTheProgramOnce) {
+  StartOnSelectionScreen();
+  PassGuard();
+  PenDown(230, 10, kDown);
+  EXPECT_EQ(korvane_test::standInShell.closes, 0) << "not before the pen is lifted";
+  PenUp(230, 10, 0);
+  EXPECT_EQ(korvane_test::standInShell.closes, 1);
 }
 
 TEST_F(SceneTest, SelectionTapsWithinHalfASecondOfANewMatchAreIgnored) {

@@ -5,7 +5,11 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
+#include "package/program_package.h"
+#include "screens/logo_screen.h"
+#include "screens/package_entries.h"
 #include "screens/scene_fixture.h"
 
 namespace scene_test {
@@ -16,7 +20,6 @@ using screens::kModes;
 
 TEST_F(SceneTest, TheBuiltSceneShowsTheFirstBackdropWithTheCloseButton) {
   ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
-  EXPECT_EQ(app::shellState.assetsLoaded, 1);
   EXPECT_EQ(FramePixel(0, 0), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(239, 319), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(218, 4), ColourOf("XButton.png"));
@@ -79,29 +82,58 @@ TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
 
 TEST_F(SceneTest, WithoutAPackageNothingIsBuilt) {
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
-  render::programPackage = new Package;  // a record whose file could not be opened
+  programPackage = new Package;  // a record whose file could not be opened
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
-  EXPECT_EQ(app::shellState.assetsLoaded, 0);
   EXPECT_EQ(Assets().ScoreImage, nullptr);
+}
+
+// Every picture and mask of the package's table is needed: without it the scene is not built,
+// a later background cannot be chosen, or the logo screen lacks its logo.
+std::vector<const char*> PictureEntries() {
+  std::vector<const char*> names;
+  for (const screens::PackageEntryNeed& entry : screens::kPackageEntries) {
+    if (entry.kind != screens::EntryKind::kSound) names.push_back(entry.name);
+  }
+  return names;
+}
+
+bool IsLogo(const std::string& name) {
+  return name == "Fernhollow.png" || name == "Orrinworks.png";
 }
 
 class MissingPictureTest : public SceneTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(MissingPictureTest, AnyMissingFileStopsTheBuildAndWhatWasMadeIsReleased) {
-  EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), GetParam())), 2);
-  EXPECT_EQ(app::shellState.assetsLoaded, 0);
+TEST_P(MissingPictureTest, AnyMissingPictureStopsWhatNeedsItAndWhatWasMadeIsReleased) {
+  const auto entries = korvane_test::Without(korvane_test::GamePackageEntries(), GetParam());
+  if (IsLogo(GetParam())) {
+    ASSERT_EQ(LoadScene(entries), 0);
+    screens::ShowLogos(Backend().Window().GetDC());
+    const screens::LogoState& logos = screens::logoState;
+    EXPECT_TRUE(logos.LogoOne == nullptr || logos.LogoTwo == nullptr);
+    EXPECT_EQ(FramePixel(120, 200), 0) << "the second logo's place stays black";
+    screens::ReleaseLogos();
+    return;
+  }
+  for (int column = 1; column < kColumns; ++column) {
+    if (GetParam() != std::string(screens::BackgroundFiles[column])) continue;
+    // A later background is read when it is chosen; without it the first stays.
+    ASSERT_EQ(LoadScene(entries), 0);
+    WriteLevel(3);
+    game::NewMatch();
+    Step();
+    PassGuard();
+    Tap(ColumnCentre(column), kThumbRowCentre);
+    EXPECT_EQ(FramePixel(239, 319), ColourOf(screens::BackgroundFiles[0]));
+    return;
+  }
+  EXPECT_EQ(LoadScene(entries), 2);
   screens::ReleaseSceneAssets();
   EXPECT_EQ(Assets().ScoreImage, nullptr);
   EXPECT_EQ(Assets().MarkOneImages[0], nullptr);
   EXPECT_EQ(Assets().XButton, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MissingPictureTest,
-                         ::testing::Values("Sky.jpg", "Score_Alpha.png", "Scorpion.png",
-                                           "Small_Cactus_Alpha.png", "Hard_Deselected.png",
-                                           "StartA.png", "Words.png", "Selection.png",
-                                           "XButtonA.png", "Divider_Vertical.png",
-                                           "BackButton_Alpha.png"),
+INSTANTIATE_TEST_SUITE_P(EveryPicture, MissingPictureTest, ::testing::ValuesIn(PictureEntries()),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name) {

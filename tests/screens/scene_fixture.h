@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
-#include "app/shell.h"
-#include "app/shell_state.h"
 #include "audio/audio_out.h"
+#include "audio/static_audio.h"
+#include "game/game_records.h"
 #include "game/match_state.h"
+#include "package/program_package.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/settings_store.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 #include "screens/game_screen.h"
@@ -21,6 +20,8 @@
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
 #include "support/game_package.h"
+#include "support/pixels.h"
+#include "support/stand_in_shell.h"
 
 namespace scene_test {
 
@@ -29,33 +30,31 @@ constexpr uint32_t kFrameMs = 45;
 // The test package's colour for a picture, in the frame's 5-6-5 layout.
 inline uint16_t ColourOf(const std::string& picture) {
   const korvane_test::Rgb c = korvane_test::ColourOf(picture);
-  return static_cast<uint16_t>(((c.r & 0xF8) << 8) | ((c.g & 0xFC) << 3) | (c.b >> 3));
+  return korvane_test::Pack565(c.r, c.g, c.b);
 }
 
 inline uint16_t FramePixel(int x, int y) { return render::BackBuffer[y * render::kFrameWidth + x]; }
 
+// The centre of the selection screen's item in column c; the thumbnails' row.
+constexpr uint16_t ColumnCentre(int column) {
+  return static_cast<uint16_t>(60 * (column + 1) + 25);
+}
+constexpr uint16_t kThumbRowCentre = 76;
+
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
-    platform::SetSettingsRoot(folder_.Path() + "/settings");
-    game::matchState = {};
-    app::shellState = {};
-    screens::sceneAssets = {};
-    screens::wiggleState = {};
-    screens::selectionState = {};
-    screens::pointerState = {};
-    audio::audioOut = audio::AudioOut{};
-    std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
-    std::fill(std::begin(render::DirtyMap), std::end(render::DirtyMap), uint8_t{0});
+    game::ResetGameRecords();
+    korvane_test::InstallStandInShell();
     render::keptDisplayProperties = backend_.Display().Properties();
-    render::LowColourDisplay = 0;
-    app::ConstructStaticAudio();
+    audio::ConstructStaticAudio();
   }
 
   ~SceneTest() override {
+    korvane_test::RemoveStandInShell();
     screens::ReleaseSceneAssets();
-    app::ReleasePackage();
-    app::DestroyStaticAudio();
+    ReleasePackage();
+    audio::DestroyStaticAudio();
     audio::audioOut = audio::AudioOut{};
   }
 
@@ -63,22 +62,21 @@ class SceneTest : public ::testing::Test {
   int LoadScene(const std::vector<pkg::PackageEntry>& entries) {
     const std::string path = folder_.Path() + "/Data.pkg";
     korvane_test::WritePackage(path, entries);
-    render::programPackage = new Package;
-    OpenPackageAt(render::programPackage, path);
+    programPackage = new Package;
+    OpenPackageAt(programPackage, path);
     return screens::LoadSceneAssets(backend_.Window().GetDC());
   }
 
   // The scene from the whole package, then the first selection screen as start-up leaves it.
   void StartOnSelectionScreen(int32_t storedLevel = 1) {
     ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
-    app::shellState.running = 1;
     WriteLevel(storedLevel);
     game::NewMatch();
     Step();
   }
 
   void WriteLevel(int32_t level) {
-    ASSERT_EQ(app::WriteSetting("CurrentLevel", static_cast<uint32_t>(level)), 0u);
+    korvane_test::standInShell.storedLevel = static_cast<uint32_t>(level);
   }
 
   void Wait(uint32_t ms) { backend_.Clock().Advance(ms); }

@@ -13,11 +13,6 @@ namespace {
 using game::matchState;
 using screens::selectionState;
 
-// The centre of the item in column c of a row whose items start at y.
-constexpr uint16_t ColumnCentre(int column) {
-  return static_cast<uint16_t>(60 * (column + 1) + 25);
-}
-constexpr uint16_t kThumbRowCentre = 76;
 constexpr uint16_t kMarkOneRowCentre = 136;
 constexpr uint16_t kMarkTwoRowCentre = 196;
 // The mode row stands 6 pixels in from the left, so that it leaves as much room at either end.
@@ -96,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LockTest,
 
 TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   StartOnSelectionScreen(1);
-  app::WriteSetting("CurrentLevel", 2);
+  WriteLevel(2);
   matchState.mode = game::kMedium;  // as the unlock rule leaves them
   matchState.mediumJustUnlocked = 1;
   game::NewMatch();
@@ -158,7 +153,6 @@ TEST_F(SceneTest, ANewBackgroundIsPaintedUnderTheScreenAtOnce) {
 
 TEST_F(SceneTest, ABackgroundThatCannotBeDecodedLeavesTheOldPicture) {
   ASSERT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Ocean.jpg")), 0);
-  app::shellState.running = 1;
   WriteLevel(3);
   game::NewMatch();
   Step();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Pictures saved from the window: nearest-pixel blow-ups, their names and their folder.
 #include "platform/sdl/screenshot.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -76,14 +77,6 @@ TEST(Screenshot, UserDirsNameThePicturesFolderInTheirOwnNotation) {
 
 class PicturesFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvane-pictures-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(home); }
-
   std::string Folder() {
     return PicturesFolder([this](const char* name) -> const char* {
       auto found = env.find(name);
@@ -91,7 +84,8 @@ class PicturesFolderTest : public ::testing::Test {
     });
   }
 
-  std::string home;
+  korvane_test::TempFolder temp;
+  std::string home = temp.Path();
   std::map<std::string, std::string> env;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The SDL backend on SDL's dummy video driver: no display server, and no GL driver loaded.
 #include "platform/sdl/sdl_backend.h"
+#include "support/temp_folder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -354,7 +355,8 @@ TEST_F(SdlBackendTest, AnExposeShowsTheLastFrameAgainWithoutTheGame) {
 }
 
 TEST_F(SdlBackendTest, F12SavesThePictureAtTheWindowsScaleAndSaysSoInTheTitle) {
-  const std::string folder = ::testing::TempDir() + "korvane-f12-" + std::to_string(getpid());
+  korvane_test::TempFolder temp;
+  const std::string folder = temp.Path("pictures");
   setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
   auto& display = backend->Display();
   ASSERT_TRUE(display.Open());
@@ -378,12 +380,11 @@ TEST_F(SdlBackendTest, F12SavesThePictureAtTheWindowsScaleAndSaysSoInTheTitle) {
 
   SDL_Window* handle = backend->Window().Handle();
   EXPECT_EQ(std::string(SDL_GetWindowTitle(handle)), "Korvane \u2014 saved " + name);
-  backend->Window().RestoreTitleWhenDue(p::sdl::LoopClock::RealNowMs());
+  backend->Window().RestoreTitleWhenDue(p::virtual_time::LoopClock::RealNowMs());
   EXPECT_NE(std::string(SDL_GetWindowTitle(handle)), "Korvane");  // not yet two seconds
-  backend->Window().RestoreTitleWhenDue(p::sdl::LoopClock::RealNowMs() +
+  backend->Window().RestoreTitleWhenDue(p::virtual_time::LoopClock::RealNowMs() +
                                         p::sdl::SdlWindow::kTitleNoticeMs);
   EXPECT_STREQ(SDL_GetWindowTitle(handle), "Korvane");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

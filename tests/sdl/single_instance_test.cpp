@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/single_instance.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,9 +16,6 @@ using platform::sdl::SingleInstance;
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     if (old != nullptr) oldRuntime = old;
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
@@ -28,9 +26,9 @@ class SingleInstanceTest : public ::testing::Test {
     } else {
       setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
     }
-    std::filesystem::remove_all(folder);
   }
-  std::string folder;
+  korvane_test::TempFolder temp;
+  const std::string folder = temp.Path();
   std::string oldRuntime;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pkg/package_writer.h"
+#include "support/temp_folder.h"
 
 namespace korvane_test {
 
@@ -33,18 +34,5 @@ std::vector<pkg::PackageEntry> Without(std::vector<pkg::PackageEntry> entries,
                                        const std::string& name);
 // Writes the entries as a package at path; a test failure when that cannot be done.
 void WritePackage(const std::string& path, const std::vector<pkg::PackageEntry>& entries);
-
-// A folder of its own under the temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace korvane_test

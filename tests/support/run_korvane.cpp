@@ -238,18 +238,8 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
 }
 
 Sandbox::Sandbox() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvane-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-  }
-  root_ = pattern;
   std::filesystem::create_directories(SettingsDir());
   std::filesystem::create_directories(ShotsDir());
-}
-
-Sandbox::~Sandbox() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
 }
 
 RunResult Sandbox::Run(const std::string& script, const std::vector<std::string>& args,

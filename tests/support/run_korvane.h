@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace korvane_test {
 
 // One `state` line: the flat JSON object, its values kept as text.
@@ -50,7 +52,6 @@ RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& opt
 class Sandbox {
  public:
   Sandbox();
-  ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
@@ -64,7 +65,8 @@ class Sandbox {
                 const RunOptions& options = {});
 
  private:
-  std::string root_;
+  TempFolder temp_;
+  std::string root_ = temp_.Path();
   int runs_ = 0;
 };
 

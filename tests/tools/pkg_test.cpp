@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "pkg/package_writer.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ struct PkgRun {
 
 class KorvanePkg : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-pkg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   PkgRun Pkg(const std::vector<std::string>& args) {
     std::string command = "'" KORVANE_PKG_BINARY "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
@@ -84,7 +78,8 @@ class KorvanePkg : public testing::Test {
     return path.string();
   }
 
-  fs::path root_;
+  korvane_test::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
 };
 
 TEST_F(KorvanePkg, PackListAndExtractRoundTripAFolder) {

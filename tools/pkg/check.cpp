@@ -15,86 +15,12 @@
 #include <vector>
 
 #include "package/package.h"
+#include "screens/package_entries.h"
 
 namespace {
 
-enum class Kind { Picture, Mask, Sound };
-
-struct Wanted {
-  const char* name;
-  Kind kind;
-  int width = 0;
-  int height = 0;
-  const char* picture = nullptr;  // for a mask, the picture it belongs to
-};
-
-// Every file the game opens: the scene pictures in load order, the logos, the tune notes and
-// the two effects.
-const Wanted kWanted[] = {
-    {"Sky.jpg", Kind::Picture, 240, 320},
-    {"Ocean.jpg", Kind::Picture, 240, 320},
-    {"Sand.jpg", Kind::Picture, 240, 320},
-    {"Score.png", Kind::Picture, 63, 25},
-    {"Score_Alpha.png", Kind::Mask, 63, 25, "Score.png"},
-    {"Sky_thumb.jpg", Kind::Picture, 50, 50},
-    {"Ocean_thumb.jpg", Kind::Picture, 50, 50},
-    {"Sand_thumb.jpg", Kind::Picture, 50, 50},
-    {"X_Spinning.png", Kind::Picture, 500, 50},
-    {"Starfish.png", Kind::Picture, 1000, 50},
-    {"Scorpion.png", Kind::Picture, 1000, 50},
-    {"X_Spinning_Alpha.png", Kind::Mask, 500, 50, "X_Spinning.png"},
-    {"Starfish_Alpha.png", Kind::Mask, 1000, 50, "Starfish.png"},
-    {"Scorpion_Alpha.png", Kind::Mask, 1000, 50, "Scorpion.png"},
-    {"O_Spinning.png", Kind::Picture, 500, 50},
-    {"Clam.png", Kind::Picture, 500, 50},
-    {"Cactus.png", Kind::Picture, 1000, 50},
-    {"O_Spinning_Alpha.png", Kind::Mask, 500, 50, "O_Spinning.png"},
-    {"Clam_Alpha.png", Kind::Mask, 500, 50, "Clam.png"},
-    {"Cactus_Alpha.png", Kind::Mask, 1000, 50, "Cactus.png"},
-    {"Small_X_Spinning.png", Kind::Picture, 25, 25},
-    {"Small_Starfish.png", Kind::Picture, 25, 25},
-    {"Small_Scorpion.png", Kind::Picture, 25, 25},
-    {"Small_X_Spinning_Alpha.png", Kind::Mask, 25, 25, "Small_X_Spinning.png"},
-    {"Small_Starfish_Alpha.png", Kind::Mask, 25, 25, "Small_Starfish.png"},
-    {"Small_Scorpion_Alpha.png", Kind::Mask, 25, 25, "Small_Scorpion.png"},
-    {"Small_O_Spinning.png", Kind::Picture, 25, 25},
-    {"Small_Clam.png", Kind::Picture, 25, 25},
-    {"Small_Cactus.png", Kind::Picture, 25, 25},
-    {"Small_O_Spinning_Alpha.png", Kind::Mask, 25, 25, "Small_O_Spinning.png"},
-    {"Small_Clam_Alpha.png", Kind::Mask, 25, 25, "Small_Clam.png"},
-    {"Small_Cactus_Alpha.png", Kind::Mask, 25, 25, "Small_Cactus.png"},
-    {"2-Player_Selected.png", Kind::Picture, 47, 24},
-    {"Easy_Selected.png", Kind::Picture, 47, 24},
-    {"Medium_Selected.png", Kind::Picture, 47, 24},
-    {"Hard_Selected.png", Kind::Picture, 47, 24},
-    {"2-Player_Deselected.png", Kind::Picture, 47, 24},
-    {"Easy_Deselected.png", Kind::Picture, 47, 24},
-    {"Medium_Deselected.png", Kind::Picture, 47, 24},
-    {"Hard_Deselected.png", Kind::Picture, 47, 24},
-    {"Start.png", Kind::Picture, 100, 50},
-    {"StartA.png", Kind::Mask, 100, 50, "Start.png"},
-    {"Words.png", Kind::Picture, 205, 65},
-    {"Words_Alpha.png", Kind::Mask, 205, 65, "Words.png"},
-    {"Selection.png", Kind::Picture, 52, 52},
-    {"XButton.png", Kind::Picture, 17, 17},
-    {"XButtonA.png", Kind::Mask, 17, 17, "XButton.png"},
-    {"Divider_Horizontal.png", Kind::Picture, 230, 4},
-    {"Divider_Vertical.png", Kind::Picture, 4, 230},
-    {"BackButton.png", Kind::Picture, 36, 22},
-    {"BackButton_Alpha.png", Kind::Mask, 36, 22, "BackButton.png"},
-    {"Fernhollow.png", Kind::Picture, 240, 84},
-    {"Orrinworks.png", Kind::Picture, 223, 79},
-    {"C2.WAV", Kind::Sound},
-    {"D2.WAV", Kind::Sound},
-    {"E2.WAV", Kind::Sound},
-    {"F2.WAV", Kind::Sound},
-    {"G2.WAV", Kind::Sound},
-    {"A2.WAV", Kind::Sound},
-    {"B2.WAV", Kind::Sound},
-    {"C3.WAV", Kind::Sound},
-    {"BANANA.WAV", Kind::Sound},
-    {"Small Crowd Cheer.wav", Kind::Sound},
-};
+using screens::EntryKind;
+using screens::PackageEntryNeed;
 
 // The one clip format: the device is opened with it and every clip is played in it unchanged.
 constexpr uint32_t kClipRate = 11025;
@@ -165,7 +91,10 @@ void ReadJpeg(JpegState& state, const std::vector<uint8_t>& bytes) {
   jpeg_create_decompress(&state.info);
   jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&state.info, TRUE);
-  state.info.out_color_space = JCS_RGB;
+  // libjpeg makes no RGB of ink colours; the game's decoder converts CMYK itself, so it is read
+  // as CMYK here.
+  const J_COLOR_SPACE space = state.info.jpeg_color_space;
+  state.info.out_color_space = space == JCS_CMYK || space == JCS_YCCK ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&state.info);
   state.size = {static_cast<int>(state.info.output_width),
                 static_cast<int>(state.info.output_height)};
@@ -278,6 +207,14 @@ std::vector<std::string> SoundProblems(const std::vector<uint8_t>& b) {
   return problems;
 }
 
+}  // namespace
+
+std::string PictureProblem(const std::vector<uint8_t>& bytes) {
+  return DecodePicture(bytes).problem;
+}
+
+namespace {
+
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string SizeText(Size size) {
@@ -300,7 +237,7 @@ int CheckPackageFile(const std::string& path, std::ostream& out) {
     out << Quoted(name) << ": " << what << "\n";
     ++faults;
   };
-  for (const Wanted& wanted : kWanted) {
+  for (const PackageEntryNeed& wanted : screens::kPackageEntries) {
     const uint32_t entry = FindEntry(&package, wanted.name);
     if (entry == 0) {
       fault(wanted.name, "missing");
@@ -313,7 +250,7 @@ int CheckPackageFile(const std::string& path, std::ostream& out) {
                              std::to_string(bytes.size()) + " bytes can be read");
       continue;
     }
-    if (wanted.kind == Kind::Sound) {
+    if (wanted.kind == EntryKind::kSound) {
       for (const std::string& problem : SoundProblems(bytes)) fault(wanted.name, problem);
       continue;
     }
@@ -325,7 +262,7 @@ int CheckPackageFile(const std::string& path, std::ostream& out) {
     const Size needed{wanted.width, wanted.height};
     if (decoded.size.width != needed.width || decoded.size.height != needed.height) {
       const std::string whose =
-          wanted.kind == Kind::Mask ? " (the size of " + Quoted(wanted.picture) + ")" : "";
+          wanted.kind == EntryKind::kMask ? " (the size of " + Quoted(wanted.picture) + ")" : "";
       fault(wanted.name, "is " + SizeText(decoded.size) + ", the game needs " +
                              SizeText(needed) + whose);
     }

@@ -5,5 +5,11 @@
 #include <ostream>
 #include <string>
 
+#include <cstdint>
+#include <vector>
+
 // 0 when the package serves the game; otherwise non-zero, after writing each fault to out.
 int CheckPackageFile(const std::string& path, std::ostream& out);
+
+// What keeps a picture's bytes from decoding, as check reports it; empty when they decode.
+std::string PictureProblem(const std::vector<uint8_t>& bytes);

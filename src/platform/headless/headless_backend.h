@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
-#include "platform/headless/headless_timers.h"
-#include "platform/headless/headless_wave_out.h"
+#include "platform/virtual_time/virtual_timers.h"
+#include "platform/virtual_time/virtual_wave_out.h"
 #include "platform/headless/headless_window.h"
-#include "platform/headless/virtual_clock.h"
+#include "platform/virtual_time/virtual_clock.h"
 
 namespace platform::headless {
 
@@ -33,11 +33,11 @@ class HeadlessBackend {
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
-  VirtualClock& Clock() { return clock_; }
+  virtual_time::VirtualClock& Clock() { return clock_; }
   HeadlessWindow& Window() { return window_; }
-  HeadlessTimers& Timers() { return timers_; }
+  virtual_time::VirtualTimers& Timers() { return timers_; }
   HeadlessDisplay& Display() { return display_; }
-  HeadlessWaveOut& WaveOut() { return waveOut_; }
+  virtual_time::VirtualWaveOut& WaveOut() { return waveOut_; }
 
   // Lets ms of virtual time pass, every timer tick and finished buffer in time order, a pending
   // paint sent after each. False when the program ended on the way.
@@ -45,10 +45,10 @@ class HeadlessBackend {
 
  private:
   uint32_t previousBuild_;
-  VirtualClock clock_;
+  virtual_time::VirtualClock clock_;
   // Made before the timers, so a buffer that finishes on a timer's tick is reported first.
-  HeadlessWaveOut waveOut_;
-  HeadlessTimers timers_;
+  virtual_time::VirtualWaveOut waveOut_;
+  virtual_time::VirtualTimers timers_;
   HeadlessWindow window_;
   HeadlessDisplay display_;
 };

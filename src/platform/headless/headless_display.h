@@ -13,10 +13,10 @@
 namespace platform::headless {
 
 struct DisplayLayout {
-  uint32_t width = 240;
-  uint32_t height = 320;
+  uint32_t width = kFrameWidth;
+  uint32_t height = kFrameHeight;
   int32_t xPitch = 2;
-  int32_t yPitch = 480;
+  int32_t yPitch = kFrameWidth * 2;
   uint32_t bitsPerPixel = 16;
   uint32_t formatFlags = kFormat565;  // without kFormat565 the pixels are 5-5-5
   bool hasMemory = true;              // false: BeginDraw gives nullptr

@@ -25,7 +25,7 @@ SdlLibrary::SdlLibrary() {
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlBackend::SdlBackend(const WindowOptions& options)
-    : waveOut_(std::make_unique<PacedWaveOut>(clock_.Clock(), soundCard_)),
+    : waveOut_(std::make_unique<virtual_time::PacedWaveOut>(clock_.Clock(), soundCard_)),
       timers_(clock_.Clock()),
       window_(clock_, options),
       display_(window_) {

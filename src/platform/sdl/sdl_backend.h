@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/headless_timers.h"
-#include "platform/sdl/loop_clock.h"
-#include "platform/sdl/paced_wave_out.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/virtual_time/loop_clock.h"
+#include "platform/virtual_time/paced_wave_out.h"
+#include "platform/virtual_time/virtual_timers.h"
 
 namespace platform::sdl {
 
@@ -43,19 +43,19 @@ class SdlBackend {
   bool Ready() const { return library_.Started(); }
   const std::string& Error() const { return library_.Error(); }
 
-  LoopClock& Clock() { return clock_; }
+  virtual_time::LoopClock& Clock() { return clock_; }
   SdlWindow& Window() { return window_; }
   SdlDisplay& Display() { return display_; }
-  PacedWaveOut& WaveOut() { return *waveOut_; }
+  virtual_time::PacedWaveOut& WaveOut() { return *waveOut_; }
 
  private:
   SdlLibrary library_;
-  LoopClock clock_;
+  virtual_time::LoopClock clock_;
   SdlWaveOut soundCard_;
   // Made before the timers, so that a buffer finishing on a timer's tick is reported first, as
   // on the headless device.
-  std::unique_ptr<PacedWaveOut> waveOut_;
-  headless::HeadlessTimers timers_;
+  std::unique_ptr<virtual_time::PacedWaveOut> waveOut_;
+  virtual_time::VirtualTimers timers_;
   SdlWindow window_;
   SdlDisplay display_;
 };

@@ -4,10 +4,9 @@
 // centred between black bars, and the way back from a window point to a frame pixel.
 #include <cstdint>
 
-namespace platform::sdl {
+#include "platform/display.h"
 
-constexpr int kFrameWidth = 240;
-constexpr int kFrameHeight = 320;
+namespace platform::sdl {
 
 struct FrameRect {
   int x = 0;

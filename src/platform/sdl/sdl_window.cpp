@@ -25,7 +25,7 @@ constexpr uint64_t kLongestWaitMs = 250;
 
 }  // namespace
 
-SdlWindow::SdlWindow(LoopClock& clock, const WindowOptions& options)
+SdlWindow::SdlWindow(virtual_time::LoopClock& clock, const WindowOptions& options)
     : clock_(clock), options_(options), lastInputAt_(clock.Clock().Now()) {
   // Every timer tick and finished buffer is followed by its paint, as in a headless run.
   clock_.Clock().SetAfterEach([this] {
@@ -168,7 +168,7 @@ int SdlWindow::RunMessageLoop() {
       SDL_RaiseWindow(window_);
     }
     if (!clock_.CatchUp()) break;
-    const uint64_t now = LoopClock::RealNowMs();
+    const uint64_t now = virtual_time::LoopClock::RealNowMs();
     RestoreTitleWhenDue(now);
     uint64_t wait = std::min(clock_.MsUntilNextDue(now).value_or(kLongestWaitMs), kLongestWaitMs);
     if (titleRestoreAt_ != 0) wait = std::min(wait, titleRestoreAt_ - now);
@@ -361,7 +361,7 @@ std::string SdlWindow::SaveScreenshot() {
     std::fprintf(stderr, "korvane: cannot write %s\n", path.c_str());
   }
   SDL_SetWindowTitle(window_, notice.c_str());
-  titleRestoreAt_ = LoopClock::RealNowMs() + kTitleNoticeMs;
+  titleRestoreAt_ = virtual_time::LoopClock::RealNowMs() + kTitleNoticeMs;
   return saved ? path : std::string();
 }
 

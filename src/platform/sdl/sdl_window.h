@@ -14,8 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdl/loop_clock.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/virtual_time/loop_clock.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/window.h"
 
@@ -49,7 +49,7 @@ class SdlWindow : public Window {
   // How long the title tells of a saved picture.
   static constexpr uint64_t kTitleNoticeMs = 2000;
 
-  SdlWindow(LoopClock& clock, const WindowOptions& options);
+  SdlWindow(virtual_time::LoopClock& clock, const WindowOptions& options);
   ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -95,7 +95,7 @@ class SdlWindow : public Window {
   // file's path, or empty when it could not be written.
   std::string SaveScreenshot();
   // Ends a title notice whose time is up.
-  void RestoreTitleWhenDue(uint64_t realNow = LoopClock::RealNowMs());
+  void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
 
  private:
   bool Live() const { return !quitPosted_ && window_ != nullptr; }
@@ -110,7 +110,7 @@ class SdlWindow : public Window {
   // A pen input at a point in window units.
   void PenAt(Input::Kind kind, double x, double y);
 
-  LoopClock& clock_;
+  virtual_time::LoopClock& clock_;
   WindowOptions options_;
   SingleInstance instance_;
   SdlDisplay* display_ = nullptr;

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+#include "platform/virtual_time/virtual_wave_out.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace platform::virtual_time {
+
+VirtualWaveOut::VirtualWaveOut(VirtualClock& clock, uint32_t deviceCount)
+    : clock_(clock), deviceCount_(deviceCount) {
+  clock_.AddSource(this);
+}
+
+VirtualWaveOut::~VirtualWaveOut() {
+  clock_.RemoveSource(this);
+  std::lock_guard lock(mutex_);
+  if (open_ && recording_ && recordPath_) {
+    RecordSilenceUntil(FrameAt(clock_.Now()));
+    WriteWavFile(*recordPath_, format_, recorded_);
+  }
+}
+
+void VirtualWaveOut::SetDeviceCount(uint32_t count) {
+  std::lock_guard lock(mutex_);
+  deviceCount_ = count;
+}
+
+uint32_t VirtualWaveOut::DeviceCount() {
+  std::lock_guard lock(mutex_);
+  return deviceCount_;
+}
+
+bool VirtualWaveOut::Valid(WaveHandle handle) const { return open_ && handle == this; }
+
+uint64_t VirtualWaveOut::FrameAt(uint64_t ms) const {
+  if (ms <= originMs_) return 0;
+  return (ms - originMs_) * format_.samplesPerSec / 1000;
+}
+
+uint64_t VirtualWaveOut::MsAtFrame(uint64_t frame) const {
+  const uint64_t rate = format_.samplesPerSec;
+  return originMs_ + (frame * 1000 + rate - 1) / rate;
+}
+
+uint32_t VirtualWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
+                               WaveCallback callback, uintptr_t instance) {
+  std::lock_guard lock(mutex_);
+  if (device >= deviceCount_) return kWaveBadDeviceId;
+  if (open_) return kWaveAllocated;
+  if (handle == nullptr || format == nullptr) return kWaveInvalidParam;
+  if (format->samplesPerSec == 0 || format->blockAlign == 0) return kWaveBadFormat;
+  if (!originSet_) {
+    // The recording's timeline and format are those of the first opening.
+    originSet_ = true;
+    originMs_ = clock_.Now();
+    format_ = *format;
+  }
+  open_ = true;
+  callback_ = callback;
+  instance_ = instance;
+  lastEndFrame_ = FrameAt(clock_.Now());
+  *handle = this;
+  if (callback_) callback_(this, kWomOpen, instance_, 0, 0);
+  return kWaveNoError;
+}
+
+uint32_t VirtualWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  return PrepareHeader(header);
+}
+
+uint32_t VirtualWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  return UnprepareHeader(header);
+}
+
+uint32_t VirtualWaveOut::Write(WaveHandle handle, WaveHeader* header) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (const uint32_t refused = MarkHeaderQueued(header)) return refused;
+  const uint64_t start =
+      queue_.empty() ? std::max(FrameAt(clock_.Now()), lastEndFrame_) : queue_.back().endFrame;
+  queue_.push_back({header, start, start + header->bufferLength / format_.blockAlign});
+  queueSize_ = queue_.size();
+  return kWaveNoError;
+}
+
+uint32_t VirtualWaveOut::Reset(WaveHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  const uint64_t now = FrameAt(clock_.Now());
+  if (!queue_.empty() && recording_) {
+    // The head buffer is cut where it is; what it had played stays in the recording.
+    const Queued& head = queue_.front();
+    if (now > head.startFrame) {
+      RecordSilenceUntil(head.startFrame);
+      RecordFrames(head.header, std::min(now, head.endFrame) - head.startFrame);
+    }
+  }
+  while (!queue_.empty()) {
+    WaveHeader* header = queue_.front().header;
+    queue_.pop_front();
+    Finish(header);
+  }
+  queueSize_ = 0;
+  lastEndFrame_ = now;
+  return kWaveNoError;
+}
+
+uint32_t VirtualWaveOut::Close(WaveHandle handle) {
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
+  if (!queue_.empty()) return kWaveStillPlaying;
+  open_ = false;
+  if (recording_) {
+    RecordSilenceUntil(FrameAt(clock_.Now()));
+    if (recordPath_) WriteWavFile(*recordPath_, format_, recorded_);
+  }
+  if (callback_) callback_(this, kWomClose, instance_, 0, 0);
+  return kWaveNoError;
+}
+
+std::optional<uint64_t> VirtualWaveOut::NextDue() {
+  std::lock_guard lock(mutex_);
+  if (!open_ || queue_.empty()) return std::nullopt;
+  return MsAtFrame(queue_.front().endFrame);
+}
+
+void VirtualWaveOut::RunDue(uint64_t now) {
+  std::lock_guard lock(mutex_);
+  while (open_ && !queue_.empty() && MsAtFrame(queue_.front().endFrame) <= now) {
+    const Queued head = queue_.front();
+    queue_.pop_front();
+    if (recording_) {
+      RecordSilenceUntil(head.startFrame);
+      RecordFrames(head.header, head.endFrame - head.startFrame);
+    }
+    lastEndFrame_ = head.endFrame;
+    queueSize_ = queue_.size();
+    Finish(head.header);
+  }
+}
+
+bool VirtualWaveOut::CompleteHead() {
+  if (queueSize_.load(std::memory_order_relaxed) == 0) return false;
+  std::lock_guard lock(mutex_);
+  if (queue_.empty()) return false;
+  WaveHeader* header = queue_.front().header;
+  queue_.pop_front();
+  queueSize_ = queue_.size();
+  Finish(header);
+  return true;
+}
+
+void VirtualWaveOut::Finish(WaveHeader* header) {
+  ChangeFlags(header, kWhdrDone, kWhdrInQueue);
+  ++finished_;
+  if (callback_) callback_(this, kWomDone, instance_, reinterpret_cast<uintptr_t>(header), 0);
+}
+
+void VirtualWaveOut::Record(std::optional<std::string> path) {
+  std::lock_guard lock(mutex_);
+  recording_ = true;
+  recordPath_ = std::move(path);
+}
+
+std::vector<uint8_t> VirtualWaveOut::Recording() {
+  std::lock_guard lock(mutex_);
+  return recorded_;
+}
+
+bool VirtualWaveOut::WriteRecording(const std::string& path) {
+  std::lock_guard lock(mutex_);
+  return WriteWavFile(path, format_, recorded_);
+}
+
+bool VirtualWaveOut::IsOpen() {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+size_t VirtualWaveOut::QueuedBuffers() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+std::vector<WaveHeader*> VirtualWaveOut::QueuedHeaders() {
+  std::lock_guard lock(mutex_);
+  std::vector<WaveHeader*> headers;
+  for (const Queued& queued : queue_) headers.push_back(queued.header);
+  return headers;
+}
+
+uint64_t VirtualWaveOut::FinishedBuffers() {
+  std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+void VirtualWaveOut::RecordSilenceUntil(uint64_t frame) {
+  if (frame <= recordedFrames_) return;
+  // Unsigned 8-bit PCM is silent at its midpoint, wider samples at 0.
+  const uint8_t silence = format_.bitsPerSample == 8 ? 0x80 : 0;
+  recorded_.insert(recorded_.end(), (frame - recordedFrames_) * format_.blockAlign, silence);
+  recordedFrames_ = frame;
+}
+
+void VirtualWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
+  const uint64_t bytes = frames * format_.blockAlign;
+  if (SoundMuted()) {
+    RecordSilenceUntil(recordedFrames_ + frames);
+    return;
+  }
+  if (header->data != nullptr) {
+    recorded_.insert(recorded_.end(), header->data, header->data + bytes);
+  } else {
+    recorded_.insert(recorded_.end(), bytes, 0);
+  }
+  recordedFrames_ += frames;
+}
+
+namespace {
+
+void PutU16(uint8_t* at, uint32_t v) {
+  at[0] = static_cast<uint8_t>(v);
+  at[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutU32(uint8_t* at, uint32_t v) {
+  PutU16(at, v & 0xFFFF);
+  PutU16(at + 2, v >> 16);
+}
+
+}  // namespace
+
+bool WriteWavFile(const std::string& path, const WaveFormat& format,
+                  const std::vector<uint8_t>& data) {
+  const uint32_t size = static_cast<uint32_t>(data.size());
+  uint8_t head[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
+                      'f', 'm', 't', ' ', 16, 0, 0, 0};
+  PutU32(head + 4, 36 + size);
+  PutU16(head + 20, format.formatTag);
+  PutU16(head + 22, format.channels);
+  PutU32(head + 24, format.samplesPerSec);
+  PutU32(head + 28, format.avgBytesPerSec);
+  PutU16(head + 32, format.blockAlign);
+  PutU16(head + 34, format.bitsPerSample);
+  std::memcpy(head + 36, "data", 4);
+  PutU32(head + 40, size);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
+  if (!data.empty()) ok = ok && std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace platform::virtual_time

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Files for the tests: whole files read and written, PNGs made and read with libpng itself,
+// and ImageMagick's convert for pictures in forms our own code does not write.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane_test {
+
+std::vector<uint8_t> ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// An 8-bit RGB PNG of these red, green, blue bytes (row after row), made with libpng.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb);
+// The RGB bytes of a PNG file, through libpng's own reader; empty when it cannot be read.
+std::vector<uint8_t> DecodePngFile(const std::string& path, int* width, int* height);
+
+// ImageMagick's convert, run with these arguments; false when it fails or is missing.
+bool HaveConvert();
+bool Convert(const std::vector<std::string>& args);
+
+}  // namespace korvane_test
