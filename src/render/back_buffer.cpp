@@ -2,6 +2,7 @@
 #include "render/back_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -15,8 +16,59 @@ uint8_t DirtyMap[kFramePixels];
 
 namespace {
 
-constexpr uint32_t kGroup = 8;
-constexpr uint64_t kAllMarked = 0x0101010101010101;  // as the sprites and start-up mark
+static_assert(std::endian::native == std::endian::little,
+              "the change map is read a machine word at a time, first pixel in the low byte");
+
+constexpr uint64_t kLowBits = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+constexpr uint32_t kWord = sizeof(uint64_t);
+
+uint64_t LoadMarks(const uint8_t* marks) {
+  uint64_t word;
+  std::memcpy(&word, marks, kWord);
+  return word;
+}
+
+// The first column from x on whose mark is set, or end. Rows are mostly unmarked or marked in
+// long runs (the sprites' rectangles), so whole words are skipped eight, then four at a time.
+[[gnu::always_inline]] inline uint32_t NextMarked(const uint8_t* marks, uint32_t x,
+                                                  uint32_t end) {
+  for (; x + 8 * kWord <= end; x += 8 * kWord) {
+    const uint8_t* m = marks + x;
+    if ((LoadMarks(m) | LoadMarks(m + kWord) | LoadMarks(m + 2 * kWord) |
+         LoadMarks(m + 3 * kWord) | LoadMarks(m + 4 * kWord) | LoadMarks(m + 5 * kWord) |
+         LoadMarks(m + 6 * kWord) | LoadMarks(m + 7 * kWord)) != 0) {
+      break;
+    }
+  }
+  if (x + 4 * kWord <= end) {
+    const uint8_t* m = marks + x;
+    if ((LoadMarks(m) | LoadMarks(m + kWord) | LoadMarks(m + 2 * kWord) |
+         LoadMarks(m + 3 * kWord)) == 0) {
+      x += 4 * kWord;
+    }
+  }
+  for (; x + kWord <= end; x += kWord) {
+    const uint64_t word = LoadMarks(marks + x);
+    if (word != 0) return x + static_cast<uint32_t>(std::countr_zero(word)) / 8;
+  }
+  while (x < end && marks[x] == 0) ++x;
+  return x;
+}
+
+// A word's zero bytes with their high bit set by the borrow trick; the lowest one flagged is
+// exact, which is the one the walk wants.
+uint64_t ZeroBytes(uint64_t word) { return (word - kLowBits) & ~word & kHighBits; }
+
+// The first column from x on whose mark is clear, or end.
+uint32_t NextUnmarked(const uint8_t* marks, uint32_t x, uint32_t end) {
+  for (; x + kWord <= end; x += kWord) {
+    const uint64_t zeros = ZeroBytes(LoadMarks(marks + x));
+    if (zeros != 0) return x + static_cast<uint32_t>(std::countr_zero(zeros)) / 8;
+  }
+  while (x < end && marks[x] != 0) ++x;
+  return x;
+}
 
 // The walk covers the display's reported size, but never more than the frame holds: a display
 // of another size is refused at start-up, and this keeps the frame's bounds even so.
@@ -57,29 +109,21 @@ void PresentChanges() {
     const size_t start = size_t{y} * kFrameWidth;
     uint8_t* marks = DirtyMap + start;
     const uint16_t* frame = BackBuffer + start;
-    uint32_t x = 0;
-    // The marks are read eight at a time: a group with none costs one test, and a group with
-    // all eight is copied without a test each. Mixed groups go pixel by pixel.
-    for (; x + kGroup <= walk.width; x += kGroup) {
-      uint64_t group;
-      std::memcpy(&group, marks + x, kGroup);
-      if (group == 0) continue;
-      if (group == kAllMarked) {
-        for (uint32_t i = x; i < x + kGroup; ++i) row[std::ptrdiff_t(i) * walk.xStep] = frame[i];
-        std::memset(marks + x, 0, kGroup);
-        continue;
-      }
-      for (uint32_t i = x; i < x + kGroup; ++i) {
-        if (marks[i] == 0) continue;
-        marks[i] = 0;
-        row[std::ptrdiff_t(i) * walk.xStep] = frame[i];
+    const uint32_t first = NextMarked(marks, 0, walk.width);
+    if (first == walk.width) continue;
+    uint32_t last = first;
+    for (uint32_t x = first; x < walk.width; x = NextMarked(marks, last, walk.width)) {
+      last = NextUnmarked(marks, x, walk.width);
+      // A run lies in one row of display memory as it lies in the frame when pixels are
+      // adjacent there; other layouts (rotated, padded pixels) take it pixel by pixel.
+      if (walk.xStep == 1) {
+        std::memcpy(row + x, frame + x, (last - x) * sizeof(uint16_t));
+      } else {
+        for (uint32_t i = x; i < last; ++i) row[std::ptrdiff_t(i) * walk.xStep] = frame[i];
       }
     }
-    for (; x < walk.width; ++x) {
-      if (marks[x] == 0) continue;
-      marks[x] = 0;
-      row[std::ptrdiff_t(x) * walk.xStep] = frame[x];
-    }
+    // Between the first run and the end of the last, every mark was set or is clear already.
+    std::memset(marks + first, 0, last - first);
   }
   platform::GetDisplay().EndDraw();
 }

@@ -24,6 +24,9 @@ struct DecodedImage {
   uint16_t Width() const { return width; }
   uint16_t Height() const { return height; }
 
+  // Takes the converted pixels in place of the 24-bit ones.
+  uint16_t* Adopt(uint16_t* converted);
+
   uint8_t is565 = 0;
   uint8_t dither = 0;
   uint8_t* pixels24 = nullptr;

@@ -33,22 +33,24 @@ uint16_t* DecodedImage::DisplayPixels() {
   if (out == nullptr) return nullptr;
   // Without room for the error rows the picture is converted undithered.
   float* errors = dither != 0 ? new (std::nothrow) float[size_t{w} * 6]() : nullptr;
-  float* current = errors;
-  float* next = errors != nullptr ? errors + size_t{w} * 3 : nullptr;
   const bool layout565 = is565 != 0;
+  if (errors == nullptr) {
+    // Undithered, each pixel stands alone, so the rows need no serpentine walk.
+    const uint8_t* in = pixels24;
+    for (size_t i = 0; i < count; ++i, in += 3) out[i] = Pack(in[0], in[1], in[2], layout565);
+    return Adopt(out);
+  }
+  float* current = errors;
+  float* next = errors + size_t{w} * 3;
 
   for (uint32_t y = 0; y < height; ++y) {
     const int d = (y % 2 == 0) ? 1 : -1;  // serpentine: odd rows run right to left
-    if (errors != nullptr) std::fill(next, next + size_t{w} * 3, 0.0f);
+    std::fill(next, next + size_t{w} * 3, 0.0f);
     for (uint32_t i = 0; i < w; ++i) {
       const uint32_t x = d > 0 ? i : w - 1 - i;
       const uint8_t* in = pixels24 + (size_t{y} * w + x) * 3;
       uint32_t level[3];
       for (uint32_t ch = 0; ch < 3; ++ch) {
-        if (errors == nullptr) {
-          level[ch] = in[ch];
-          continue;
-        }
         const size_t at = size_t{x} * 3 + ch;
         const float t = static_cast<float>(in[ch]) + current[at];
         const float scaled = t * kLevelReciprocal;
@@ -71,12 +73,16 @@ uint16_t* DecodedImage::DisplayPixels() {
     std::swap(current, next);
   }
 
-  bitsPerPixel = 16;
   delete[] errors;
+  return Adopt(out);
+}
+
+uint16_t* DecodedImage::Adopt(uint16_t* converted) {
+  bitsPerPixel = 16;
   delete[] pixels24;
   pixels24 = nullptr;
   delete[] pixels16;
-  pixels16 = out;
+  pixels16 = converted;
   return pixels16;
 }
 

@@ -152,11 +152,14 @@ Group SourceGroup(const uint16_t* source) {
 
 // Eight pixels side by side, worked on at once by the compiler's vector operations.
 using Lanes = uint16_t __attribute__((vector_size(16)));
+using SignedLanes = int16_t __attribute__((vector_size(16)));
 using Bytes = uint8_t __attribute__((vector_size(8)));
 
+// x / 255 rounded down for every x up to 255 x 255, which each channel's sum stays within.
+[[gnu::always_inline]] inline Lanes DivideBy255(Lanes x) { return (x + (x >> 8) + 1) >> 8; }
+
 // Eight pixels exactly as DrawPixel draws each: every lane computes both outcomes, and the lanes
-// left alone keep their frame pixel and their mark. x / 255 rounded down is
-// (x + (x >> 8) + 1) >> 8 for every x up to 255 x 255, which each channel's sum stays within.
+// left alone keep their frame pixel and their mark.
 template <bool kMasked>
 [[gnu::always_inline]] inline void DrawGroup(const Row row, const uint16_t* source,
                                              const uint8_t* alpha, uint16_t* back,
@@ -172,10 +175,11 @@ template <bool kMasked>
   } else {
     a = (s != 0) & 255;
   }
-  const Lanes fade = Lanes{} + static_cast<uint16_t>(row.fade);
-  const Lanes drawn = (a != 0) & (a >= fade);
-  const Lanes k = a - fade;
-  const Lanes opaque = k == 255;
+  // Alpha and fade are at most 255, so a signed compare holds; "not 0 and at least the fade"
+  // is "above the fade less one", or above 0 with no fade.
+  const int16_t below = static_cast<int16_t>(row.fade == 0 ? 0 : row.fade - 1);
+  const Lanes drawn = reinterpret_cast<Lanes>(reinterpret_cast<SignedLanes>(a) > below);
+  const Lanes k = a - static_cast<uint16_t>(row.fade);
   Lanes br, bg, sr, sg;
   if (row.is565) {
     br = (b >> 8) & 0xF8;
@@ -191,27 +195,35 @@ template <bool kMasked>
   const Lanes bb = (b << 3) & 0xFF;
   const Lanes sb = (s << 3) & 0xFF;
   const Lanes rest = 255 - k;
-  const auto divide = [](Lanes x) { return (x + (x >> 8) + 1) >> 8; };
-  const Lanes red = divide(br * rest + sr * k);
-  const Lanes green = divide(bg * rest + sg * k);
-  const Lanes blue = divide(bb * rest + sb * k);
-  const Lanes blended = row.is565 ? ((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3)
-                                  : ((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3);
-  const Lanes drawnPixel = (s & opaque) | (blended & ~opaque);
+  const Lanes red = DivideBy255(br * rest + sr * k);
+  const Lanes green = DivideBy255(bg * rest + sg * k);
+  const Lanes blue = DivideBy255(bb * rest + sb * k);
+  Lanes drawnPixel;
+  if (row.is565) {
+    // At full weight the 5-6-5 blend gives the picture's own pixel back.
+    drawnPixel = ((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3);
+  } else {
+    // The 5-5-5 blend drops the top bit, which a pixel copied at full weight keeps.
+    const Lanes opaque = k == 255;
+    const Lanes blended = ((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3);
+    drawnPixel = (s & opaque) | (blended & ~opaque);
+  }
   const Lanes out = (drawnPixel & drawn) | (b & ~drawn);
   std::memcpy(back, &out, sizeof out);
   Bytes marks;
   std::memcpy(&marks, dirty, sizeof marks);
-  marks |= __builtin_convertvector(drawn, Bytes) & 1;
+  marks |= __builtin_convertvector(drawn & 1, Bytes);
   std::memcpy(dirty, &marks, sizeof marks);
 }
 
 // One row of a drawing, its save-under already taken. Without a mask black is transparent.
 // Eight pixels at a time: groups all transparent, or all opaque with no fade, are settled at
 // once, the others in the eight lanes of DrawGroup; the last few of a row pixel by pixel.
-template <bool kMasked>
-void DrawRow(const Row row, const uint16_t* source, const uint8_t* alpha, uint16_t* back,
+// The pixel layout is fixed for the row's loop, so that no group branches on it.
+template <bool kMasked, bool kIs565>
+void DrawRow(Row row, const uint16_t* source, const uint8_t* alpha, uint16_t* back,
              uint8_t* dirty) {
+  row.is565 = kIs565;
   uint32_t c = 0;
   for (; c + kGroup <= row.columns; c += kGroup) {
     const Group group = kMasked ? AlphaGroup(alpha + c) : SourceGroup(source + c);
@@ -268,11 +280,12 @@ void Sprite::Draw(int32_t x, int32_t y, uint8_t fade) {
     uint8_t* dirty = dirtyStart + size_t{r} * screenWidth;
     // Every visible pixel is saved, also those the drawing leaves untouched.
     std::copy_n(back, row.columns, saveUnder + size_t{r} * width);
+    const uint8_t* alpha =
+        mask != nullptr ? mask->AlphaBytes() + maskStart + size_t{r} * rowLength : nullptr;
     if (mask != nullptr) {
-      DrawRow<true>(row, source, mask->AlphaBytes() + maskStart + size_t{r} * rowLength, back,
-                    dirty);
+      (is565 ? DrawRow<true, true> : DrawRow<true, false>)(row, source, alpha, back, dirty);
     } else {
-      DrawRow<false>(row, source, nullptr, back, dirty);
+      (is565 ? DrawRow<false, true> : DrawRow<false, false>)(row, source, alpha, back, dirty);
     }
   }
   drawn = 1;

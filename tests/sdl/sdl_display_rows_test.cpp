@@ -95,7 +95,9 @@ TEST_F(SdlDisplayRowsTest, AnEndDrawThatChangesNothingPresentsNothing) {
   EXPECT_EQ(At(shown, 5, 200), 0x00FF00u);
 }
 
-TEST_F(SdlDisplayRowsTest, AChangeRedrawsOnlyTheRowsFromItsFirstToItsLast) {
+// Drawn straight into the window's memory, a change redraws the groups of eight pixels around
+// the pixels that changed and nothing else; a whole redraw brings back the rest.
+TEST_F(SdlDisplayRowsTest, AChangeRedrawsOnlyTheGroupsOfPixelsThatChanged) {
   if (!platform::sdl::KeepsPictureBetweenPresents(Renderer())) {
     GTEST_SKIP() << "this renderer redraws the whole window at every present";
   }
@@ -109,19 +111,26 @@ TEST_F(SdlDisplayRowsTest, AChangeRedrawsOnlyTheRowsFromItsFirstToItsLast) {
   pixels = display.BeginDraw();
   pixels[40 * 240 + 7] = 0xF800;
   pixels[60 * 240 + 230] = 0xF800;
+  const uint64_t presents = display.PresentCount();
   display.EndDraw();
+  EXPECT_EQ(display.PresentCount(), presents + 1);
   const std::vector<uint32_t> shown = Shown();
-  EXPECT_EQ(At(shown, 0, 39), 0xFFFFFFu);
-  EXPECT_EQ(At(shown, 0, 40), 0x0000FFu);
   EXPECT_EQ(At(shown, 7, 40), 0xFF0000u);
-  EXPECT_EQ(At(shown, 100, 50), 0x0000FFu);
+  EXPECT_EQ(At(shown, 0, 40), 0x0000FFu) << "the changed pixel's group";
+  EXPECT_EQ(At(shown, 8, 40), 0xFFFFFFu) << "the next group did not change";
   EXPECT_EQ(At(shown, 230, 60), 0xFF0000u);
-  EXPECT_EQ(At(shown, 239, 60), 0x0000FFu);
+  EXPECT_EQ(At(shown, 224, 60), 0x0000FFu);
+  EXPECT_EQ(At(shown, 239, 60), 0xFFFFFFu);
+  EXPECT_EQ(At(shown, 100, 50), 0xFFFFFFu);
   EXPECT_EQ(At(shown, 0, 61), 0xFFFFFFu);
 
-  // Shown again whole, as after an expose.
+  // Shown again whole, as after an expose, from a texture that has caught up.
   display.Present();
-  EXPECT_EQ(At(Shown(), 0, 61), 0x0000FFu);
+  const std::vector<uint32_t> again = Shown();
+  EXPECT_EQ(At(again, 0, 61), 0x0000FFu);
+  EXPECT_EQ(At(again, 100, 50), 0x0000FFu);
+  EXPECT_EQ(At(again, 7, 40), 0xFF0000u);
+  EXPECT_EQ(At(again, 230, 60), 0xFF0000u);
 }
 
 }  // namespace

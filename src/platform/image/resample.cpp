@@ -61,6 +61,7 @@ bool Resampler::Start(uint32_t sourceWidth, uint32_t sourceHeight, Bitmap* targe
   outHeight_ = static_cast<uint32_t>(target->height);
   nextIn_ = 0;
   nextOut_ = 0;
+  if (inWidth_ == outWidth_ && inHeight_ == outHeight_) return true;  // rows are copied
   try {
     PlanAxis(inWidth_, outWidth_, &columns_, &columnWeights_);
     PlanAxis(inHeight_, outHeight_, &rows_, &rowWeights_);
@@ -83,6 +84,13 @@ bool Resampler::Start(uint32_t sourceWidth, uint32_t sourceHeight, Bitmap* targe
 void Resampler::AddRow(const uint8_t* bgr) {
   if (nextIn_ >= inHeight_) return;
   const uint32_t y = nextIn_++;
+  // A picture of the asked size comes out as it went in (a weight of 1 on each byte, rounded,
+  // is the byte), so its rows are copied without the sums.
+  if (inWidth_ == outWidth_ && inHeight_ == outHeight_) {
+    std::copy_n(bgr, size_t{outWidth_} * 3, target_->PictureRow(y));
+    nextOut_ = y + 1;
+    return;
+  }
   for (uint32_t x = 0; x < outWidth_; ++x) {
     const Taps& tap = columns_[x];
     float sum[3] = {0.0f, 0.0f, 0.0f};

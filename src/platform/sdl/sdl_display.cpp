@@ -14,6 +14,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kRowBytes = kFrameWidth * 2;
+static_assert(kFrameWidth % 8 == 0, "rows are compared in groups of eight pixels");
 
 }  // namespace
 
@@ -32,6 +33,7 @@ bool SdlDisplay::Open() {
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   suspended_ = false;
   uploaded_ = false;
+  textureBehind_ = false;
   return true;
 }
 
@@ -52,8 +54,66 @@ void SdlDisplay::EndDraw() {
   if (texture_ == nullptr) return;
   const Rows rows = ChangedRows();
   if (rows.count == 0) return;  // the window shows this already
+  if (DrawRowsIntoWindow(rows)) return;
   Upload(rows);
   PresentRows(rows);
+}
+
+bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
+  if (!keepsPicture_ || !wide_ || !uploaded_) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.Handle());
+  if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
+  // Laid out as the renderer lays it out, for the part of the window the screen really shows.
+  const ShownSizes sizes = window_.Sizes();
+  const FrameRect rect = LetterboxRect(std::min(surface->w, sizes.outputWidth),
+                                       std::min(surface->h, sizes.outputHeight));
+  const int scale = rect.w / kFrameWidth;
+  if (scale < 1 || rect.w != scale * kFrameWidth || rect.h != scale * kFrameHeight) return false;
+  // The renderer draws into the same memory; what it still has queued goes first.
+  if (SDL_RenderFlush(window_.Renderer()) != 0) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  // Within the band only the groups of eight pixels that changed are widened again (and noted
+  // as shown): the window's memory still holds the rest.
+  constexpr int kGroup = 8;
+  const size_t groupBytes = static_cast<size_t>(kGroup * scale) * sizeof(uint32_t);
+  for (int y = rows.first; y < rows.first + rows.count; ++y) {
+    auto* top = static_cast<uint8_t*>(surface->pixels) +
+                static_cast<size_t>(rect.y + y * scale) * surface->pitch + rect.x * 4;
+    const size_t at = static_cast<size_t>(y) * kFrameWidth;
+    for (int x = 0; x < kFrameWidth; x += kGroup) {
+      const uint16_t* in = &pixels_[at + x];
+      uint64_t now[2], shown[2];
+      std::memcpy(now, in, sizeof now);
+      std::memcpy(shown, &uploadedPixels_[at + x], sizeof shown);
+      if (now[0] == shown[0] && now[1] == shown[1]) continue;
+      std::memcpy(&uploadedPixels_[at + x], now, sizeof now);
+      auto* out = reinterpret_cast<uint32_t*>(top) + x * scale;
+      const auto widen = [this](uint16_t p) {
+        return widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
+      };
+      if (scale == 2) {
+        // The window's usual scale: both output rows written here, with no copy call a group.
+        uint32_t* below = out + surface->pitch / 4;
+        for (int i = 0; i < kGroup; ++i) {
+          const uint32_t wide = widen(in[i]);
+          out[2 * i] = out[2 * i + 1] = below[2 * i] = below[2 * i + 1] = wide;
+        }
+        continue;
+      }
+      for (int i = 0; i < kGroup; ++i) {
+        const uint32_t wide = widen(in[i]);
+        for (int k = 0; k < scale; ++k) out[i * scale + k] = wide;
+      }
+      for (int k = 1; k < scale; ++k) std::memcpy(out + k * surface->pitch / 4, out, groupBytes);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const SDL_Rect band{rect.x, rect.y + rows.first * scale, rect.w, rows.count * scale};
+  textureBehind_ = true;
+  // Not sent: the renderer redraws the band from the texture instead.
+  if (SDL_UpdateWindowSurfaceRects(window_.Handle(), &band, 1) != 0) return false;
+  ++presentCount_;
+  return true;
 }
 
 SdlDisplay::Rows SdlDisplay::ChangedRows() const {
@@ -130,6 +190,10 @@ void SdlDisplay::PresentRows(Rows rows) {
 bool SdlDisplay::Render() {
   SDL_Renderer* renderer = window_.Renderer();
   if (texture_ == nullptr || renderer == nullptr) return false;
+  if (textureBehind_) {
+    Upload({0, kFrameHeight});
+    textureBehind_ = false;
+  }
   const ShownSizes sizes = window_.Sizes();
   const FrameRect rect = LetterboxRect(sizes.outputWidth, sizes.outputHeight);
   const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, whose changed rows are
-// uploaded to a streaming texture and shown whole-number scaled between black bars at the
-// end-draw that changed them.
+// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, shown whole-number scaled
+// between black bars at the end-draw that changed it. Where SDL's software renderer draws into
+// the window's own memory, the changed pixels are widened and scaled straight into it;
+// otherwise the changed rows are uploaded to a streaming texture and copied by the renderer.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -53,16 +54,20 @@ class SdlDisplay : public Display {
     int first = 0;
     int count = 0;
   };
-  // The rows where the buffer differs from what the texture holds.
+  // The rows where the buffer differs from what the window shows.
   Rows ChangedRows() const;
   void Upload(Rows rows);
   void MakeWidening();
   // Redraws only these rows, where the renderer keeps its picture; else the whole window.
   void PresentRows(Rows rows);
+  // Widens and scales these rows straight into the window's own memory and shows only them,
+  // leaving the texture behind until a whole redraw; false where the window is not such memory.
+  bool DrawRowsIntoWindow(Rows rows);
 
   SDL_Texture* texture_ = nullptr;
   bool suspended_ = false;
   bool uploaded_ = false;  // the texture holds the buffer as it was at the last upload
+  bool textureBehind_ = false;  // rows went straight to the window since the last upload
   bool keepsPicture_ = false;
   bool wide_ = false;  // the texture holds 0x00RRGGBB, widened from the buffer here
   struct Widening {
@@ -72,7 +77,7 @@ class SdlDisplay : public Display {
   } widening_{};
   uint64_t presentCount_ = 0;
   std::array<uint16_t, kFrameWidth * kFrameHeight> pixels_{};
-  std::array<uint16_t, kFrameWidth * kFrameHeight> uploadedPixels_{};
+  std::array<uint16_t, kFrameWidth * kFrameHeight> uploadedPixels_{};  // what the window shows
 };
 
 }  // namespace platform::sdl

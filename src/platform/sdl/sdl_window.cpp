@@ -20,7 +20,7 @@
 namespace platform::sdl {
 namespace {
 
-// The loop also looks for a later copy's request to come to the front this often.
+// The loop looks for a later copy's request to come to the front this often, and no more.
 constexpr uint64_t kLongestWaitMs = 250;
 
 }  // namespace
@@ -159,20 +159,28 @@ int SdlWindow::RunMessageLoop() {
   // The time spent opening the window is not the game's: it goes on from its first tick.
   clock_.Hold();
   PaintPending();
+  // A wait that timed out has just found the queue empty; asking again at once would only
+  // read the X connection once more for nothing.
+  bool queueEmpty = false;
+  uint64_t raiseCheckAt = 0;
   while (Live()) {
     SDL_Event event;
-    while (Live() && SDL_PollEvent(&event)) HandleEvent(event);
+    while (!queueEmpty && Live() && SDL_PollEvent(&event)) HandleEvent(event);
     if (!Live()) break;
-    if (instance_.TakeRaiseRequest()) {
-      SDL_RestoreWindow(window_);
-      SDL_RaiseWindow(window_);
+    if (const uint64_t realNow = virtual_time::LoopClock::RealNowMs(); realNow >= raiseCheckAt) {
+      raiseCheckAt = realNow + kLongestWaitMs;
+      if (instance_.TakeRaiseRequest()) {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+      }
     }
     if (!clock_.CatchUp()) break;
     const uint64_t now = virtual_time::LoopClock::RealNowMs();
     RestoreTitleWhenDue(now);
     uint64_t wait = std::min(clock_.MsUntilNextDue(now).value_or(kLongestWaitMs), kLongestWaitMs);
     if (titleRestoreAt_ != 0) wait = std::min(wait, titleRestoreAt_ - now);
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) HandleEvent(event);
+    queueEmpty = SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 0;
+    if (!queueEmpty) HandleEvent(event);
   }
   return quitCode_;
 }
