@@ -10,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "package/package.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 bool Write(const std::filesystem::path& path, const fuzz::Bytes& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
+  return platform::WriteFileSafely(path, bytes.data(), bytes.size()).empty();
 }
 
 // A file name for an entry name: only letters, digits, dots and dashes.

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include "package/package.h"
+
 namespace app {
 namespace {
 
@@ -167,6 +169,24 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
   }
   *commandLine = parsed;
   return true;
+}
+
+std::vector<platform::NamedFile> InputFiles(const CommandLine& commandLine) {
+  std::vector<platform::NamedFile> files;
+  if (!commandLine.scriptFile.empty() && commandLine.scriptFile != "-") {
+    files.push_back({"--script", commandLine.scriptFile});
+  }
+  files.push_back({commandLine.dataFile.empty() ? "the data package" : "--data",
+                   commandLine.dataFile.empty() ? PackagePath() : commandLine.dataFile});
+  return files;
+}
+
+std::vector<platform::NamedFile> OutputFiles(const CommandLine& commandLine) {
+  std::vector<platform::NamedFile> files;
+  if (!commandLine.traceFile.empty()) files.push_back({"--trace", commandLine.traceFile});
+  if (!commandLine.recordFile.empty()) files.push_back({"--record", commandLine.recordFile});
+  if (!commandLine.audioOut.empty()) files.push_back({"--audio-out", commandLine.audioOut});
+  return files;
 }
 
 namespace {

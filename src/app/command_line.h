@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/same_file.h"
+
 namespace app {
 
 constexpr const char* kVersionText = "korvane 1.0.0";
@@ -36,6 +38,11 @@ struct CommandLine {
 // option, a missing or bad value, or an option of the other mode.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* commandLine,
                       std::string* error);
+
+// The files the options name that the program reads (the script, the data package) and those
+// it writes (--trace, --record, --audio-out), each with its option, for the same-file rule.
+std::vector<platform::NamedFile> InputFiles(const CommandLine& commandLine);
+std::vector<platform::NamedFile> OutputFiles(const CommandLine& commandLine);
 
 // The usage, every option that works, and the keys of the window, within 80 columns.
 std::string HelpText();

@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "app/back_key.h"
@@ -18,6 +15,9 @@
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
 #include "game/match_state.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/trace.h"
 #include "platform/wave_out.h"
 
 // Present only in a program built with a sanitizer, whose allocator the C library's counts
@@ -29,15 +29,14 @@ namespace {
 
 constexpr uint32_t kTapMs = 50;  // how long a tap holds the pen down
 
-bool ReadAll(const std::string& path, std::string* text) {
-  if (path == "-") {
-    text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// A script is a few commands a line; anything this large is not one.
+constexpr size_t kLargestScript = 4 * 1024 * 1024;
+
+std::string ReadScript(const std::string& path, std::string* text) {
+  if (path == "-") return platform::ReadBounded(0, "standard input", kLargestScript, text);
+  platform::InputOptions options;
+  options.limit = kLargestScript;
+  return platform::ReadFileBounded(path, options, text);
 }
 
 // The bytes of heap the program holds now, so that a long run can show that it holds no more
@@ -80,7 +79,10 @@ int HeadlessRunner::Run() {
   auto& window = backend_.Window();
   for (const ScriptCommand& command : commands_) {
     if (window.Ended()) break;
-    if (!Execute(command)) {
+    // An output that failed is reported by whoever closes it; the run stops at once.
+    const bool outputFailed =
+        !platform::trace::Fault().empty() || !backend_.WaveOut().Fault().empty();
+    if (outputFailed || !Execute(command)) {
       // Let the game shut down as it would on a close, so that its output is complete.
       window.Close();
       return 2;
@@ -120,16 +122,20 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
       std::error_code ignored;
       std::filesystem::create_directories(shotsDir_, ignored);
       const std::string path = shotsDir_ + "/" + command.name + ".png";
-      if (!backend_.Display().WritePng(path)) {
-        std::fprintf(stderr, "script:%d: cannot write %s\n", command.line, path.c_str());
+      std::string fault = platform::SameFileFault(protected_, {{"the shot", path}});
+      if (fault.empty()) fault = backend_.Display().WritePng(path);
+      if (!fault.empty()) {
+        std::fprintf(stderr, "script:%d: %s\n", command.line, fault.c_str());
         return false;
       }
       return true;
     }
     case ScriptOp::kState: {
       const std::string line = StateLine(backend_.Clock().TickCount()) + "\n";
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fflush(stdout);
+      if (std::string fault = platform::WriteStandardOutput(line); !fault.empty()) {
+        std::fprintf(stderr, "script:%d: %s\n", command.line, fault.c_str());
+        return false;
+      }
       return true;
     }
     case ScriptOp::kClose:
@@ -167,10 +173,11 @@ std::string StateLine(uint32_t tick) {
 
 int RunHeadless(const CommandLine& commandLine) {
   std::string text;
-  if (!commandLine.scriptFile.empty() && !ReadAll(commandLine.scriptFile, &text)) {
-    std::fprintf(stderr, "korvane: cannot read the script %s: %s\n", commandLine.scriptFile.c_str(),
-                 std::strerror(errno));
-    return 2;
+  if (!commandLine.scriptFile.empty()) {
+    if (std::string fault = ReadScript(commandLine.scriptFile, &text); !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+      return 2;
+    }
   }
   std::vector<ScriptCommand> commands;
   std::string error;
@@ -185,10 +192,22 @@ int RunHeadless(const CommandLine& commandLine) {
   if (commandLine.pixelFormat555) options.display.formatFlags = 0;
   options.audioOutPath = commandLine.audioOut;
   platform::headless::HeadlessBackend backend(options);
+  // Opened with the backend, so that a path that cannot be written fails before the run.
+  if (std::string fault = backend.WaveOut().Fault(); !fault.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    return 2;
+  }
   HeadlessRunner runner(backend, std::move(commands), commandLine.shotsDir);
+  std::vector<platform::NamedFile> files = InputFiles(commandLine);
+  for (const platform::NamedFile& output : OutputFiles(commandLine)) files.push_back(output);
+  runner.Protect(files);
   backend.Window().SetMessageLoop([&runner] { return runner.Run(); });
-  if (commandLine.timedemo) return RunTimed(backend);
-  return GameEntry(1);  // shown normally
+  int status = commandLine.timedemo ? RunTimed(backend) : GameEntry(1);  // shown normally
+  if (std::string fault = backend.WaveOut().FinishRecording(); !fault.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    status = 2;
+  }
+  return status;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/headless_script.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/same_file.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ class HeadlessRunner {
   // Runs the script to its end, or until the program closes itself; then the exit status:
   // the program's own, or 2 when a command could not be carried out.
   int Run();
+  // Files no shot may be written over: the program's inputs and its other outputs.
+  void Protect(std::vector<platform::NamedFile> files) { protected_ = std::move(files); }
 
  private:
   // False, with the message on standard error, when the command could not be carried out.
@@ -28,13 +31,14 @@ class HeadlessRunner {
   platform::headless::HeadlessBackend& backend_;
   std::vector<ScriptCommand> commands_;
   std::string shotsDir_;
+  std::vector<platform::NamedFile> protected_;
 };
 
 // The `state` line: one flat JSON object of the game's and the shell's state.
 std::string StateLine(uint32_t tick);
 
 // The whole headless program: reads the script, installs the headless backend, runs the game
-// and returns the exit status (2 when the script cannot be read).
+// and returns the exit status (2 when the script cannot be read or an output cannot be written).
 int RunHeadless(const CommandLine& commandLine);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "app/game_keys.h"
 #include "platform/display.h"
+#include "platform/printable.h"
 
 namespace app {
 namespace {
@@ -32,6 +33,13 @@ constexpr Syntax kCommands[] = {
     {"key", ScriptOp::kKey, 1, " NAME"},
 };
 
+// A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
+// cannot flood the terminal.
+constexpr size_t kLongestEcho = 40;
+std::string Echo(const std::string& word) {
+  return "'" + platform::Printable(word, kLongestEcho) + "'";
+}
+
 bool Number(const std::string& word, uint64_t high, uint64_t* value) {
   const char* end = word.data() + word.size();
   auto [at, failure] = std::from_chars(word.data(), end, *value);
@@ -44,7 +52,7 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
   for (const Syntax& s : kCommands) {
     if (words[0] == s.word) syntax = &s;
   }
-  if (syntax == nullptr) return "unknown command '" + words[0] + "'";
+  if (syntax == nullptr) return "unknown command " + Echo(words[0]);
   command->op = syntax->op;
   if (words.size() - 1 != syntax->argumentCount) {
     return std::string(words.size() - 1 < syntax->argumentCount ? "missing argument"
@@ -54,7 +62,7 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
   uint64_t a = 0, b = 0;
   switch (syntax->op) {
     case ScriptOp::kWait:
-      if (!Number(words[1], UINT32_MAX, &a)) return "'" + words[1] + "' is not a number of ms";
+      if (!Number(words[1], UINT32_MAX, &a)) return Echo(words[1]) + " is not a number of ms";
       command->ms = static_cast<uint32_t>(a);
       break;
     case ScriptOp::kDown:
@@ -62,11 +70,11 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
     case ScriptOp::kUp:
     case ScriptOp::kTap:
       if (!Number(words[1], platform::kFrameWidth - 1, &a)) {
-        return "'" + words[1] + "' is not an x from 0 to " +
+        return Echo(words[1]) + " is not an x from 0 to " +
                std::to_string(platform::kFrameWidth - 1);
       }
       if (!Number(words[2], platform::kFrameHeight - 1, &b)) {
-        return "'" + words[2] + "' is not a y from 0 to " +
+        return Echo(words[2]) + " is not a y from 0 to " +
                std::to_string(platform::kFrameHeight - 1);
       }
       command->x = static_cast<uint16_t>(a);
@@ -122,6 +130,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
   int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
+    // A NUL would cut the line short wherever it is passed on as a C string.
+    if (line.find('\0') != std::string::npos) {
+      *error = "script:" + std::to_string(lineNumber) + ": the line holds a NUL byte";
+      return false;
+    }
     line = line.substr(0, line.find('#'));
     std::istringstream words(line);
     std::vector<std::string> split;

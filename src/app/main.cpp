@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The entry of both modes: the windowed game on SDL, and the headless run on virtual time.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,8 @@
 #include "app/window_icon.h"
 #include "app/window_session.h"
 #include "package/package.h"
+#include "platform/output_file.h"
+#include "platform/same_file.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
 #include "platform/trace.h"
@@ -40,15 +40,29 @@ int RunWindowed(const app::CommandLine& commandLine) {
     // Read as the game is about to read it, which it then finds unchanged.
     uint32_t level = 1;
     if (app::ReadSetting("CurrentLevel", &level) != 0) level = 1;
-    if (!recorder.Open(commandLine.recordFile, backend.Clock().StartTick(), level,
-                       commandLine.dataFile)) {
-      std::fprintf(stderr, "korvane: cannot write %s: %s\n", commandLine.recordFile.c_str(),
-                   std::strerror(errno));
+    if (std::string fault = recorder.Open(commandLine.recordFile, backend.Clock().StartTick(),
+                                          level, commandLine.dataFile);
+        !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
       return 2;
     }
     app::RecordInputs(backend.Window(), recorder);
   }
-  return app::GameEntry(1);  // shown normally
+  const int status = app::GameEntry(1);  // shown normally
+  if (std::string fault = recorder.Close(); !fault.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    return 2;
+  }
+  return status;
+}
+
+// Help and version go through the checked standard output too.
+int Print(const std::string& text) {
+  std::string fault = platform::WriteStandardOutput(text);
+  if (fault.empty()) fault = platform::CloseStandardOutput();
+  if (fault.empty()) return 0;
+  std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+  return 2;
 }
 
 // Removes the stored level, so that the next match finds only Easy and two players open.
@@ -80,24 +94,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: %s (see korvane --help)\n", error.c_str());
     return 2;
   }
-  if (commandLine.help) {
-    std::fputs(app::HelpText().c_str(), stdout);
-    return 0;
-  }
-  if (commandLine.version) {
-    std::puts(app::kVersionText);
-    return 0;
-  }
+  if (commandLine.help) return Print(app::HelpText());
+  if (commandLine.version) return Print(std::string(app::kVersionText) + "\n");
   if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
   if (commandLine.resetProgress) return ResetProgress();
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
-  if (!commandLine.traceFile.empty() && !platform::trace::Open(commandLine.traceFile)) {
-    std::fprintf(stderr, "korvane: cannot write %s: %s\n", commandLine.traceFile.c_str(),
-                 std::strerror(errno));
+  // Before anything is opened for writing, so that an output named twice, or over an input,
+  // leaves every file as it was.
+  if (std::string fault =
+          platform::SameFileFault(app::InputFiles(commandLine), app::OutputFiles(commandLine));
+      !fault.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
     return 2;
   }
-  const int status =
-      commandLine.headless ? app::RunHeadless(commandLine) : RunWindowed(commandLine);
-  platform::trace::Close();
+  if (!commandLine.traceFile.empty()) {
+    if (std::string fault = platform::trace::Open(commandLine.traceFile); !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+      return 2;
+    }
+  }
+  int status = commandLine.headless ? app::RunHeadless(commandLine) : RunWindowed(commandLine);
+  if (std::string fault = platform::trace::Close(); !fault.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    status = 2;
+  }
+  if (std::string fault = platform::CloseStandardOutput(); !fault.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    status = 2;
+  }
   return status;
 }

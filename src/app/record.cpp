@@ -1,22 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "app/record.h"
 
+#include "platform/printable.h"
+
 namespace app {
 
-bool Recorder::Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
-                    const std::string& dataFile) {
+std::string ShellQuoted(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_./+:=,@%-") == std::string::npos;
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Recorder::Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
+                           const std::string& dataFile) {
   Close();
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) return false;
+  fault_.clear();
+  for (const std::string* named : {&path, &dataFile}) {
+    if (named->find('\n') != std::string::npos) {
+      return "cannot record to " + platform::Printable(path) + ": " + platform::Printable(*named) +
+             " holds a newline, which the script's header cannot hold";
+    }
+  }
+  auto file = std::make_unique<platform::OutputFile>();
+  if (std::string fault = file->Open(path); !fault.empty()) return fault;
+  file_ = std::move(file);
   lastTick_ = startTick;
   const std::string tick = std::to_string(startTick);
   Write("# --start-tick " + tick);
   Write("# A session recorded in the window. Replay it with");
   Write("#   korvane --headless --start-tick " + tick +
-        (dataFile.empty() ? "" : " --data " + dataFile) + " --script " + path);
+        (dataFile.empty() ? "" : " --data " + ShellQuoted(dataFile)) + " --script " +
+        ShellQuoted(path));
   Write("# and a settings store whose CurrentLevel is " + std::to_string(storedLevel) +
         ", as it was at the start.");
-  return true;
+  return fault_;
 }
 
 void Recorder::WaitUntil(uint32_t tick) {
@@ -44,17 +65,21 @@ void Recorder::NoteState(uint32_t tick, const std::string& stateLine) {
   Write(FormatCommand(state));
 }
 
-void Recorder::Close() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
-  file_ = nullptr;
+std::string Recorder::Close() {
+  if (file_ == nullptr) return fault_;
+  if (std::string fault = file_->Close(); fault_.empty()) fault_ = fault;
+  file_.reset();
+  return fault_;
 }
 
 void Recorder::Write(const std::string& line) {
-  std::fputs(line.c_str(), file_);
-  std::fputc('\n', file_);
-  // Line by line, so that a session that ends badly still leaves its script.
-  std::fflush(file_);
+  if (file_ == nullptr) return;
+  // Unbuffered, line by line, so that a session that ends badly still leaves its script in the
+  // temporary file.
+  if (std::string fault = file_->Write(line + "\n"); !fault.empty()) {
+    fault_ = fault;
+    file_.reset();  // a script with a hole in it is not put in place
+  }
 }
 
 }  // namespace app

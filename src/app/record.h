@@ -5,10 +5,11 @@
 // `korvane --headless --start-tick T --script FILE` then plays the same game again, the
 // computer's replies included, since the random generator is seeded from that tick.
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/headless_script.h"
+#include "platform/output_file.h"
 
 namespace app {
 
@@ -21,9 +22,11 @@ class Recorder {
 
   // Starts the script at path with its header: the start tick, the command that replays it
   // (with the data package, when the session was given one), and the level the settings store
-  // held, which a replay needs too. False when the file cannot be written.
-  bool Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
-            const std::string& dataFile = "");
+  // held, which a replay needs too. The paths are quoted as a shell would need them; one
+  // holding a newline, which would end the comment and start a live line, is refused. Empty on
+  // success, else the fault.
+  std::string Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
+                   const std::string& dataFile = "");
   bool IsOpen() const { return file_ != nullptr; }
 
   // One input, as the game received it at tick; a wait goes before it when time has passed
@@ -32,14 +35,21 @@ class Recorder {
   // A `state` command at tick, with the window's own state line beside it as a comment, so
   // that the replay's line can be compared with it.
   void NoteState(uint32_t tick, const std::string& stateLine);
-  void Close();
+  // Puts the script in place; empty, or the first write that failed.
+  std::string Close();
+  const std::string& Fault() const { return fault_; }
 
  private:
   void WaitUntil(uint32_t tick);
   void Write(const std::string& line);
 
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<platform::OutputFile> file_;
+  std::string fault_;
   uint32_t lastTick_ = 0;
 };
+
+// The word as a POSIX shell reads it back: as it is when it holds only safe characters, else
+// in single quotes.
+std::string ShellQuoted(const std::string& word);
 
 }  // namespace app

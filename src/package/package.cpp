@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "package/package.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
+
+#include "platform/input_file.h"
+#include "platform/printable.h"
 
 namespace {
 
@@ -51,7 +56,8 @@ class DirectoryReader {
 };
 
 std::string EntryLabel(const Package* package, int32_t i) {
-  return "entry " + std::to_string(i) + " (\"" + package->entryNames[i] + "\")";
+  const std::string_view name(package->entryNames[i], package->entryNameLength[i]);
+  return "entry " + std::to_string(i) + " (\"" + platform::Printable(name) + "\")";
 }
 
 std::string ReadDirectory(Package* package, DirectoryReader& in) {
@@ -152,17 +158,19 @@ void OpenPackageAt(Package* package, const std::string& path) {
 
 std::string OpenPackageWithReason(Package* package, const std::string& path) {
   *package = Package{};
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::string("cannot open: ") + std::strerror(errno);
-
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-    std::fclose(file);
-    return "cannot read the file";
+  // A FIFO or a device given as the package would block the game or read without end.
+  int fd = -1;
+  uint64_t size = 0;
+  if (std::string reason = platform::OpenRegularFile(path, {}, &fd, &size); !reason.empty()) {
+    return "cannot open: " + reason;
+  }
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    ::close(fd);
+    return std::string("cannot open: ") + std::strerror(errno);
   }
 
-  DirectoryReader in(file, static_cast<uint64_t>(size));
+  DirectoryReader in(file, size);
   std::string fault = ReadDirectory(package, in);
   if (!fault.empty()) {
     ClosePackage(package);

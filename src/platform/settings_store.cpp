@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/output_file.h"
+
 namespace platform {
 
 struct SettingsKeyRecord {
@@ -70,13 +72,6 @@ bool ParseDwordLine(const char* text, size_t length, uint32_t* value) {
   return true;
 }
 
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is durable once the folder is; a failure here loses nothing written
-  ::close(fd);
-}
-
 }  // namespace
 
 void SetSettingsRoot(const std::string& folder) { settingsRootOverride = folder; }
@@ -131,30 +126,13 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
   std::snprintf(line, sizeof line, "dword:%08x\n", value);
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
-  std::string temporary = key->folder + "/." + name + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return ErrorFor(errno);
-  bool ok = ::write(fd, line, kDwordLineLength) == static_cast<ssize_t>(kDwordLineLength);
-  int error = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
+  OutputFile file;
+  std::string fault = file.Open(key->folder + "/" + name);
+  if (fault.empty()) {
+    file.Write(line, kDwordLineLength);
+    fault = file.Close();
   }
-  ::fchmod(fd, 0644);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  const std::string target = key->folder + "/" + name;
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return ErrorFor(error);
-  }
-  SyncFolder(key->folder);
+  if (!fault.empty()) return ErrorFor(file.FaultErrno());
   return kSettingsOk;
 }
 
@@ -203,7 +181,7 @@ uint32_t DeleteValue(SettingsKey key, const std::string& name) {
   if (::unlink(path.c_str()) != 0) {
     return errno == ENOENT ? kSettingsFileNotFound : ErrorFor(errno);
   }
-  SyncFolder(key->folder);
+  // Not synced: a removal lost in a crash leaves the old value, which is still a good one.
   return kSettingsOk;
 }
 

@@ -28,16 +28,21 @@ void AppendString(std::string& out, std::string_view text) {
 
 }  // namespace
 
-bool Open(const std::string& path) {
+std::string Open(const std::string& path) {
   Close();
-  traceState.file = std::fopen(path.c_str(), "w");
-  return traceState.file != nullptr;
+  traceState = TraceState{};
+  auto file = std::make_unique<OutputFile>();
+  if (std::string fault = file->Open(path); !fault.empty()) return fault;
+  traceState.file = std::move(file);
+  return {};
 }
 
-void Close() {
-  if (traceState.file == nullptr) return;
-  std::fclose(traceState.file);
-  traceState.file = nullptr;
+std::string Close() {
+  if (traceState.file == nullptr) return traceState.fault;
+  std::string fault = traceState.file->Close();
+  if (traceState.fault.empty()) traceState.fault = fault;
+  traceState.file.reset();
+  return traceState.fault;
 }
 
 std::string Line(uint32_t tick, std::string_view event, std::initializer_list<Field> fields) {
@@ -59,9 +64,11 @@ std::string Line(uint32_t tick, std::string_view event, std::initializer_list<Fi
 
 void WriteEvent(std::string_view event, std::initializer_list<Field> fields) {
   const std::string line = Line(GetTickCount(), event, fields);
-  std::fwrite(line.data(), 1, line.size(), traceState.file);
-  // Line by line, so that a trace read while the game runs, or after a crash, is whole.
-  std::fflush(traceState.file);
+  // Unbuffered, line by line, so that a crash leaves whole lines in the temporary file.
+  if (std::string fault = traceState.file->Write(line); !fault.empty()) {
+    traceState.fault = fault;
+    traceState.file.reset();  // a trace with a hole in it is not put in place
+  }
 }
 
 }  // namespace platform::trace

@@ -7,14 +7,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "platform/output_file.h"
+
 namespace platform::trace {
 
 struct TraceState {
-  std::FILE* file = nullptr;
+  std::unique_ptr<OutputFile> file;
+  std::string fault;  // the first write that failed; nothing is written after it
 };
 extern TraceState traceState;
 
@@ -26,10 +30,13 @@ struct Field {
   std::variant<int64_t, std::string_view> value;
 };
 
-// Starts writing to path (replacing the file); false when it cannot be opened.
-bool Open(const std::string& path);
-// Flushes and closes the trace; nothing is written after.
-void Close();
+// Starts writing to path, which the trace replaces when it is closed; empty on success, else
+// "cannot write PATH: REASON".
+std::string Open(const std::string& path);
+// Puts the trace in place and closes it; nothing is written after. Empty, or the first fault.
+std::string Close();
+// Empty while every line has been written.
+inline const std::string& Fault() { return traceState.fault; }
 inline bool Enabled() { return traceState.file != nullptr; }
 
 // The line of one event: {"tick":T,"event":"move","mark":1,"cell":4}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +38,7 @@ class RecorderTest : public ::testing::Test {
 TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) {
   {
     Recorder recorder;
-    ASSERT_TRUE(recorder.Open(path, 4294967000u, 2, "my.pkg"));
+    ASSERT_EQ(recorder.Open(path, 4294967000u, 2, "my.pkg"), "");
     recorder.Note(4294967000u, At(ScriptOp::kDown, 10, 20));  // at the very start: no wait
     recorder.Note(4294967100u, At(ScriptOp::kMove, 11, 21));
     recorder.Note(4294967100u, At(ScriptOp::kMove, 12, 22));  // the same tick: no wait
@@ -79,9 +80,51 @@ TEST_F(RecorderTest, WritesEachInputWithAWaitWhereTimePassedAcrossTheTicksWrap) 
 
 TEST_F(RecorderTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsNoted) {
   Recorder recorder;
-  EXPECT_FALSE(recorder.Open("/proc/no-such-folder/session.txt", 0, 1));
+  EXPECT_NE(recorder.Open("/proc/no-such-folder/session.txt", 0, 1), "");
   EXPECT_FALSE(recorder.IsOpen());
   recorder.Note(10, At(ScriptOp::kDown));  // harmless
+}
+
+// What a shell makes of the word, read back through printf.
+std::string ThroughShell(const std::string& quoted) {
+  const std::string command = "printf '%s' " + quoted;
+  std::FILE* shell = ::popen(command.c_str(), "r");
+  std::string out;
+  for (int c; (c = std::fgetc(shell)) != EOF;) out += static_cast<char>(c);
+  ::pclose(shell);
+  return out;
+}
+
+TEST(ShellQuoted, EveryPathComesBackFromTheShellAsItWas) {
+  for (const std::string word : {"Data.pkg", "/tmp/a-b_c.txt", "with space.pkg", "it's.txt",
+                                 "$HOME", "a;rm -rf x", "*", "back\\slash", "tab\there", ""}) {
+    const std::string quoted = app::ShellQuoted(word);
+    EXPECT_EQ(ThroughShell(quoted), word) << quoted;
+  }
+  EXPECT_EQ(app::ShellQuoted("Data.pkg"), "Data.pkg") << "a plain path stays as it is";
+}
+
+TEST_F(RecorderTest, TheHeaderQuotesItsPathsAndRefusesANewline) {
+  const std::string spaced = path + " my game.txt";
+  {
+    Recorder recorder;
+    ASSERT_EQ(recorder.Open(spaced, 5, 1, "it's here.pkg"), "");
+  }
+  const std::string header = ReadFile(spaced);
+  std::filesystem::remove(spaced);
+  EXPECT_NE(
+      header.find("#   korvane --headless --start-tick 5 --data 'it'\\''s here.pkg' --script '" +
+                  spaced + "'\n"),
+      std::string::npos)
+      << header;
+
+  for (const auto& [file, data] :
+       {std::pair{path + "\nclose", std::string()}, std::pair{path, std::string("a\nclose")}}) {
+    Recorder recorder;
+    EXPECT_NE(recorder.Open(file, 0, 1, data).find("holds a newline"), std::string::npos);
+    EXPECT_FALSE(recorder.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 }  // namespace

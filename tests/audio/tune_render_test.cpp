@@ -54,7 +54,7 @@ class AudioRender : public AudioTest {
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/" + name;
     std::filesystem::remove(path);
-    device.Record(path);
+    ASSERT_EQ(device.Record(path), "");
     std::optional<audio::Tune> tune;
     tune.emplace();
     ASSERT_EQ(audio::LoadTune(&*tune, &package, NoteSounds.data(), 9, notes.data(), N, 0, 1), 0u);
@@ -63,8 +63,9 @@ class AudioRender : public AudioTest {
     ASSERT_TRUE(audio::TuneFinished(&*tune));
     ASSERT_EQ(tune->playedPass, 1);
     const uint64_t finishedAt = clock.Now();
-    tune.reset();  // closes the device, which writes the file
+    tune.reset();  // closes the device
     ASSERT_FALSE(device.IsOpen());
+    ASSERT_EQ(device.FinishRecording(), "");
 
     std::ifstream file(path, std::ios::binary);
     const Bytes wav{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

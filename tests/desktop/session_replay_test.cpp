@@ -124,7 +124,7 @@ TEST_F(SessionReplayTest, ASessionPlayedInTheWindowReplaysHeadlessTickForTick) {
   const std::string replayTrace = folder + "/replay.jsonl";
   platform::SetSettingsRoot(folder + "/window-settings");
   SetPackagePath(std::string(KORVANE_BUILD_DIR) + "/Data.pkg");
-  ASSERT_TRUE(platform::trace::Open(windowTrace));
+  ASSERT_EQ(platform::trace::Open(windowTrace), "");
   uint32_t startTick = 0;
   int status = -1;
   {
@@ -132,7 +132,7 @@ TEST_F(SessionReplayTest, ASessionPlayedInTheWindowReplaysHeadlessTickForTick) {
     ASSERT_TRUE(backend.Ready()) << backend.Error();
     startTick = backend.Clock().StartTick();
     app::Recorder recorder;
-    ASSERT_TRUE(recorder.Open(script, startTick, 1));
+    ASSERT_EQ(recorder.Open(script, startTick, 1), "");
     app::ConnectKeys(backend.Window());
     app::RecordInputs(backend.Window(), recorder);
     std::thread player(Play);

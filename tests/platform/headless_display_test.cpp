@@ -80,7 +80,7 @@ TEST(HeadlessDisplayTest, WritesWhatTheMemoryShowsWithChannelsWidenedToFullRange
     HeadlessDisplay display(DisplayLayout{.yPitch = -480, .formatFlags = c.formatFlags});
     display.SetPixel(10, 20, c.pixel);
     const std::string path = dir.Path("shot.png");
-    ASSERT_TRUE(display.WritePng(path));
+    ASSERT_EQ(display.WritePng(path), "");
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = korvane_test::DecodePngFile(path, &width, &height);
     ASSERT_EQ(width, 240);
@@ -93,7 +93,7 @@ TEST(HeadlessDisplayTest, WritesWhatTheMemoryShowsWithChannelsWidenedToFullRange
 
 TEST(HeadlessDisplayTest, WritingToAFolderThatIsMissingFails) {
   HeadlessDisplay display;
-  EXPECT_FALSE(display.WritePng("/nonexistent-folder/shot.png"));
+  EXPECT_NE(display.WritePng("/nonexistent-folder/shot.png"), "");
 }
 
 }  // namespace

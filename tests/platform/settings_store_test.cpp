@@ -181,6 +181,43 @@ TEST_F(SettingsStore, ALeftoverTemporaryFileDoesNotDisturbTheValue) {
   CloseKey(key);
 }
 
+TEST_F(SettingsStore, AValueIsWrittenOverALinkButNeverIntoAFolderOrAPipe) {
+  SettingsKey key = OpenKey("Korvane");
+  const fs::path value = root_ / "Korvane" / "CurrentLevel";
+  const fs::path victim = folder_ / "victim";
+  WriteWhole(victim, "not the game's");
+  const struct {
+    const char* what;
+    void (*plant)(const fs::path& value, const fs::path& victim);
+    uint32_t result;
+  } cases[] = {
+      {"a link", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); },
+       kSettingsOk},
+      {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
+       kSettingsWriteFault},
+      {"a pipe", [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0600); },
+       kSettingsWriteFault},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(value);
+    c.plant(value, victim);
+    const fs::file_type planted = fs::symlink_status(value).type();
+    const uint32_t stored = 2;
+    EXPECT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), c.result);
+    EXPECT_EQ(ReadWhole(victim), "not the game's");
+    if (c.result == kSettingsOk) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(value)));
+      EXPECT_EQ(ReadWhole(value), "dword:00000002\n");
+    } else {
+      EXPECT_EQ(fs::symlink_status(value).type(), planted) << "left as it was";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Korvane"), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+  }
+  CloseKey(key);
+}
+
 TEST_F(SettingsStore, AWriteIntoAVanishedKeyFails) {
   SettingsKey key = OpenKey("Korvane");
   const uint32_t stored = 2;

@@ -36,18 +36,19 @@ TEST(Trace, EventsGoToTheOpenFileAtTheTickCountAndNowhereWithout) {
   platform::headless::HeadlessOptions options;
   options.startTick = 777;
   platform::headless::HeadlessBackend backend(options);
-  ASSERT_TRUE(trace::Open(path));
+  ASSERT_EQ(trace::Open(path), "");
   trace::Event("tune", {{"name", "intro"}});
   backend.Wait(23);
   trace::Event("unlock", {{"level", 2}});
-  trace::Close();
+  EXPECT_EQ(trace::Close(), "");
   trace::Event("move", {{"mark", 2}});  // after the close: nothing
 
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "{\"tick\":777,\"event\":\"tune\",\"name\":\"intro\"}\n"
             "{\"tick\":800,\"event\":\"unlock\",\"level\":2}\n");
-  EXPECT_FALSE(trace::Open("/proc/no-such-folder/trace.jsonl"));
+  EXPECT_EQ(trace::Open("/proc/no-such-folder/trace.jsonl"),
+            "cannot write /proc/no-such-folder/trace.jsonl: No such file or directory");
   EXPECT_FALSE(trace::Enabled());
 }
 

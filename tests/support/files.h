@@ -3,6 +3,7 @@
 // Files for the tests: whole files read and written, PNGs made and read with libpng itself,
 // and ImageMagick's convert for pictures in forms our own code does not write.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace korvane_test {
 
 std::vector<uint8_t> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The same as text; empty when the file cannot be read.
+std::string ReadText(const std::filesystem::path& path);
+void WriteText(const std::filesystem::path& path, const std::string& text);
 
 // An 8-bit RGB PNG of these red, green, blue bytes (row after row), made with libpng.
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb);

@@ -88,6 +88,11 @@ RunResult Spawn(const std::vector<std::string>& args, const std::string& input,
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
+    if (!options.stdoutFile.empty()) {
+      const int file = open(options.stdoutFile.c_str(), O_WRONLY | O_CLOEXEC);
+      if (file < 0) _exit(126);
+      dup2(file, 1);
+    }
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     execve(argv[0], argv.data(), envp.data());
@@ -233,6 +238,12 @@ bool ParseStateLine(const std::string& line, StateLine* state) {
 
 RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options) {
   std::vector<std::string> full = {KORVANE_BINARY};
+  full.insert(full.end(), args.begin(), args.end());
+  return Spawn(full, "", options);
+}
+
+RunResult RunPkg(const std::vector<std::string>& args, const RunOptions& options) {
+  std::vector<std::string> full = {KORVANE_PKG_BINARY};
   full.insert(full.end(), args.begin(), args.end());
   return Spawn(full, "", options);
 }

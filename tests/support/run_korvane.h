@@ -42,10 +42,13 @@ struct RunOptions {
   bool scriptOnStdin = false;  // `--script -` with the script piped in, instead of a file
   std::map<std::string, std::string> environment;  // added to the program's environment
   std::function<void(int pid)> started;            // told the child's pid once it runs
+  std::string stdoutFile;  // the child's standard output goes to this file (e.g. /dev/full)
 };
 
 // Runs the binary with exactly these arguments, standard input empty.
 RunResult RunProgram(const std::vector<std::string>& args, const RunOptions& options = {});
+// The same for korvane-pkg.
+RunResult RunPkg(const std::vector<std::string>& args, const RunOptions& options = {});
 
 // A temporary folder with "settings" and "shots" in it; several runs may share one, so that
 // the stored settings carry over from one run to the next.

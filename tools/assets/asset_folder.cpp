@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "asset_folder.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "image_files.h"
+#include "platform/output_file.h"
 
 namespace art {
 
@@ -18,10 +18,10 @@ void AssetFolder::Jpeg(const std::string& name, const Pixels& pixels, int qualit
 
 void AssetFolder::Bytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
   const std::string file = path + "/" + name;
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write \"" + file + "\"");
+  if (std::string fault = platform::WriteFileSafely(file, bytes.data(), bytes.size());
+      !fault.empty()) {
+    throw std::runtime_error(fault);
+  }
 }
 
 void AssetFolder::MaskedPng(const std::string& name, const std::string& maskName,

@@ -5,27 +5,44 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace art {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// A picture is encoded into memory and then written safely in one go.
+struct MemoryFile {
+  std::FILE* stream = nullptr;
+  char* bytes = nullptr;
+  size_t size = 0;
+  ~MemoryFile() {
+    if (stream != nullptr) std::fclose(stream);
+    std::free(bytes);
+  }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = std::unique_ptr<MemoryFile>;
 
 FilePtr OpenForWriting(const std::string& path) {
-  FilePtr file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw std::runtime_error("cannot write \"" + path + "\"");
+  auto file = std::make_unique<MemoryFile>();
+  file->stream = ::open_memstream(&file->bytes, &file->size);
+  if (file->stream == nullptr) throw std::runtime_error("cannot encode \"" + path + "\"");
   return file;
 }
 
 void CloseChecked(FilePtr file, const std::string& path) {
-  if (std::fclose(file.release()) != 0) throw std::runtime_error("cannot finish \"" + path + "\"");
+  const bool closed = std::fclose(file->stream) == 0;
+  file->stream = nullptr;
+  if (!closed) throw std::runtime_error("cannot encode \"" + path + "\"");
+  if (std::string fault = platform::WriteFileSafely(path, file->bytes, file->size);
+      !fault.empty()) {
+    throw std::runtime_error(fault);
+  }
 }
 
 }  // namespace
@@ -42,7 +59,7 @@ void WritePng(const std::string& path, const Pixels& pixels) {
     png_destroy_write_struct(&png, &info);
     throw std::runtime_error("libpng failed on \"" + path + "\"");
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file->stream);
   const int colourType = pixels.channels == 1   ? PNG_COLOR_TYPE_GRAY
                          : pixels.channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA
                                                 : PNG_COLOR_TYPE_RGB;
@@ -67,7 +84,7 @@ void WriteJpeg(const std::string& path, const Pixels& pixels, int quality) {
   jpeg_error_mgr errors{};
   jpeg.err = jpeg_std_error(&errors);
   jpeg_create_compress(&jpeg);
-  jpeg_stdio_dest(&jpeg, file.get());
+  jpeg_stdio_dest(&jpeg, file->stream);
   jpeg.image_width = static_cast<JDIMENSION>(pixels.width);
   jpeg.image_height = static_cast<JDIMENSION>(pixels.height);
   jpeg.input_components = 3;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // `korvane-pkg check FILE`: every entry the game asks for, decoded as the game would need it.
-// Pictures are decoded in full with libpng and libjpeg (what the game's decoder uses) and must
-// have exactly the size the game asks for; masks the size of their pictures; sounds must be WAVs
-// in the one clip format the wave device is opened with.
+// Pictures must have exactly the size the game asks for, and one that has is decoded in full with
+// libpng and libjpeg (what the game's decoder uses), within the game decoder's bounds; masks the
+// size of their pictures; sounds must be WAVs in the one clip format the wave device is opened
+// with.
 #include "pkg/check.h"
 
 #include <jpeglib.h>
@@ -11,10 +12,13 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "package/package.h"
+#include "platform/image/formats.h"
+#include "platform/printable.h"
 #include "screens/package_entries.h"
 
 namespace {
@@ -39,16 +43,33 @@ struct Decoded {
   std::string problem;
 };
 
-Decoded DecodePng(const std::vector<uint8_t>& bytes) {
+// A picture of another size than the game needs is reported by its size alone, without
+// decoding it: only a picture of the right size is read through.
+bool OtherSize(Size size, std::optional<Size> needed) {
+  return needed && (size.width != needed->width || size.height != needed->height);
+}
+
+Decoded DecodePng(const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     return {false, {}, std::string("is not a readable PNG (") + image.message + ")"};
   }
+  const Size size{static_cast<int>(image.width), static_cast<int>(image.height)};
+  if (image.width > platform::kLargestPngSide || image.height > platform::kLargestPngSide) {
+    png_image_free(&image);
+    const std::string largest = std::to_string(platform::kLargestPngSide);
+    return {false, size,
+            "declares " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                ", and the game reads no PNG larger than " + largest + " x " + largest};
+  }
+  if (OtherSize(size, needed)) {
+    png_image_free(&image);
+    return {true, size, {}};
+  }
   image.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  const Size size{static_cast<int>(image.width), static_cast<int>(image.height)};
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
     const std::string message = image.message;
     png_image_free(&image);
@@ -87,10 +108,17 @@ struct JpegState {
   Size size;
 };
 
-void ReadJpeg(JpegState& state, const std::vector<uint8_t>& bytes) {
+void ReadJpeg(JpegState& state, const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
   jpeg_create_decompress(&state.info);
+  state.info.mem->max_memory_to_use = platform::kJpegMemoryLimit;
   jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&state.info, TRUE);
+  state.size = {static_cast<int>(state.info.image_width),
+                static_cast<int>(state.info.image_height)};
+  if (OtherSize(state.size, needed)) {
+    jpeg_destroy_decompress(&state.info);
+    return;
+  }
   // libjpeg makes no RGB of ink colours; the game's decoder converts CMYK itself, so it is read
   // as CMYK here.
   const J_COLOR_SPACE space = state.info.jpeg_color_space;
@@ -107,7 +135,7 @@ void ReadJpeg(JpegState& state, const std::vector<uint8_t>& bytes) {
   jpeg_destroy_decompress(&state.info);
 }
 
-Decoded DecodeJpeg(const std::vector<uint8_t>& bytes) {
+Decoded DecodeJpeg(const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
   JpegState state;
   state.info.err = jpeg_std_error(&state.errors.manager);
   state.errors.manager.error_exit = JpegFailed;
@@ -118,7 +146,7 @@ Decoded DecodeJpeg(const std::vector<uint8_t>& bytes) {
     jpeg_destroy_decompress(&state.info);
     return {false, {}, std::string("is a damaged JPEG (") + state.errors.message + ")"};
   }
-  ReadJpeg(state, bytes);
+  ReadJpeg(state, bytes, needed);
   if (state.errors.manager.num_warnings > 0) {
     return {false, state.size, std::string("is a damaged JPEG (") + state.errors.warning + ")"};
   }
@@ -128,12 +156,13 @@ Decoded DecodeJpeg(const std::vector<uint8_t>& bytes) {
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Decodes by content, as the game's decoder does, whatever the name's ending says.
-Decoded DecodePicture(const std::vector<uint8_t>& bytes) {
+// Without a needed size the picture is decoded whatever its size.
+Decoded DecodePicture(const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
-    return DecodePng(bytes);
+    return DecodePng(bytes, needed);
   }
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    return DecodeJpeg(bytes);
+    return DecodeJpeg(bytes, needed);
   }
   return {false, {}, "is neither a PNG nor a JPEG picture"};
 }
@@ -210,12 +239,12 @@ std::vector<std::string> SoundProblems(const std::vector<uint8_t>& b) {
 }  // namespace
 
 std::string PictureProblem(const std::vector<uint8_t>& bytes) {
-  return DecodePicture(bytes).problem;
+  return DecodePicture(bytes, std::nullopt).problem;
 }
 
 namespace {
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) { return "\"" + platform::Printable(name) + "\""; }
 
 std::string SizeText(Size size) {
   return std::to_string(size.width) + " x " + std::to_string(size.height);
@@ -254,12 +283,12 @@ int CheckPackageFile(const std::string& path, std::ostream& out) {
       for (const std::string& problem : SoundProblems(bytes)) fault(wanted.name, problem);
       continue;
     }
-    const Decoded decoded = DecodePicture(bytes);
+    const Size needed{wanted.width, wanted.height};
+    const Decoded decoded = DecodePicture(bytes, needed);
     if (!decoded.ok) {
       fault(wanted.name, decoded.problem);
       continue;
     }
-    const Size needed{wanted.width, wanted.height};
     if (decoded.size.width != needed.width || decoded.size.height != needed.height) {
       const std::string whose =
           wanted.kind == EntryKind::kMask ? " (the size of " + Quoted(wanted.picture) + ")" : "";

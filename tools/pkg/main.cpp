@@ -1,33 +1,37 @@
 // SPDX-License-Identifier: MIT
 // korvane-pkg: packs a folder into the game's data package, lists, extracts and checks one.
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pkg/check.h"
 #include "pkg/commands.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: korvane-pkg pack DIR -o FILE | list FILE | extract FILE DIR | check FILE";
+constexpr const char* kVersion = "korvane-pkg 1.0.0";
 
 int UsageError(const std::string& problem) {
   std::cerr << "korvane-pkg: " << problem << "; " << kUsage << "\n";
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.empty()) return UsageError("no command");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
-    std::cout << kUsage << "\n";
-    return 2;
+    out << kUsage << "\n";
+    return 0;
   }
-
+  if (command == "--version" || command == "-V") {
+    out << kVersion << "\n";
+    return 0;
+  }
   if (command == "pack") {
     if (args.size() != 4) return UsageError("pack takes DIR -o FILE");
     if (args[2] == "-o") return PackFolder(args[1], args[3], std::cerr);
@@ -36,7 +40,7 @@ int main(int argc, char** argv) {
   }
   if (command == "list") {
     if (args.size() != 2) return UsageError("list takes FILE");
-    return ListPackage(args[1], std::cout, std::cerr);
+    return ListPackage(args[1], out, std::cerr);
   }
   if (command == "extract") {
     if (args.size() != 3) return UsageError("extract takes FILE DIR");
@@ -44,7 +48,22 @@ int main(int argc, char** argv) {
   }
   if (command == "check") {
     if (args.size() != 2) return UsageError("check takes FILE");
-    return CheckPackageFile(args[1], std::cout);
+    return CheckPackageFile(args[1], out);
   }
-  return UsageError("unknown command \"" + command + "\"");
+  return UsageError("unknown command \"" + platform::Printable(command, 40) + "\"");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Gathered and written at the end, so that a write error on standard output is seen.
+  std::ostringstream out;
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc), out);
+  std::string fault = platform::WriteStandardOutput(out.str());
+  if (fault.empty()) fault = platform::CloseStandardOutput();
+  if (!fault.empty()) {
+    std::cerr << "korvane-pkg: " << fault << "\n";
+    return status == 0 ? 1 : status;
+  }
+  return status;
 }

@@ -1,45 +1,96 @@
 // SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "pkg/commands.h"
 #include "pkg/package_writer.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
+#include "platform/same_file.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string Quoted(const std::string& name) { return "\"" + platform::Printable(name) + "\""; }
+
+// Only regular files are packed, and links are never followed, not even those that stay
+// inside the folder: what is packed is exactly what the folder holds.
+std::string WhyNotPacked(const struct stat& info) {
+  if (S_ISLNK(info.st_mode)) return "a symbolic link";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  return {};
+}
+
+}  // namespace
+
 int PackFolder(const std::string& folder, const std::string& output, std::ostream& err) {
+  // Refused before anything is read, so a bad output costs nothing.
+  if (std::string fault = platform::TargetFault(output); !fault.empty()) {
+    err << "korvane-pkg: pack: cannot write " << platform::Printable(output) << ": " << fault
+        << "\n";
+    return 1;
+  }
+  const auto outputIdentity = platform::IdentifyFile(output);
+
   std::error_code error;
   std::vector<std::string> names;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    names.push_back(it->path().filename().string());
   }
   if (error) {
-    err << "korvane-pkg: pack: cannot read \"" << folder << "\": " << error.message() << "\n";
+    err << "korvane-pkg: pack: cannot read " << Quoted(folder) << ": " << error.message() << "\n";
     return 1;
   }
   // Byte order, so the same folder always gives the same package.
   std::sort(names.begin(), names.end());
 
   std::vector<pkg::PackageEntry> entries;
+  uint64_t total = 0;
   for (const std::string& name : names) {
-    pkg::PackageEntry entry{name, {}};
-    // Limits are tested before reading, so an oversized folder fails fast.
-    if (entries.size() < pkg::kMaxEntries && name.size() <= pkg::kMaxNameLength) {
-      std::ifstream in(fs::path(folder) / name, std::ios::binary);
-      entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in && !in.eof()) {
-        err << "korvane-pkg: pack: cannot read \"" << name << "\"\n";
-        return 1;
-      }
+    const std::string path = (fs::path(folder) / name).string();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) continue;  // gone since the folder was listed
+    if (std::string why = WhyNotPacked(info); !why.empty()) {
+      err << "korvane-pkg: pack: skipped " << Quoted(name) << ": " << why << "\n";
+      continue;
     }
-    entries.push_back(std::move(entry));
+    if (outputIdentity && platform::IdentifyFile(path) == outputIdentity) {
+      err << "korvane-pkg: pack: skipped " << Quoted(name) << ": it is the package being written\n";
+      continue;
+    }
+
+    pkg::PackageEntry entry{name, {}};
+    // The name and the size are judged before a byte is read, so an oversized file fails fast.
+    entries.push_back(entry);
     if (std::string fault = pkg::CheckEntries(entries); !fault.empty()) {
       err << "korvane-pkg: pack: " << fault << "\n";
       return 1;
     }
+    const uint64_t cost = name.size() + pkg::kEntryOverhead;
+    if (total + cost + static_cast<uint64_t>(info.st_size) > pkg::kLargestPackage) {
+      err << "korvane-pkg: pack: " << Quoted(name) << ": the package would pass 4 GB\n";
+      return 1;
+    }
+    platform::InputOptions options;
+    options.limit = pkg::kLargestPackage - total - cost;
+    options.regularOnly = true;
+    options.followLinks = false;
+    std::string bytes;
+    if (std::string fault = platform::ReadFileBounded(path, options, &bytes); !fault.empty()) {
+      err << "korvane-pkg: pack: " << fault << "\n";
+      return 1;
+    }
+    total += cost + bytes.size();
+    entries.back().bytes.assign(bytes.begin(), bytes.end());
   }
 
   if (std::string fault = pkg::WritePackageFile(output, entries); !fault.empty()) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "pkg/package_writer.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <cctype>
+
+#include "platform/output_file.h"
+#include "platform/printable.h"
 
 namespace pkg {
 namespace {
@@ -28,22 +30,38 @@ bool UsesLongForm(const PackageEntry& entry, const PackageOptions& options) {
   return options.longFormAlways || entry.bytes.size() >= kLongFormFrom;
 }
 
+// The game finds entries by name without letter case, as its platform's file names go.
+bool SameNameWithoutCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 }  // namespace
 
 std::string CheckEntries(const std::vector<PackageEntry>& entries) {
   uint64_t total = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
     const PackageEntry& entry = entries[i];
+    const std::string shown = "\"" + platform::Printable(entry.name) + "\"";
     if (i >= kMaxEntries) {
-      return "\"" + entry.name + "\" is entry " + std::to_string(i + 1) + "; a package holds at most 99";
+      return shown + " is entry " + std::to_string(i + 1) + "; a package holds at most 99";
     }
     if (entry.name.empty()) return "entry " + std::to_string(i + 1) + " has an empty name";
     if (entry.name.size() > kMaxNameLength) {
-      return "\"" + entry.name + "\": the name is " + std::to_string(entry.name.size()) +
+      return shown + ": the name is " + std::to_string(entry.name.size()) +
              " bytes long; at most 259 are allowed";
     }
-    total += entry.name.size() + 16 + entry.bytes.size();
-    if (total > 0xFFFFFFF0ull) return "\"" + entry.name + "\": the package would pass 4 GB";
+    if (platform::HasControlByte(entry.name)) return shown + ": the name holds a control character";
+    for (size_t j = 0; j < i; ++j) {
+      if (SameNameWithoutCase(entries[j].name, entry.name)) {
+        return "\"" + platform::Printable(entries[j].name) + "\" and " + shown +
+               " differ only in letter case, and the game would see only the first";
+      }
+    }
+    total += entry.name.size() + kEntryOverhead + entry.bytes.size();
+    if (total > kLargestPackage) return shown + ": the package would pass 4 GB";
   }
   return {};
 }
@@ -85,21 +103,7 @@ std::string WritePackageFile(const std::string& path, const std::vector<PackageE
   if (std::string fault = CheckEntries(entries); !fault.empty()) return fault;
   const std::vector<uint8_t> bytes = EncodePackage(entries, options);
 
-  const std::string temporary = path + ".partial";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return "cannot write \"" + temporary + "\": " + std::strerror(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeError = errno;
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(temporary.c_str());
-    return "cannot write \"" + temporary + "\": " + std::strerror(written ? errno : writeError);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int renameError = errno;
-    std::remove(temporary.c_str());
-    return "cannot replace \"" + path + "\": " + std::strerror(renameError);
-  }
-  return {};
+  return platform::WriteFileSafely(path, bytes.data(), bytes.size());
 }
 
 }  // namespace pkg

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Writes the game's data package: a directory of named entries followed by their records.
-// Standard library only, so tests of any subsystem can build packages with it.
+// On the platform layer alone, so tests of any subsystem can build packages with it.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,13 +24,19 @@ struct PackageOptions {
 constexpr size_t kMaxEntries = 99;
 constexpr size_t kMaxNameLength = 259;
 constexpr size_t kLongFormFrom = 65535;
+// Offsets in a package are 32-bit.
+constexpr uint64_t kLargestPackage = 0xFFFFFFF0ull;
+// Each entry costs its name, its directory fields and its record's head besides its bytes.
+constexpr uint64_t kEntryOverhead = 16;
 
-// Empty when the entries fit the format; otherwise one line naming the first entry that does not.
+// Empty when the entries fit the format and the game can tell them apart (no control bytes in a
+// name, no two names that differ only in letter case); otherwise one line naming the first
+// entry that does not.
 std::string CheckEntries(const std::vector<PackageEntry>& entries);
 // The package's bytes, entries in the order given. The entries must pass CheckEntries.
 std::vector<uint8_t> EncodePackage(const std::vector<PackageEntry>& entries,
                                    const PackageOptions& options = {});
-// Checks, encodes and writes the package to path through a temporary file beside it, so that a
+// Checks, encodes and writes the package to path safely (platform/output_file.h), so that a
 // failure never leaves half a package. Empty on success, else one line saying what went wrong.
 std::string WritePackageFile(const std::string& path, const std::vector<PackageEntry>& entries,
                              const PackageOptions& options = {});

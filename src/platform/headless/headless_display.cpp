@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/output_file.h"
+#include "platform/printable.h"
+
 namespace platform::headless {
 namespace {
 
@@ -22,21 +25,27 @@ uint8_t Widen(uint32_t value, int bits) {
 void PngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWriteWarning(png_structp, png_const_charp) {}
 
+// The picture is made in memory and then written safely in one go.
 struct PngWriter {
-  std::FILE* file = nullptr;
+  std::vector<uint8_t> bytes;
   png_structp png = nullptr;
   png_infop info = nullptr;
   ~PngWriter() {
     if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (file != nullptr) std::fclose(file);
   }
 };
+
+void AppendPng(png_structp png, png_bytep data, png_size_t size) {
+  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + size);
+}
+void FlushPng(png_structp) {}
 
 // Kept apart from WritePng so that nothing with a destructor lives in the frame setjmp guards.
 bool WriteRows(PngWriter* writer, uint32_t width, uint32_t height,
                const std::vector<png_bytep>* rows) {
   if (setjmp(png_jmpbuf(writer->png))) return false;
-  png_init_io(writer->png, writer->file);
+  png_set_write_fn(writer->png, &writer->bytes, AppendPng, FlushPng);
   png_set_IHDR(writer->png, writer->info, width, height, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(writer->png, writer->info);
@@ -117,10 +126,11 @@ void HeadlessDisplay::SetPixel(uint32_t x, uint32_t y, uint16_t value) {
 
 void HeadlessDisplay::Fill(uint16_t value) { std::fill(memory_.begin(), memory_.end(), value); }
 
-bool HeadlessDisplay::WritePng(const std::string& path) const {
+std::string HeadlessDisplay::WritePng(const std::string& path) const {
   const uint32_t width = layout_.width;
   const uint32_t height = layout_.height;
-  if (width == 0 || height == 0) return false;
+  const std::string unmade = "cannot write " + Printable(path) + ": the picture cannot be made";
+  if (width == 0 || height == 0) return unmade;
   const bool is565 = (layout_.formatFlags & kFormat565) != 0;
 
   std::vector<uint8_t> pixels(size_t{width} * height * 3);
@@ -142,18 +152,13 @@ bool HeadlessDisplay::WritePng(const std::string& path) const {
   }
 
   auto writer = std::make_unique<PngWriter>();
-  writer->file = std::fopen(path.c_str(), "wb");
-  if (writer->file == nullptr) return false;
   writer->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteError,
                                         PngWriteWarning);
-  if (writer->png == nullptr) return false;
+  if (writer->png == nullptr) return unmade;
   writer->info = png_create_info_struct(writer->png);
-  if (writer->info == nullptr) return false;
-  if (!WriteRows(writer.get(), width, height, &rows)) return false;
-  const bool flushed = std::fflush(writer->file) == 0;
-  const bool closed = std::fclose(writer->file) == 0;
-  writer->file = nullptr;
-  return flushed && closed;
+  if (writer->info == nullptr) return unmade;
+  if (!WriteRows(writer.get(), width, height, &rows)) return unmade;
+  return WriteFileSafely(path, writer->bytes.data(), writer->bytes.size());
 }
 
 }  // namespace platform::headless

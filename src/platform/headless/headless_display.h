@@ -49,9 +49,9 @@ class HeadlessDisplay : public Display {
   const std::vector<uint16_t>& Memory() const { return memory_; }
   size_t OriginIndex() const { return origin_; }
 
-  // What the display shows, as an 8-bit RGB PNG of width x height; false when it cannot be
-  // written.
-  bool WritePng(const std::string& path) const;
+  // What the display shows, as an 8-bit RGB PNG of width x height, written safely
+  // (platform/output_file.h); empty, or the fault.
+  std::string WritePng(const std::string& path) const;
 
   bool IsOpen() const { return open_; }
   bool IsSuspended() const { return suspended_; }

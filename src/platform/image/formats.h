@@ -10,6 +10,13 @@
 
 namespace platform {
 
+// The decoder's bounds, which korvane-pkg check applies too. A PNG declaring a larger side is
+// refused before a row is read.
+constexpr uint32_t kLargestPngSide = 8192;
+// libjpeg's own buffers are bounded so that a picture claiming a huge size is refused instead
+// of taking the machine's memory (a progressive picture keeps all its coefficients).
+constexpr long kJpegMemoryLimit = 16L * 1024 * 1024;
+
 bool LooksLikeJpeg(ByteSource::Span signature);
 bool LooksLikePng(ByteSource::Span signature);
 

@@ -16,9 +16,6 @@
 namespace platform {
 namespace {
 
-// libjpeg's own buffers are bounded so that a picture claiming a huge size is refused instead
-// of taking the machine's memory (a progressive picture keeps all its coefficients).
-constexpr long kMemoryLimit = 16L * 1024 * 1024;
 // Beyond this many scans a progressive picture is taken for an attack on the decoder's time.
 constexpr int kMostScans = 1000;
 
@@ -121,7 +118,7 @@ bool Decode(JpegDecode* d, uint32_t width, uint32_t height) {
   if (setjmp(d->jump)) return false;
 
   jpeg_create_decompress(&d->info);
-  d->info.mem->max_memory_to_use = kMemoryLimit;
+  d->info.mem->max_memory_to_use = kJpegMemoryLimit;
   d->progress.progress_monitor = Progress;
   d->info.progress = &d->progress;
 

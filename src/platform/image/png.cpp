@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-// Larger declared sizes are refused before a row is read.
-constexpr uint32_t kLargestSide = 8192;
 // An interlaced picture must be held whole until its last pass; bigger ones are refused.
 constexpr size_t kLargestInterlaced = 16u * 1024 * 1024;
 // Ancillary chunks (text, profiles) are not wanted; cap what libpng will hold of one.
@@ -61,7 +59,7 @@ bool Decode(PngDecode* d) {
   if (setjmp(png_jmpbuf(d->png))) return false;
 
   png_set_read_fn(d->png, d, ReadData);
-  png_set_user_limits(d->png, kLargestSide, kLargestSide);
+  png_set_user_limits(d->png, kLargestPngSide, kLargestPngSide);
   png_set_chunk_malloc_max(d->png, kLargestChunk);
   png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_read_info(d->png, d->info);

@@ -4,9 +4,10 @@
 #include <png.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "platform/input_file.h"
+#include "platform/output_file.h"
 
 namespace platform::sdl {
 namespace {
@@ -83,9 +84,12 @@ std::string PicturesFolder(const std::function<const char*(const char*)>& env) {
   const char* config = env("XDG_CONFIG_HOME");
   const std::string configDir =
       config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config";
-  std::ifstream file(configDir + "/user-dirs.dirs");
-  if (file) {
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // A few lines; a FIFO or a huge file in its place must not hold up the picture.
+  InputOptions options;
+  options.limit = 64 * 1024;
+  options.regularOnly = true;
+  std::string text;
+  if (ReadFileBounded(configDir + "/user-dirs.dirs", options, &text).empty()) {
     if (auto named = PicturesDirFromUserDirs(text, home)) return *named;
   }
   return home + "/Pictures";
@@ -103,7 +107,14 @@ bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width,
   image.width = static_cast<png_uint_32>(width * scale);
   image.height = static_cast<png_uint_32>(height * scale);
   image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  // Made in memory, then written safely in one go.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) return false;
+  std::vector<uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    return false;
+  }
+  return WriteFileSafely(path, bytes.data(), size).empty();
 }
 
 }  // namespace platform::sdl

@@ -5,7 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/printable.h"
+
 namespace platform::virtual_time {
+namespace {
+
+// Written out to the file whenever this much is held.
+constexpr size_t kRecordingChunk = 64 * 1024;
+
+}  // namespace
 
 VirtualWaveOut::VirtualWaveOut(VirtualClock& clock, uint32_t deviceCount)
     : clock_(clock), deviceCount_(deviceCount) {
@@ -14,11 +22,7 @@ VirtualWaveOut::VirtualWaveOut(VirtualClock& clock, uint32_t deviceCount)
 
 VirtualWaveOut::~VirtualWaveOut() {
   clock_.RemoveSource(this);
-  std::lock_guard lock(mutex_);
-  if (open_ && recording_ && recordPath_) {
-    RecordSilenceUntil(FrameAt(clock_.Now()));
-    WriteWavFile(*recordPath_, format_, recorded_);
-  }
+  FinishRecording();
 }
 
 void VirtualWaveOut::SetDeviceCount(uint32_t count) {
@@ -117,7 +121,7 @@ uint32_t VirtualWaveOut::Close(WaveHandle handle) {
   open_ = false;
   if (recording_) {
     RecordSilenceUntil(FrameAt(clock_.Now()));
-    if (recordPath_) WriteWavFile(*recordPath_, format_, recorded_);
+    CompleteFile();
   }
   if (callback_) callback_(this, kWomClose, instance_, 0, 0);
   return kWaveNoError;
@@ -161,10 +165,43 @@ void VirtualWaveOut::Finish(WaveHeader* header) {
   if (callback_) callback_(this, kWomDone, instance_, reinterpret_cast<uintptr_t>(header), 0);
 }
 
-void VirtualWaveOut::Record(std::optional<std::string> path) {
+std::string VirtualWaveOut::Record(std::optional<std::string> path) {
   std::lock_guard lock(mutex_);
   recording_ = true;
-  recordPath_ = std::move(path);
+  if (!path) return {};
+  file_ = std::make_unique<OutputFile>();
+  // The header's sizes are filled in at each close.
+  const uint8_t placeholder[kWavHeaderSize] = {};
+  if (std::string fault = file_->Open(*path); !fault.empty()) {
+    fault_ = fault;
+  } else {
+    fault_ = file_->Write(placeholder, sizeof placeholder);
+  }
+  if (!fault_.empty()) {
+    recording_ = false;
+    file_.reset();
+  }
+  return fault_;
+}
+
+std::string VirtualWaveOut::FinishRecording() {
+  std::lock_guard lock(mutex_);
+  if (file_ == nullptr) return fault_;
+  if (!originSet_) {
+    file_.reset();  // never opened: no format, so no file
+    return fault_;
+  }
+  if (open_ && recording_) RecordSilenceUntil(FrameAt(clock_.Now()));
+  CompleteFile();
+  // A recording that failed is not put in place: whatever stood at the path stays.
+  if (fault_.empty()) fault_ = file_->Close();
+  file_.reset();
+  return fault_;
+}
+
+std::string VirtualWaveOut::Fault() {
+  std::lock_guard lock(mutex_);
+  return fault_;
 }
 
 std::vector<uint8_t> VirtualWaveOut::Recording() {
@@ -203,22 +240,65 @@ void VirtualWaveOut::RecordSilenceUntil(uint64_t frame) {
   if (frame <= recordedFrames_) return;
   // Unsigned 8-bit PCM is silent at its midpoint, wider samples at 0.
   const uint8_t silence = format_.bitsPerSample == 8 ? 0x80 : 0;
-  recorded_.insert(recorded_.end(), (frame - recordedFrames_) * format_.blockAlign, silence);
+  Append(nullptr, silence, (frame - recordedFrames_) * format_.blockAlign);
   recordedFrames_ = frame;
 }
 
 void VirtualWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
-  const uint64_t bytes = frames * format_.blockAlign;
   if (SoundMuted()) {
     RecordSilenceUntil(recordedFrames_ + frames);
     return;
   }
-  if (header->data != nullptr) {
-    recorded_.insert(recorded_.end(), header->data, header->data + bytes);
-  } else {
-    recorded_.insert(recorded_.end(), bytes, 0);
-  }
+  Append(header->data, 0, frames * format_.blockAlign);
   recordedFrames_ += frames;
+}
+
+bool VirtualWaveOut::Room(uint64_t bytes) {
+  if (recordedBytes_ + bytes <= kLargestWavData) return true;
+  if (fault_.empty()) {
+    fault_ = "cannot write " + (file_ ? Printable(file_->Path()) : std::string("the recording")) +
+             ": the recording would pass the 4 GiB a WAV file can describe";
+  }
+  recording_ = false;
+  return false;
+}
+
+// Silence, or a buffer's bytes, in pieces, so that a long stretch never sits in memory whole.
+void VirtualWaveOut::Append(const uint8_t* data, uint8_t fill, uint64_t bytes) {
+  if (!recording_ || !Room(bytes)) return;
+  recordedBytes_ += bytes;
+  while (bytes > 0) {
+    const size_t piece = file_ ? static_cast<size_t>(std::min<uint64_t>(bytes, kRecordingChunk))
+                               : static_cast<size_t>(bytes);
+    if (data != nullptr) {
+      recorded_.insert(recorded_.end(), data, data + piece);
+      data += piece;
+    } else {
+      recorded_.insert(recorded_.end(), piece, fill);
+    }
+    bytes -= piece;
+    if (recorded_.size() >= kRecordingChunk) FlushRecording();
+  }
+}
+
+void VirtualWaveOut::FlushRecording() {
+  if (file_ == nullptr) return;
+  if (std::string fault = file_->Write(recorded_.data(), recorded_.size()); !fault.empty()) {
+    if (fault_.empty()) fault_ = fault;
+    recording_ = false;
+  }
+  recorded_.clear();
+}
+
+// The header names what is in the file so far, so that the file is a whole WAV at each close,
+// even if the program is stopped before it is put in place.
+void VirtualWaveOut::CompleteFile() {
+  if (file_ == nullptr) return;
+  FlushRecording();
+  if (!fault_.empty()) return;
+  const std::vector<uint8_t> head = WavHeader(format_, static_cast<uint32_t>(recordedBytes_));
+  fault_ = file_->WriteAt(0, head.data(), head.size());
+  if (!fault_.empty()) recording_ = false;
 }
 
 namespace {
@@ -235,25 +315,28 @@ void PutU32(uint8_t* at, uint32_t v) {
 
 }  // namespace
 
+std::vector<uint8_t> WavHeader(const WaveFormat& format, uint32_t dataSize) {
+  std::vector<uint8_t> head = {'R', 'I', 'F', 'F', 0,   0,   0,  0, 'W', 'A',
+                               'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0,   0};
+  head.resize(kWavHeaderSize);
+  PutU32(&head[4], 36 + dataSize);
+  PutU16(&head[20], format.formatTag);
+  PutU16(&head[22], format.channels);
+  PutU32(&head[24], format.samplesPerSec);
+  PutU32(&head[28], format.avgBytesPerSec);
+  PutU16(&head[32], format.blockAlign);
+  PutU16(&head[34], format.bitsPerSample);
+  std::memcpy(&head[36], "data", 4);
+  PutU32(&head[40], dataSize);
+  return head;
+}
+
 bool WriteWavFile(const std::string& path, const WaveFormat& format,
                   const std::vector<uint8_t>& data) {
-  const uint32_t size = static_cast<uint32_t>(data.size());
-  uint8_t head[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                      'f', 'm', 't', ' ', 16, 0, 0, 0};
-  PutU32(head + 4, 36 + size);
-  PutU16(head + 20, format.formatTag);
-  PutU16(head + 22, format.channels);
-  PutU32(head + 24, format.samplesPerSec);
-  PutU32(head + 28, format.avgBytesPerSec);
-  PutU16(head + 32, format.blockAlign);
-  PutU16(head + 34, format.bitsPerSample);
-  std::memcpy(head + 36, "data", 4);
-  PutU32(head + 40, size);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(head, 1, sizeof head, file) == sizeof head;
-  if (!data.empty()) ok = ok && std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  return std::fclose(file) == 0 && ok;
+  if (data.size() > kLargestWavData) return false;
+  std::vector<uint8_t> bytes = WavHeader(format, static_cast<uint32_t>(data.size()));
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  return WriteFileSafely(path, bytes.data(), bytes.size()).empty();
 }
 
 }  // namespace platform::virtual_time

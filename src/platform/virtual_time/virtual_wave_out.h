@@ -2,15 +2,18 @@
 #pragma once
 // The wave device on virtual time: one queue of whole buffers played back to back at the format's
 // sample rate on virtual time. A buffer is reported finished when the virtual clock reaches its
-// end. It can record everything it played, silence included, and write that as a WAV file.
+// end. It can record everything it played, silence included, and write that as a WAV file as it
+// goes, in bounded memory.
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/virtual_time/virtual_clock.h"
 #include "platform/wave_out.h"
 
@@ -42,11 +45,20 @@ class VirtualWaveOut final : public WaveOut, public VirtualSource {
   // when nothing is queued.
   bool CompleteHead();
 
-  // Keeps what the device plays from its first opening on. With a path, the recording is also
-  // written there as a WAV file whenever the device closes.
-  void Record(std::optional<std::string> path = std::nullopt);
-  // What has been recorded, in the format the device was first opened with: complete up to the
-  // last close, and while open up to the last finished or reset buffer.
+  // Keeps what the device plays from its first opening on. With a path, the file is opened at
+  // once (so that a bad path is known before anything plays) and the recording goes into it
+  // as it is made; FinishRecording puts it in place. Empty, or the fault, which Fault() then
+  // also gives.
+  std::string Record(std::optional<std::string> path = std::nullopt);
+  // Brings the file up to the present, puts it in place and closes it; nothing is written when
+  // the device was never opened, or when the recording failed. Empty, or the first fault. The
+  // device's destruction does it too.
+  std::string FinishRecording();
+  // Why the recording stopped: a write that failed, or a recording that would pass what a WAV
+  // file can describe. Empty while it goes on.
+  std::string Fault();
+  // What has been recorded without a path, in the format the device was first opened with:
+  // complete up to the last close, and while open up to the last finished or reset buffer.
   std::vector<uint8_t> Recording();
   bool WriteRecording(const std::string& path);
 
@@ -69,6 +81,11 @@ class VirtualWaveOut final : public WaveOut, public VirtualSource {
   void Finish(WaveHeader* header);
   void RecordSilenceUntil(uint64_t frame);
   void RecordFrames(const WaveHeader* header, uint64_t frames);
+  // False, with the fault kept, when bytes more would pass what a WAV file can hold.
+  bool Room(uint64_t bytes);
+  void Append(const uint8_t* data, uint8_t fill, uint64_t bytes);
+  void FlushRecording();
+  void CompleteFile();
 
   VirtualClock& clock_;
   std::mutex mutex_;
@@ -85,12 +102,20 @@ class VirtualWaveOut final : public WaveOut, public VirtualSource {
   uint64_t finished_ = 0;
 
   bool recording_ = false;
-  std::optional<std::string> recordPath_;
-  std::vector<uint8_t> recorded_;
+  std::unique_ptr<OutputFile> file_;
+  std::vector<uint8_t> recorded_;  // with a file, only what is not yet written to it
+  uint64_t recordedBytes_ = 0;     // in all
   uint64_t recordedFrames_ = 0;
+  std::string fault_;
 };
 
-// Writes PCM frames with a canonical 44-byte RIFF/WAVE header.
+// The sizes in a WAV header are 32-bit: this many bytes of samples at most.
+constexpr uint64_t kLargestWavData = 0xFFFFFFFFull - 36;
+constexpr size_t kWavHeaderSize = 44;
+
+// A canonical 44-byte RIFF/WAVE header for dataSize bytes of PCM frames.
+std::vector<uint8_t> WavHeader(const WaveFormat& format, uint32_t dataSize);
+// Writes PCM frames after that header.
 bool WriteWavFile(const std::string& path, const WaveFormat& format,
                   const std::vector<uint8_t>& data);
 

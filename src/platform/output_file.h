@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Every file the programs write goes through OutputFile: the bytes go to a new temporary file
+// beside the target (made with mkstemp, so nothing planted at a guessable name is followed or
+// truncated), are flushed, and are renamed over the target. A link at the target is replaced,
+// never followed; a target that is a folder, a device, a FIFO or a socket, or a link to one
+// (such as /dev/stdout), is refused; a failed write leaves whatever stood at the target
+// untouched. Every write and the close are checked, and the first fault is kept:
+// "cannot write PATH: REASON".
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // A file never published is removed again.
+  ~OutputFile() { Discard(); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Checks the target and makes the temporary file. Empty on success, else the fault.
+  std::string Open(const std::string& path);
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+
+  // All the bytes, or the fault (which every later call then returns too).
+  std::string Write(const void* data, size_t size);
+  std::string Write(std::string_view text) { return Write(text.data(), text.size()); }
+  // Over bytes already written, for a header whose sizes are known only at the end.
+  std::string WriteAt(uint64_t offset, const void* data, size_t size);
+  // Flushes and puts the file in place at its path; it stays open, so that later writes land
+  // in the published file.
+  std::string Publish();
+  // Publish, then close.
+  std::string Close();
+  // Closes, and removes the file unless it was published.
+  void Discard();
+
+  const std::string& Fault() const { return fault_; }
+  // The errno behind the fault, 0 when there is none.
+  int FaultErrno() const { return faultErrno_; }
+
+ private:
+  std::string Fail(int error);
+  std::string Fail(int error, const std::string& reason);
+
+  int fd_ = -1;
+  std::string path_;
+  std::string temporary_;
+  bool published_ = false;
+  std::string fault_;
+  int faultErrno_ = 0;
+};
+
+// The whole file in one go.
+std::string WriteFileSafely(const std::string& path, const void* data, size_t size);
+
+// Why a target cannot be written over: empty for a missing file, a regular file or a link to
+// one or to nothing (which is replaced); else "it is a folder", "it is a link to a FIFO", ...
+std::string TargetFault(const std::string& path);
+
+// Standard output, checked: the text is written and flushed, or the fault is returned as
+// "cannot write standard output: REASON".
+std::string WriteStandardOutput(std::string_view text);
+// Flushes standard output at the end of a program, for the faults a buffered write only shows
+// then; empty when the fault was already told by WriteStandardOutput.
+std::string CloseStandardOutput();
+
+}  // namespace platform

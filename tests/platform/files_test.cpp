@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// The file helpers every writer and reader of the programs goes through: what the programs'
+// own tables cannot reach from outside (a header patched after the data, the last byte of a
+// bound, a read error, two spellings of one file, escaped names).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+#include "platform/printable.h"
+#include "platform/same_file.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvane_test::ReadText;
+using korvane_test::WriteText;
+using platform::InputOptions;
+using platform::OutputFile;
+
+class Files : public testing::Test {
+ protected:
+  size_t Count() const {
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator(root_), fs::directory_iterator()));
+  }
+  korvane_test::TempFolder folder_;
+  const fs::path root_ = folder_.Path();
+};
+
+TEST_F(Files, AnOutputAppearsWholeOnlyOnceItIsPublished) {
+  const fs::path target = root_ / "out.wav";
+  WriteText(target, "old");
+  OutputFile file;
+  ASSERT_EQ(file.Open(target), "");
+  ASSERT_EQ(file.Write("....data"), "");
+  ASSERT_EQ(file.WriteAt(0, "HEAD", 4), "");
+  EXPECT_EQ(ReadText(target), "old") << "the old file stands until the new one is whole";
+  ASSERT_EQ(file.Publish(), "");
+  EXPECT_EQ(ReadText(target), "HEADdata");
+  // Writes after publishing land in the published file.
+  ASSERT_EQ(file.Write("+"), "");
+  ASSERT_EQ(file.Close(), "");
+  EXPECT_EQ(ReadText(target), "HEADdata+");
+  EXPECT_EQ(Count(), 1u) << "no temporary file is left";
+}
+
+TEST_F(Files, AnOutputNeverPublishedLeavesNothingAndItsFaultStays) {
+  {
+    OutputFile file;
+    ASSERT_EQ(file.Open(root_ / "dropped.txt"), "");
+    ASSERT_EQ(file.Write("half"), "");
+  }  // gone without a close, as when a run stops on a fault
+  EXPECT_EQ(Count(), 0u);
+
+  OutputFile full;
+  // A device is refused at the open, and every later call gives the same fault.
+  EXPECT_EQ(full.Open("/dev/full"), "cannot write /dev/full: it is a character device");
+  EXPECT_EQ(full.Write("x"), "cannot write /dev/full: it is a character device");
+  EXPECT_EQ(full.Close(), "cannot write /dev/full: it is a character device");
+}
+
+TEST_F(Files, AnOutputGetsTheModeAPlainFileWould) {
+  const mode_t mask = ::umask(022);
+  ASSERT_EQ(platform::WriteFileSafely(root_ / "shared.txt", "x", 1), "");
+  ::umask(mask);
+  struct stat info {};
+  ASSERT_EQ(::stat((root_ / "shared.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(Files, ABoundedReadTakesTheLimitAndNotAByteMore) {
+  WriteText(root_ / "eight", "12345678");
+  std::string bytes;
+  InputOptions options;
+  options.limit = 8;
+  EXPECT_EQ(platform::ReadFileBounded(root_ / "eight", options, &bytes), "");
+  EXPECT_EQ(bytes, "12345678");
+  options.limit = 7;
+  EXPECT_EQ(platform::ReadFileBounded(root_ / "eight", options, &bytes),
+            "cannot read " + (root_ / "eight").string() + ": it is larger than 7 bytes");
+  EXPECT_EQ(bytes, "");
+
+  // A device has no size to judge beforehand; the bound stops the read itself.
+  options.limit = 1 << 20;
+  EXPECT_EQ(platform::ReadFileBounded("/dev/zero", options, &bytes),
+            "cannot read /dev/zero: it is larger than 1 MiB");
+}
+
+TEST_F(Files, AReadErrorIsAMessage) {
+  std::string bytes;
+  EXPECT_EQ(platform::ReadFileBounded("/proc/self/mem", {}, &bytes),
+            "cannot read /proc/self/mem: Input/output error");
+}
+
+TEST_F(Files, ARegularFileIsOpenedWithoutBlockingAndWithoutLinksWhenAsked) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
+  WriteText(root_ / "real", "abc");
+  fs::create_symlink(root_ / "real", root_ / "link");
+  int fd = -1;
+  uint64_t size = 0;
+  EXPECT_EQ(platform::OpenRegularFile(root_ / "pipe", {}, &fd, &size),
+            "it is a FIFO, not a regular file");
+  EXPECT_EQ(platform::OpenRegularFile(root_ / "link", {}, &fd, &size), "");
+  EXPECT_EQ(size, 3u);
+  ::close(fd);
+  InputOptions noLinks;
+  noLinks.followLinks = false;
+  EXPECT_EQ(platform::OpenRegularFile(root_ / "link", noLinks, &fd, &size),
+            "it is a symbolic link");
+}
+
+TEST_F(Files, OneFileByAnyOfItsNamesIsTheSameFile) {
+  WriteText(root_ / "input", "x");
+  fs::create_hard_link(root_ / "input", root_ / "hard");
+  fs::create_symlink("input", root_ / "soft");
+  fs::create_directory(root_ / "sub");
+  const std::string input = (root_ / "input").string();
+  const std::string spelt = (root_ / "sub" / ".." / "input").string();
+  for (const std::string& alias :
+       {input, spelt, (root_ / "hard").string(), (root_ / "soft").string()}) {
+    EXPECT_EQ(platform::SameFileFault({{"--script", input}}, {{"--trace", alias}}),
+              "--trace " + alias + " is the same file as --script " + input);
+  }
+  EXPECT_EQ(
+      platform::SameFileFault({{"--script", input}}, {{"--trace", (root_ / "other").string()}}),
+      "");
+  // Two outputs that do not exist yet.
+  EXPECT_EQ(platform::SameFileFault({}, {{"--trace", "new"}, {"--audio-out", "new"}}),
+            "--audio-out new is the same file as --trace new");
+}
+
+TEST(Printable, ControlBytesAndBackslashesAreEscapedAndLongTextCut) {
+  const struct {
+    std::string text;
+    size_t limit;
+    std::string shown;
+  } cases[] = {
+      {"Sky.jpg", std::string::npos, "Sky.jpg"},
+      {"\x1b[2J", std::string::npos, "\\x1B[2J"},
+      {"a\nb\tc\rd", std::string::npos, "a\\x0Ab\\x09c\\x0Dd"},
+      {std::string("nul\0here", 8), std::string::npos, "nul\\x00here"},
+      {"del\x7f", std::string::npos, "del\\x7F"},
+      {"back\\slash", std::string::npos, "back\\\\slash"},
+      {"\xC3\xA9t\xC3\xA9", std::string::npos, "\xC3\xA9t\xC3\xA9"},  // UTF-8 as it is
+      {"abcdef", 3, "abc..."},
+      {"abc", 3, "abc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::Printable(c.text, c.limit), c.shown) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: MIT
+// korvane-pkg on the files a folder or a package can hold: only regular files are packed and
+// each other item is named; names the game could not tell apart, or that would rewrite a
+// terminal, are refused or escaped; sizes are judged before anything is read or decoded.
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pkg/package_writer.h"
+#include "support/files.h"
+#include "support/game_package.h"
+#include "support/run_korvane.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvane_test::WriteText;
+using korvane_test::RunPkg;
+using korvane_test::RunResult;
+
+// Straight through the encoder, for entries korvane-pkg would refuse to pack.
+void Encode(const std::string& path, const std::vector<pkg::PackageEntry>& entries) {
+  const std::vector<uint8_t> bytes = pkg::EncodePackage(entries);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Listed(const std::string& package) {
+  return RunPkg({"list", package}).stdoutLines;
+}
+
+class PkgFiles : public testing::Test {
+ protected:
+  fs::path Path(const std::string& name) const { return fs::path(folder_.Path()) / name; }
+  korvane_test::TempFolder folder_;
+};
+
+TEST_F(PkgFiles, PackTakesRegularFilesOnlyAndNamesEverythingElse) {
+  const fs::path in = Path("in");
+  fs::create_directories(in / "a folder");
+  WriteText(in / "kept.txt", "kept");
+  WriteText(Path("outside.txt"), "outside");
+  fs::create_symlink(Path("outside.txt"), in / "to outside");
+  fs::create_symlink(in / "kept.txt", in / "to inside");
+  fs::create_symlink(in / "gone", in / "dangling");
+  fs::create_symlink("/proc/self/mem", in / "to memory");
+  ASSERT_EQ(::mkfifo((in / "a fifo").c_str(), 0600), 0);
+  // A socket bound at its name, as a program in a shared folder might leave one.
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (in / "a socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const std::string package = Path("out.pkg").string();
+  const RunResult run = RunPkg({"pack", in.string(), "-o", package});
+  ::close(sock);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.stderrText,
+            "korvane-pkg: pack: skipped \"a fifo\": a FIFO\n"
+            "korvane-pkg: pack: skipped \"a folder\": a folder\n"
+            "korvane-pkg: pack: skipped \"a socket\": a socket\n"
+            "korvane-pkg: pack: skipped \"dangling\": a symbolic link\n"
+            "korvane-pkg: pack: skipped \"to inside\": a symbolic link\n"
+            "korvane-pkg: pack: skipped \"to memory\": a symbolic link\n"
+            "korvane-pkg: pack: skipped \"to outside\": a symbolic link\n");
+  EXPECT_EQ(Listed(package), std::vector<std::string>{"kept.txt\t4"});
+}
+
+TEST_F(PkgFiles, PackRefusesNamesTheGameCannotTellApartOrPrint) {
+  const struct {
+    const char* what;
+    std::vector<std::string> names;
+    std::string message;
+  } cases[] = {
+      {"two names that differ in letter case",
+       {"Sky.jpg", "sky.JPG", "z"},
+       "korvane-pkg: pack: \"Sky.jpg\" and \"sky.JPG\" differ only in letter case, and the game "
+       "would see only the first\n"},
+      {"an escape sequence",
+       {"a\x1b[2Jb"},
+       "korvane-pkg: pack: \"a\\x1B[2Jb\": the name holds a control character\n"},
+      {"a newline",
+       {"two\nlines"},
+       "korvane-pkg: pack: \"two\\x0Alines\": the name holds a control character\n"},
+      {"a delete byte",
+       {"del\x7f"},
+       "korvane-pkg: pack: \"del\\x7F\": the name holds a control character\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    korvane_test::TempFolder in;
+    for (const std::string& name : c.names) WriteText(fs::path(in.Path()) / name, "x");
+    const std::string package = Path("refused.pkg").string();
+    const RunResult run = RunPkg({"pack", in.Path(), "-o", package});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.stderrText, c.message);
+    EXPECT_FALSE(fs::exists(package));
+  }
+}
+
+TEST_F(PkgFiles, PackJudgesAFilesSizeBeforeReadingIt) {
+  const fs::path in = Path("in");
+  fs::create_directories(in);
+  WriteText(in / "big", "");
+  fs::resize_file(in / "big", 5ull << 30);  // sparse: 5 GB that take no room
+  const RunResult run = RunPkg({"pack", in.string(), "-o", Path("big.pkg").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.stderrText, "korvane-pkg: pack: \"big\": the package would pass 4 GB\n");
+  EXPECT_LT(run.peakMemoryKb, 64 * 1024);
+  EXPECT_FALSE(fs::exists(Path("big.pkg")));
+}
+
+TEST_F(PkgFiles, AFileThatCannotBeReadFailsThePackWithItsReason) {
+  const fs::path in = Path("in");
+  fs::create_directories(in);
+  WriteText(in / "a.txt", "a");
+  WriteText(in / "memory", "");
+  // A process's memory bound over a regular file: it opens, and a read from its start fails
+  // (with EIO while the process lives, ESRCH once it has ended).
+  if (::mount("/proc/self/mem", (in / "memory").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind a file here: " << std::strerror(errno);
+  }
+  const RunResult run = RunPkg({"pack", in.string(), "-o", Path("out.pkg").string()});
+  ::umount2((in / "memory").c_str(), MNT_DETACH);
+  EXPECT_EQ(run.exitStatus, 1);
+  const std::string prefix = "korvane-pkg: pack: cannot read " + (in / "memory").string() + ": ";
+  EXPECT_TRUE(run.stderrText == prefix + "Input/output error\n" ||
+              run.stderrText == prefix + "No such process\n")
+      << run.stderrText;
+  EXPECT_FALSE(fs::exists(Path("out.pkg")));
+}
+
+TEST_F(PkgFiles, ExtractStopsBeforeWritingAtANameThatDiffersOnlyInCase) {
+  const std::string package = Path("case.pkg").string();
+  Encode(package, {{"Score.png", {'1'}}, {"SCORE.PNG", {'2'}}});
+  const RunResult run = RunPkg({"extract", package, Path("out").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.stderrText, "korvane-pkg: " + package +
+                                ": entry 2 (\"SCORE.PNG\") and entry 1 (\"Score.png\") differ "
+                                "only in letter case, and would be the same file where case is "
+                                "ignored; nothing was extracted\n");
+  EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+TEST_F(PkgFiles, ListEscapesEveryNameItPrints) {
+  const std::string package = Path("names.pkg").string();
+  Encode(package, {{"plain.png", {'a'}},
+                   {"\x1b]0;owned\x07", {'b', 'c'}},
+                   {"two\nlines\t1", {}},
+                   {"back\\slash", {}}});
+  const RunResult run = RunPkg({"list", package});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.stdoutLines,
+            (std::vector<std::string>{"plain.png\t1", "\\x1B]0;owned\\x07\t2",
+                                      "two\\x0Alines\\x091\t0", "back\\\\slash\t0"}));
+}
+
+// The CRC of a PNG chunk, over its type and data.
+uint32_t ChunkCrc(const uint8_t* bytes, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+void PutU32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// A tiny PNG whose header claims width x height.
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> png = korvane_test::SolidPng(1, 1, {10, 20, 30});
+  // The IHDR chunk follows the 8-byte signature: length, "IHDR", 13 bytes of data, CRC.
+  PutU32(&png[16], width);
+  PutU32(&png[20], height);
+  PutU32(&png[29], ChunkCrc(&png[12], 17));
+  return png;
+}
+
+TEST_F(PkgFiles, CheckJudgesAPicturesClaimedSizeBeforeDecodingIt) {
+  const struct {
+    uint32_t width, height;
+    std::string line;
+  } cases[] = {
+      {30000, 30000,
+       "\"Score.png\": declares 30000 x 30000, and the game reads no PNG larger than 8192 x 8192"},
+      {8000, 8000, "\"Score.png\": is 8000 x 8000, the game needs 63 x 25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string package = Path("claims.pkg").string();
+    korvane_test::WritePackage(package, {{"Score.png", PngClaiming(c.width, c.height)}});
+    const RunResult run = RunPkg({"check", package});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(std::find(run.stdoutLines.begin(), run.stdoutLines.end(), c.line),
+              run.stdoutLines.end())
+        << testing::PrintToString(run.stdoutLines);
+    EXPECT_LT(run.peakMemoryKb, 64 * 1024) << "decoded nothing of the claimed size";
+  }
+}
+
+TEST_F(PkgFiles, HelpAndVersionPrintAndExitZero) {
+  const RunResult help = RunPkg({"--help"});
+  EXPECT_EQ(help.exitStatus, 0);
+  ASSERT_EQ(help.stdoutLines.size(), 1u);
+  EXPECT_TRUE(help.stdoutLines[0].starts_with("usage: korvane-pkg pack DIR -o FILE"));
+  const RunResult version = RunPkg({"--version"});
+  EXPECT_EQ(version.exitStatus, 0);
+  EXPECT_EQ(version.stdoutLines, std::vector<std::string>{"korvane-pkg 1.0.0"});
+  EXPECT_EQ(help.stderrText + version.stderrText, "");
+}
+
+}  // namespace
