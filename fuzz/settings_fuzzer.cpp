@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The settings store's value files: the input is the content of the CurrentLevel file, read
-// with ReadSetting. Only one exact "dword:" line of eight lower-case hex digits reads as a
-// value; anything else fails, and the repair the game then makes (writing 1) reads back.
+// with ReadSetting. Only a "dword:" line of eight hex digits, ending in a newline, in CRLF or
+// in nothing, reads as a value; anything else fails, and the repair the game then makes
+// (writing 1) reads back.
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "app/settings.h"
 #include "fuzz_support.h"
@@ -16,9 +20,14 @@ const std::string root = fuzz::ScratchFolder() + "/registry";
 const std::string keyFolder = root + "/SOFTWARE/Orrinworks/Korvane";
 
 bool IsValueLine(const uint8_t* data, size_t size, uint32_t value) {
-  char line[32];
-  std::snprintf(line, sizeof line, "dword:%08x\n", value);
-  return size == std::strlen(line) && std::memcmp(line, data, size) == 0;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string ending = text.size() >= 14 ? text.substr(14) : "";
+  if (text.size() < 14 || text.compare(0, 6, "dword:") != 0) return false;
+  if (ending != "" && ending != "\n" && ending != "\r\n") return false;
+  for (size_t i = 6; i < 14; ++i) {
+    if (std::isxdigit(static_cast<unsigned char>(text[i])) == 0) return false;
+  }
+  return std::strtoul(text.substr(6, 8).c_str(), nullptr, 16) == value;
 }
 
 }  // namespace

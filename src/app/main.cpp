@@ -30,7 +30,7 @@ int RunWindowed(const app::CommandLine& commandLine) {
   // only after the wave device is closed.
   platform::sdl::SdlBackend backend(options);
   if (!backend.Ready()) {
-    std::fprintf(stderr, "korvane: cannot start SDL: %s\n", backend.Error().c_str());
+    std::fprintf(stderr, "korvane: %s\n", backend.Error().c_str());
     return 1;
   }
   app::ConnectKeys(backend.Window());

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/shell.h"
 
+#include <cstdio>
+#include <string>
+
 #include "app/settings.h"
 #include "app/shell_state.h"
 #include "audio/static_audio.h"
@@ -25,9 +28,18 @@ constexpr const char* kWrongSizeText = "A 240 x 320 portrait display is required
 constexpr const char* kCurrentLevel = "CurrentLevel";
 
 // The game is drawn for one screen only: 16 bits a pixel, 240 x 320.
-bool RefuseDisplay(const char* text) {
+bool RefuseDisplay(const char* text, const platform::DisplayProperties& properties) {
   platform::GetWindow().MessageBox(kWrongDisplayCaption, text);
+  ReportFailure("the display is " + std::to_string(properties.width) + " x " +
+                std::to_string(properties.height) + " at " +
+                std::to_string(properties.bitsPerPixel) +
+                " bits a pixel; the game needs 240 x 320 at 16");
   platform::GetDisplay().Close();
+  return false;
+}
+
+bool Fail(const std::string& line) {
+  ReportFailure(line);
   return false;
 }
 
@@ -54,14 +66,16 @@ bool InitInstance(int showCommand) {
   if (window.BringRunningCopyToFront()) return false;
   RegisterWindowClass(kWindowClass);
   shellState.windowHandle = window.Create(kWindowTitle, WindowProc);
-  if (shellState.windowHandle == nullptr) return false;
+  if (shellState.windowHandle == nullptr) return Fail("");  // the window has said why
   platform::Display& display = platform::GetDisplay();
-  if (!display.Open()) return false;
+  if (!display.Open()) return Fail("cannot open the display");
   render::keptDisplayProperties = display.Properties();
   const platform::DisplayProperties& properties = render::keptDisplayProperties;
-  if (properties.bitsPerPixel != kDisplayBitsPerPixel) return RefuseDisplay(kWrongDepthText);
+  if (properties.bitsPerPixel != kDisplayBitsPerPixel) {
+    return RefuseDisplay(kWrongDepthText, properties);
+  }
   if (properties.width != kDisplayWidth || properties.height != kDisplayHeight) {
-    return RefuseDisplay(kWrongSizeText);
+    return RefuseDisplay(kWrongSizeText, properties);
   }
   if (game::NewMatch()) shellState.displayReady = 1;
   return true;
@@ -73,13 +87,20 @@ void CloseApplication() {
   window.Send(platform::kMsgClose, 0, 0);
 }
 
+void ReportFailure(const std::string& line) {
+  // The message box gives the game's own advice; a script, a launcher or a player who passed
+  // --data needs the file and the reason.
+  if (!line.empty()) std::fprintf(stderr, "korvane: %s\n", line.c_str());
+  shellState.failed = 1;
+}
+
 int GameEntry(int showCommand) {
   audio::ConstructStaticAudio();
   int exitCode = 0;
   if (InitInstance(showCommand)) exitCode = platform::GetWindow().RunMessageLoop();
   audio::DestroyStaticAudio();
   ReleasePackage();
-  return exitCode;
+  return shellState.failed ? 1 : exitCode;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // The program's entry and its only thread of control: the window procedure, the three timers,
 // the one-time start-up and the close.
 #include <cstdint>
+#include <string>
 
 #include "platform/window.h"
 
@@ -25,13 +26,16 @@ void FrameTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t t
 void LogoTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t time);
 // Closes the program from anywhere: the close button, a fatal start-up or loading error.
 void CloseApplication();
+// After a fatal problem's message box: one line on standard error naming the file or entry and
+// the reason (none when empty, for a backend that has said it already), and exit status 1.
+void ReportFailure(const std::string& line);
 // Run by NewMatch while the game is not yet running; false when it closed the program.
 bool RunStartUpBlock();
 // 1 when pictures must be dithered: an older platform build with one of two memory layouts.
 uint8_t ProbeLowColourDisplay(uint32_t buildNumber, int32_t yPitch);
 // Makes the static audio objects, runs InitInstance and the message loop, destroys the audio
-// objects, and returns the exit code (0 when InitInstance fails). The platform backends must
-// be installed before and removed after.
+// objects, and returns the exit code: 1 after a fatal problem, 0 when another copy was raised.
+// The platform backends must be installed before and removed after.
 int GameEntry(int showCommand);
 
 }  // namespace app

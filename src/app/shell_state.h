@@ -25,6 +25,7 @@ struct ShellState {
   uint8_t active = 0;        // the window has the focus
   uint8_t logosDone = 0;
   uint8_t assetsLoaded = 0;
+  uint8_t failed = 0;  // a fatal problem ended the program: it exits 1
   uint64_t frameTimerCalls = 0;  // what the headless timedemo divides its real time by
 };
 

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/static_audio.h"
 #include "audio/tune.h"
+#include "package/package.h"
 #include "package/program_package.h"
 #include "platform/display.h"
 #include "platform/program.h"
@@ -47,14 +49,19 @@ bool RunStartUpBlock() {
     if (programPackage == nullptr) return true;
   }
   Package* package = programPackage;
-  OpenPackage(package);
+  const std::string path = PackagePath();
+  const std::string refused = OpenPackageWithReason(package, path);
   audio::Sound& banana = *audio::BananaSound;
   if (audio::LoadSound(&banana, package, audio::kBananaSoundName, kEffectPriority) != 0) {
     // A missing clip has shown its message already; a damaged one would otherwise close the
     // game without a word.
-    if (banana.source.entry != 0) {
-      audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
-    }
+    const bool found = banana.source.entry != 0;
+    if (found) audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
+    const std::string entry = std::string("entry \"") + audio::kBananaSoundName + "\" ";
+    ReportFailure(path + ": " +
+                  (!refused.empty() ? refused
+                   : found          ? entry + "is not a sound the game can play"
+                                    : entry + "is missing"));
     CloseApplication();
     return false;
   }

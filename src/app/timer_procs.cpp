@@ -19,8 +19,14 @@ void FrameTimerProc(void*, uint32_t, uint32_t, uint32_t) {
 }
 
 void LogoTimerProc(void*, uint32_t, uint32_t timerId, uint32_t) {
-  audio::ServiceAudio();
   platform::Timers& timers = platform::GetTimers();
+  if (shellState.logosDone) {
+    // A paint late in the wait restarts the fade timer beside the wait timer, so one tick can
+    // come after the logos have gone; taken for a finished fade it would restart the wait.
+    timers.Kill(timerId);
+    return;
+  }
+  audio::ServiceAudio();
   if (timerId == kLogoFadeTimerId) {
     if (screens::FadeLogosStep()) {
       timers.Kill(kLogoFadeTimerId);

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The window procedure: focus, paint, pen and the end of the window.
+#include <string>
+
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
 #include "game/match_state.h"
 #include "platform/display.h"
+#include "package/package.h"
 #include "platform/timers.h"
 #include "render/back_buffer.h"
+#include "render/decoded_image.h"
 #include "screens/logo_screen.h"
 #include "screens/pointer_input.h"
 #include "screens/scene_assets.h"
@@ -19,6 +23,13 @@ constexpr const char* kGraphicsCaption = "Unable to load graphics";
 constexpr const char* kGraphicsText =
     "Unable to load graphics required to play Korvane.  Please make sure you have at least 4MB "
     "of free Program memory.";
+
+std::string GraphicsFailure() {
+  const render::PictureFault& fault = render::lastPictureFault;
+  if (fault.name.empty()) return "the game's pictures cannot be built";
+  return PackagePath() + ": entry \"" + fault.name + "\" " +
+         (fault.missing ? "is missing" : "is not a picture");
+}
 
 void StartTimer(uint32_t id, uint32_t periodMs, platform::TimerProc procedure) {
   shellState.currentTimerId = id;
@@ -33,8 +44,10 @@ void Paint() {
       screens::ShowLogos(dc);
       StartTimer(kLogoFadeTimerId, kLogoFadeTimerMs, LogoTimerProc);
     } else if (!shellState.assetsLoaded) {
+      render::lastPictureFault = {};
       if (screens::LoadSceneAssets(dc) != 0) {
         window.MessageBox(kGraphicsCaption, kGraphicsText);
+        ReportFailure(GraphicsFailure());
         CloseApplication();
         window.EndPaint();
         return;

@@ -241,9 +241,11 @@ void ServiceAudio() {
       ++out.nestDepth;
       PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);
       --out.nestDepth;
-      return;
     }
   }
+  // Also when the next note could not be played (a clip that never loaded): with nothing left
+  // queued no buffer would ever finish to move the tune on, so it stops here, and whoever waits
+  // for its end, like the logo screens, goes on.
   if (out.queuedCount == 0) {
     StopAllSound();
     out.currentPriority = 0;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -81,17 +82,36 @@ void NewRound() {
   }
 }
 
+namespace {
+
+// The stored level, except that what this session already holds is never dropped for a store
+// that failed: the repair of an unreadable value writes the level held (1 at the first start),
+// and an unlock the store could not keep stays offered and is written again.
+void ReadUnlockedLevel() {
+  MatchState& m = matchState;
+  const int32_t held = std::clamp(std::max(m.unlockedLevel, m.unsavedLevel), 1, 3);
+  uint32_t level = 0;
+  if (shellCalls.readLevel(&level) == 0) {
+    m.unlockedLevel = static_cast<int32_t>(level);
+    if (m.unsavedLevel <= m.unlockedLevel) {
+      m.unsavedLevel = 0;
+      return;
+    }
+    m.unlockedLevel = m.unsavedLevel;
+  } else {
+    m.unlockedLevel = held;
+  }
+  const uint32_t written = static_cast<uint32_t>(m.unlockedLevel);
+  if (shellCalls.writeLevel(written) == 0) m.unsavedLevel = 0;
+}
+
+}  // namespace
+
 bool NewMatch() {
   MatchState& m = matchState;
   if (!shellCalls.startUp()) return false;
   NewRound();
-  uint32_t level = 0;
-  if (shellCalls.readLevel(&level) == 0) {
-    m.unlockedLevel = static_cast<int32_t>(level);
-  } else {
-    shellCalls.writeLevel(1);
-    m.unlockedLevel = 1;
-  }
+  ReadUnlockedLevel();
   screens::LeaveGameScreen();
   m.scoreOne = m.scoreTwo = 0;
   m.markOneToMove = 1;
@@ -204,14 +224,14 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
 
 void ApplyUnlockRule() {
   MatchState& m = matchState;
-  // A failed write is ignored: the level opens for this run all the same.
+  // A failed write leaves the level open for this session all the same.
   if (m.mode == kEasy && m.unlockedLevel <= 1) {
-    shellCalls.writeLevel(2);
+    if (shellCalls.writeLevel(2) != 0) m.unsavedLevel = 2;
     platform::trace::Event("unlock", {{"level", 2}});
     m.mode = kMedium;
     m.mediumJustUnlocked = 1;
   } else if (m.mode == kMedium && m.unlockedLevel <= 2) {
-    shellCalls.writeLevel(3);
+    if (shellCalls.writeLevel(3) != 0) m.unsavedLevel = 3;
     platform::trace::Event("unlock", {{"level", 3}});
     m.mode = kHard;
     m.hardJustUnlocked = 1;

@@ -51,6 +51,8 @@ struct MatchState {
   uint16_t tapY = 0;
   uint32_t roundStartTime = 0;
   uint32_t matchStartTime = 0;
+  // A level this session opened that the settings store could not keep; it stays offered.
+  int32_t unsavedLevel = 0;
   uint8_t mediumJustUnlocked = 0;
   uint8_t hardJustUnlocked = 0;
   uint8_t firstFrameDone = 0;

@@ -162,6 +162,7 @@ std::string OpenPackageWithReason(Package* package, const std::string& path) {
   int fd = -1;
   uint64_t size = 0;
   if (std::string reason = platform::OpenRegularFile(path, {}, &fd, &size); !reason.empty()) {
+    if (reason == std::strerror(ENOENT)) return "no such file";
     return "cannot open: " + reason;
   }
   std::FILE* file = ::fdopen(fd, "rb");

@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/output_file.h"
@@ -54,11 +57,17 @@ bool IsPlainName(const std::string& name) {
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
+// People edit these files by hand: besides the line we write, one without its final newline,
+// one ending in CRLF and upper-case digits are read too. Nothing else is.
 bool ParseDwordLine(const char* text, size_t length, uint32_t* value) {
-  if (length != kDwordLineLength || text[kDwordLineLength - 1] != '\n') return false;
+  constexpr size_t kDigitsEnd = kDwordLineLength - 1;
+  const std::string_view ending(text + std::min(length, kDigitsEnd),
+                                length - std::min(length, kDigitsEnd));
+  if (length < kDigitsEnd || (ending != "" && ending != "\n" && ending != "\r\n")) return false;
   for (size_t i = 0; i < 6; ++i) {
     if (text[i] != kDwordPrefix[i]) return false;
   }
@@ -70,6 +79,28 @@ bool ParseDwordLine(const char* text, size_t length, uint32_t* value) {
   }
   *value = parsed;
   return true;
+}
+
+// mkstemp's names for the value: "." + name + "." and six letters or digits.
+bool IsOwnTemporary(const std::string& file, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (file.size() != prefix.size() + 6 || file.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  return std::all_of(file.begin() + static_cast<std::ptrdiff_t>(prefix.size()), file.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A write killed between making its temporary file and renaming it leaves the file behind;
+// the next write of the value clears them away.
+void RemoveLeftovers(const std::string& folder, const std::string& name) {
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    const std::string file = item.path().filename().string();
+    if (IsOwnTemporary(file, name) && item.is_regular_file(error)) {
+      std::filesystem::remove(item.path(), error);
+    }
+  }
 }
 
 }  // namespace
@@ -133,6 +164,7 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
     fault = file.Close();
   }
   if (!fault.empty()) return ErrorFor(file.FaultErrno());
+  RemoveLeftovers(key->folder, name);
   return kSettingsOk;
 }
 

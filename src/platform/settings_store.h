@@ -39,11 +39,14 @@ std::string DefaultSettingsRoot();
 uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
                    uint32_t* disposition);
 // Only 32-bit values are kept (type kRegDword, size 4); others give kSettingsInvalidParameter.
+// Always written as "dword:" and eight lower-case digits with a newline; leftover temporary
+// files of an interrupted write of the value are removed.
 uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
                   uint32_t size);
 // size: in, the buffer's size; out, the value's size. A value larger than the buffer gives
 // kSettingsMoreData; data nullptr only reports the size. A value file that is not one
-// well-formed "dword:" line gives kSettingsInvalidData.
+// well-formed "dword:" line gives kSettingsInvalidData; a line without its final newline, with
+// CRLF or with upper-case digits is well formed too.
 uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
                     uint32_t* size);
 // Removes the value's file: kSettingsOk, or kSettingsFileNotFound when there was none.

@@ -9,6 +9,7 @@
 namespace render {
 
 Package* imagePackage = nullptr;
+PictureFault lastPictureFault;
 
 namespace {
 
@@ -76,7 +77,10 @@ DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceConte
   if (package == nullptr || name == nullptr) return image;
   std::strncpy(entryName, name, kLongestName);
   const uint32_t entry = FindEntry(package, entryName);
-  if (entry == 0) return image;
+  if (entry == 0) {
+    lastPictureFault = {entryName, true};
+    return image;
+  }
 
   platform::BitmapHandle bitmap = nullptr;
   platform::DecodeRequest request;
@@ -94,12 +98,16 @@ DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceConte
   request.progress = ImageProgress;
   request.overrideColour = 0xFFFFFFFF;
   platform::DecodeImage(&request);
-  if (bitmap == nullptr) return image;
+  if (bitmap == nullptr) {
+    lastPictureFault = {entryName, false};
+    return image;
+  }
 
   platform::BitmapInfo info;
   if (width != 0 && height != 0 && platform::GetBitmapInfo(bitmap, &info) &&
       !CopyRows(image, info, maskOnly != 0)) {
     FreeBuffers(image);
+    lastPictureFault = {entryName, false};
   }
   platform::DeleteBitmap(bitmap);
   return image;

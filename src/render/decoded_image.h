@@ -3,6 +3,7 @@
 // A picture decoded from the package: 24-bit pixels until first use, then the display's 16-bit
 // pixels; or, for a mask picture, one alpha byte a pixel.
 #include <cstdint>
+#include <string>
 
 #include "package/package.h"
 #include "platform/image_decoder.h"
@@ -38,6 +39,13 @@ struct DecodedImage {
 };
 
 extern Package* imagePackage;  // the package of the load in progress
+
+// The last picture LoadImage could not make, for the line that names it when the game closes.
+struct PictureFault {
+  std::string name;
+  bool missing = false;  // no such entry, rather than one that does not decode
+};
+extern PictureFault lastPictureFault;
 
 DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceContext,
                         Package* package, const char* name, uint16_t width, uint16_t height,

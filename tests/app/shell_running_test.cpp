@@ -2,6 +2,9 @@
 // The running program: focus loss and return, paints, the sounds of a round's end, closing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/shell_fixture.h"
 #include "audio/static_audio.h"
 #include "package/program_package.h"
@@ -121,6 +124,55 @@ TEST_F(ShellTest, EachWinnersSoundPlaysWithTheGameTuneBehindIt) {
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.front()->bufferLength, 3000u) << "the banana";
   });
+}
+
+// A store that can be neither written nor read: the level a won match opens is kept for the
+// session, so the next selection screen shows Medium open, chosen and framed.
+TEST_F(ShellTest, AWinAtEasyOpensMediumEvenWhenTheStoreCannotKeepIt) {
+  const std::string keys = Folder() + "/settings/SOFTWARE/Orrinworks";
+  const std::string key = keys + "/Korvane";
+  const struct {
+    const char* what;
+    std::string folder, file;
+  } stores[] = {
+      {"a file where the key should be", keys, key},
+      {"a folder where the value should be", key + "/CurrentLevel", ""},
+  };
+  for (const auto& store : stores) {
+    SCOPED_TRACE(store.what);
+    ResetGame();
+    std::filesystem::remove_all(Folder() + "/settings");
+    std::filesystem::create_directories(store.folder);
+    if (!store.file.empty()) std::ofstream(store.file) << "not a key";
+    Run([](HeadlessBackend& backend) {
+      StartMatch(backend, game::kEasy);
+      EXPECT_EQ(game::matchState.unlockedLevel, 1);
+      backend.Wait(3000);
+      game::matchState.scoreOne = 2;
+      for (int cell : {0, 1}) game::matchState.board[cell] = 1;
+      for (int cell : {3, 4}) game::matchState.board[cell] = 2;
+      Move(backend, 2);
+      ASSERT_EQ(game::matchState.gameState, game::kMarkOneWon);
+      backend.Wait(2000);
+      Tap(backend, 120, 300);
+      backend.Wait(600);
+      ASSERT_EQ(game::matchState.gameState, game::kSelectionScreen);
+      EXPECT_EQ(game::matchState.unlockedLevel, 2);
+      EXPECT_EQ(game::matchState.mode, game::kMedium);
+      const auto& display = backend.Display();
+      // Medium's button, the third of the mode row, which starts 6 pixels in.
+      EXPECT_EQ(display.Pixel(126, 228), ColourOf("Medium_Selected.png")) << "chosen, not faded";
+      for (uint16_t y : {50, 110, 170}) {
+        EXPECT_EQ(display.Pixel(119, y), ColourOf("Selection.png")) << "the frame of row " << y;
+      }
+      EXPECT_EQ(display.Pixel(239, 319), ColourOf("Ocean.jpg"));
+
+      // The next match still offers it.
+      Tap(backend, kStartX, kStartY);
+      game::NewMatch();
+      EXPECT_EQ(game::matchState.unlockedLevel, 2);
+    });
+  }
 }
 
 TEST_F(ShellTest, TheCloseButtonEndsTheProgramFromAnyScreen) {

@@ -3,6 +3,9 @@
 // messages that end the program before it could run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "app/shell_fixture.h"
 #include "audio/static_audio.h"
 
@@ -82,6 +85,62 @@ TEST_F(ShellTest, AMissingFirstLogoCountsAsFaded) {
             0);
 }
 
+// Every note clip of the intro tune, missing from the package or with a "data" chunk that
+// claims more than its entry holds: the tune stops at the note it cannot play, and the logos
+// still give way to the selection screen.
+TEST_F(ShellTest, ANoteThatCannotSoundStillLetsTheLogosEnd) {
+  const char* const clips[] = {"C2.WAV", "D2.WAV", "E2.WAV", "F2.WAV",
+                               "G2.WAV", "A2.WAV", "B2.WAV", "C3.WAV"};
+  for (const char* clip : clips) {
+    for (const bool missing : {true, false}) {
+      SCOPED_TRACE(std::string(clip) + (missing ? " missing" : " damaged"));
+      ResetGame();
+      audio::audioOut = audio::AudioOut{};
+      Entries() = korvane_test::GamePackageEntries();
+      if (missing) {
+        Entries() = korvane_test::Without(Entries(), clip);
+      } else {
+        for (auto& entry : Entries()) {
+          if (entry.name != clip) continue;
+          // The data chunk's size field follows the 12-byte RIFF head and the 24-byte fmt chunk.
+          entry.bytes[40 + 1] = 0x10;
+        }
+      }
+      EXPECT_EQ(Run([](HeadlessBackend& backend) {
+                  WaitForSelectionScreen(backend);
+                  EXPECT_EQ(app::shellState.logosDone, 1);
+                  EXPECT_EQ(app::shellState.currentTimerId, app::kFrameTimerId);
+                  EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
+                }),
+                0);
+    }
+  }
+}
+
+// A paint in the last fade period of the wait starts the fade timer again beside the wait
+// timer; its tick comes after the logos have gone and must leave the frame timer in charge, so
+// that a focus loss still stops the game.
+TEST_F(ShellTest, AFadeTickAfterTheLogosChangesNothing) {
+  EXPECT_EQ(Run([](HeadlessBackend& backend) {
+              backend.Wait(4560);
+              ASSERT_EQ(app::shellState.logosDone, 0);
+              GainFocus(backend);
+              EXPECT_TRUE(backend.Timers().IsRunning(app::kLogoFadeTimerId));
+              backend.Wait(100);
+              ASSERT_EQ(app::shellState.logosDone, 1);
+              EXPECT_EQ(app::shellState.currentTimerId, app::kFrameTimerId);
+              EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoFadeTimerId));
+              EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoWaitTimerId));
+              LoseFocus(backend);
+              const uint64_t steps = app::shellState.frameTimerCalls;
+              backend.Wait(2000);
+              EXPECT_EQ(app::shellState.frameTimerCalls, steps) << "the game stopped";
+              EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoWaitTimerId));
+              EXPECT_EQ(backend.WaveOut().QueuedBuffers(), 0u) << "and its tune with it";
+            }),
+            0);
+}
+
 TEST_F(ShellTest, TheStartUpOpensTheSoundsAndStartsTheIntroTune) {
   Run([](HeadlessBackend& backend) {
     EXPECT_EQ(audio::BananaSound->loaded, 1);
@@ -103,10 +162,11 @@ TEST_F(ShellTest, AnOlderPlatformBuildGetsDitheredPictures) {
 TEST_F(ShellTest, WithoutTheDataFileTheLoaderSaysSoAndTheProgramEnds) {
   Entries().clear();  // no package is written
   bool scriptRan = false;
-  EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }), 0);
+  EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }), 1);
   EXPECT_FALSE(scriptRan) << "the program closed during start-up";
   EXPECT_EQ(Messages(),
-            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n");
+            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n"
+            "korvane: " + Folder() + "/Data.pkg: no such file\n");
   EXPECT_EQ(app::shellState.running, 0);
 }
 
@@ -118,17 +178,74 @@ TEST_F(ShellTest, AMissingPictureEndsTheProgramWithTheGraphicsMessage) {
               ended = backend.Window().Ended();
               EXPECT_FALSE(backend.Display().IsOpen());
             }),
-            0);
+            1);
   EXPECT_TRUE(ended);
-  EXPECT_EQ(Messages(), kGraphicsMessage);
+  EXPECT_EQ(Messages(), kGraphicsMessage + ("korvane: " + Folder() +
+                                            "/Data.pkg: entry \"Start.png\" is missing\n"));
   EXPECT_EQ(app::shellState.running, 0);
   EXPECT_EQ(screens::sceneAssets.ScoreImage, nullptr) << "what was built has been released";
+}
+
+// Each problem that closes the game at start-up: its message box, then one line naming the
+// file or the entry and the reason, and exit status 1.
+TEST_F(ShellTest, AFatalProblemExitsOneWithALineNamingItsCause) {
+  constexpr const char* kDataMessage =
+      "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n";
+  const auto garbage = [](std::vector<uint8_t>& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 131 + 7);
+  };
+  const auto longData = [](std::vector<uint8_t>& bytes) { bytes[40 + 3] = 0x7F; };
+  const struct {
+    const char* what;
+    const char* entry;  // the entry to remove, or to change with edit
+    std::function<void(std::vector<uint8_t>&)> edit;
+    std::string box, line;
+  } cases[] = {
+      {"a picture that does not decode", "Sky.jpg", garbage, kGraphicsMessage,
+       "entry \"Sky.jpg\" is not a picture"},
+      {"a mask that does not decode", "Words_Alpha.png", garbage, kGraphicsMessage,
+       "entry \"Words_Alpha.png\" is not a picture"},
+      {"a missing mask", "XButtonA.png", nullptr, kGraphicsMessage,
+       "entry \"XButtonA.png\" is missing"},
+      {"a missing first effect", "BANANA.WAV", nullptr, kDataMessage,
+       "entry \"BANANA.WAV\" is missing"},
+      {"a damaged first effect", "BANANA.WAV", longData, kDataMessage,
+       "entry \"BANANA.WAV\" is not a sound the game can play"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetGame();
+    audio::audioOut = audio::AudioOut{};
+    Entries() = korvane_test::GamePackageEntries();
+    if (c.edit == nullptr) Entries() = korvane_test::Without(Entries(), c.entry);
+    for (auto& entry : Entries()) {
+      if (entry.name == c.entry && c.edit != nullptr) c.edit(entry.bytes);
+    }
+    EXPECT_EQ(Run([](HeadlessBackend& backend) {
+                for (int i = 0; i < 400 && !backend.Window().Ended(); ++i) backend.Wait(50);
+              }),
+              1);
+    EXPECT_EQ(Messages(), c.box + "korvane: " + Folder() + "/Data.pkg: " + c.line + "\n");
+  }
+}
+
+TEST_F(ShellTest, ADataFileOfAnotherVersionIsNamedWithItsVersion) {
+  const std::string path = Folder() + "/Other.pkg";
+  korvane_test::WritePackage(path, Entries());
+  std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).put('\x02');
+  Entries().clear();
+  SetPackagePath(path);
+  EXPECT_EQ(Run([](HeadlessBackend&) {}), 1);
+  EXPECT_EQ(Messages(),
+            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n"
+            "korvane: " + path + ": version 2, not 1\n");
 }
 
 struct DisplayCase {
   const char* what;
   uint32_t width, height, bitsPerPixel;
   const char* message;
+  const char* line;
 };
 
 class WrongDisplayTest : public ShellTest, public ::testing::WithParamInterface<DisplayCase> {};
@@ -140,21 +257,62 @@ TEST_P(WrongDisplayTest, IsRefusedWithAMessage) {
   options.display.yPitch = static_cast<int32_t>(GetParam().width * 2);
   options.display.bitsPerPixel = GetParam().bitsPerPixel;
   bool scriptRan = false;
-  EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }, options), 0);
+  EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }, options), 1);
   EXPECT_FALSE(scriptRan);
-  EXPECT_EQ(Messages(), std::string("Wrong Display Format: ") + GetParam().message + "\n");
+  EXPECT_EQ(Messages(), std::string("Wrong Display Format: ") + GetParam().message + "\n" +
+                            "korvane: the display is " + GetParam().line +
+                            "; the game needs 240 x 320 at 16\n");
   EXPECT_EQ(app::shellState.displayReady, 0) << "no match was begun";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, WrongDisplayTest,
     ::testing::Values(DisplayCase{"depth", 240, 320, 8,
-                                  "A 16-bit color display is required to play Korvane!"},
+                                  "A 16-bit color display is required to play Korvane!",
+                                  "240 x 320 at 8 bits a pixel"},
                       DisplayCase{"landscape", 320, 240, 16,
-                                  "A 240 x 320 portrait display is required to play Korvane!"},
+                                  "A 240 x 320 portrait display is required to play Korvane!",
+                                  "320 x 240 at 16 bits a pixel"},
                       DisplayCase{"larger", 480, 640, 16,
-                                  "A 240 x 320 portrait display is required to play Korvane!"}),
+                                  "A 240 x 320 portrait display is required to play Korvane!",
+                                  "480 x 640 at 16 bits a pixel"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ShellTest, ADisplayThatCannotBeOpenedExitsOneWithALine) {
+  HeadlessOptions options;
+  options.display.opens = false;
+  bool scriptRan = false;
+  EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }, options), 1);
+  EXPECT_FALSE(scriptRan);
+  EXPECT_EQ(Messages(), "korvane: cannot open the display\n");
+}
+
+// A window that cannot be made ends the start with status 1 (its backend names the reason);
+// a copy already running is brought forward and this one ends with 0.
+TEST(ShellWindowTest, NoWindowExitsOneAndARunningCopyExitsZero) {
+  struct StandIn : platform::headless::HeadlessWindow {
+    bool anotherCopy = false;
+    bool BringRunningCopyToFront() override { return anotherCopy; }
+    platform::WindowHandle Create(const std::string&, platform::WindowProcFn) override {
+      return nullptr;
+    }
+  };
+  for (const bool anotherCopy : {false, true}) {
+    SCOPED_TRACE(anotherCopy ? "another copy" : "no window");
+    ResetGame();
+    HeadlessBackend backend;
+    StandIn window;
+    window.anotherCopy = anotherCopy;
+    platform::SetWindow(&window);
+    ::testing::internal::CaptureStderr();
+    const int code = app::GameEntry(1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    platform::SetWindow(&backend.Window());
+    EXPECT_EQ(code, anotherCopy ? 0 : 1);
+    EXPECT_EQ(app::shellState.displayReady, 0) << "no match was begun";
+  }
+  audio::audioOut = audio::AudioOut{};
+}
 
 TEST_F(ShellTest, WithoutDisplayMemoryTheGameNeverStartsRunning) {
   HeadlessOptions options;

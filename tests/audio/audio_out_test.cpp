@@ -81,6 +81,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{32, 5}, CopyCase{128, 0}),
     [](const auto& info) { return "Value" + std::to_string(info.param.value); });
 
+// Copies of a clip for each note value, with R copies to a beat: a whole note 4R, a half 2R, a
+// quarter R, and the shorter ones R shifted down, which drops the remainder of an odd R.
+TEST(NoteCopies, EachLengthBitAddsItsShareOfTheBeat) {
+  const struct {
+    audio::NoteValue value;
+    uint32_t r, copies;
+  } cases[] = {
+      {4, 40, 40},  {8, 40, 20},  {12, 40, 60},  {10, 40, 100}, {2, 40, 80},  {64, 40, 2},
+      {4, 41, 41},  {8, 41, 20},  {12, 41, 61},  {10, 41, 102}, {64, 41, 2},  {16, 41, 10},
+      {8, 7, 3},    {12, 7, 10},  {10, 7, 17},   {16, 7, 1},    {32, 7, 0},   {64, 7, 0},
+      {1, 7, 28},   {127, 7, 53}, {127, 15, 116}, {12, 11, 16}, {10, 11, 27}, {8, 1, 0},
+      {4, 1, 1},    {1, 1, 4},    {4, 0, 0},     {0, 40, 0},    {128, 40, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(audio::NoteCopies(c.value, c.r), c.copies) << "value " << c.value << ", R " << c.r;
+  }
+}
+
 TEST_F(AudioOutTest, AClipClaimingAHugeByteRateStillMakesNotesOfTheDevicesBeat) {
   // The clip still plays at the device's 22050 bytes a second.
   Sound liar;

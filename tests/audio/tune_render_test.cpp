@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "audio_fixture.h"
+#include "tune_scores.h"
 #include "platform/program.h"
 
 namespace audio_test {
@@ -27,15 +28,31 @@ Bytes ClipSamples(int slot) {
   return Tone(kClipSamples[slot], kPitch[slot]);
 }
 
+// Copies of each slot's clip for the note values of the tunes. A beat is 4410 samples: the
+// 441-sample clips fit 10 to a beat, E2 (500) 8, G2 (630) 7, C3 (400) 11, the 110-sample rest 40.
+uint32_t ExpectedCopies(uint16_t slot, uint16_t value) {
+  const uint16_t values[6] = {2, 4, 8, 10, 12, 64};
+  const uint32_t copies[9][6] = {
+      {20, 10, 5, 25, 15, 0}, {20, 10, 5, 25, 15, 0},  {16, 8, 4, 20, 12, 0},
+      {20, 10, 5, 25, 15, 0}, {14, 7, 3, 17, 10, 0},   {20, 10, 5, 25, 15, 0},
+      {20, 10, 5, 25, 15, 0}, {22, 11, 5, 27, 16, 0},  {80, 40, 20, 100, 60, 2},
+  };
+  for (int i = 0; i < 6; ++i) {
+    if (values[i] == value) return copies[slot][i];
+  }
+  ADD_FAILURE() << "no tune has a note of value " << value;
+  return 0;
+}
+
 // What the device must have played: every note's clip, repeated for the note, back to back.
 template <size_t N>
 Bytes ExpectedPcm(const std::array<Note, N>& notes) {
   Bytes out;
   for (const Note& note : notes) {
     const Bytes clip = ClipSamples(note.slot);
-    const uint32_t perBeat = 22050 * 60 / (static_cast<uint32_t>(clip.size()) * 150);
-    const uint32_t copies = audio::NoteCopies(note.value, perBeat);
-    for (uint32_t i = 0; i < copies; ++i) out.insert(out.end(), clip.begin(), clip.end());
+    for (uint32_t i = 0; i < ExpectedCopies(note.slot, note.value); ++i) {
+      out.insert(out.end(), clip.begin(), clip.end());
+    }
   }
   return out;
 }
@@ -48,8 +65,10 @@ class AudioRender : public AudioTest {
     OpenTestPackage(entries);
   }
 
+  // Plays the game's tune and compares what the device played with the score.
   template <size_t N>
-  void Render(const std::array<Note, N>& notes, const std::string& name) {
+  void Render(const std::array<Note, N>& notes, const std::array<Note, N>& score,
+              const std::string& name) {
     const std::string dir = std::string(KORVANE_BUILD_DIR) + "/audio-render";
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/" + name;
@@ -71,7 +90,7 @@ class AudioRender : public AudioTest {
     const Bytes wav{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     ASSERT_GT(wav.size(), 44u);
     const Bytes pcm(wav.begin() + 44, wav.end());
-    const Bytes expected = ExpectedPcm(notes);
+    const Bytes expected = ExpectedPcm(score);
     // The file runs from the opening to the closing: the tune, then silence until it closed.
     EXPECT_EQ(pcm.size(), finishedAt * 11025 / 1000 * 2);
     ASSERT_GE(pcm.size(), expected.size());
@@ -85,9 +104,9 @@ class AudioRender : public AudioTest {
   }
 };
 
-TEST_F(AudioRender, TheIntroTune) { Render(audio::IntroTuneNotes, "intro.wav"); }
+TEST_F(AudioRender, TheIntroTune) { Render(audio::IntroTuneNotes, kIntroScore, "intro.wav"); }
 
-TEST_F(AudioRender, TheGameTune) { Render(audio::GameTuneNotes, "game.wav"); }
+TEST_F(AudioRender, TheGameTune) { Render(audio::GameTuneNotes, kGameScore, "game.wav"); }
 
 }  // namespace
 }  // namespace audio_test

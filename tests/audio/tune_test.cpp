@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tunes: their notes, starting, chaining, finishing, and resuming after an interruption.
 #include "audio_fixture.h"
+#include "tune_scores.h"
 
 namespace audio_test {
 namespace {
@@ -32,13 +33,19 @@ double TotalBeats(const std::array<Note, N>& notes) {
   return beats;
 }
 
-TEST(TuneNotes, TheIntroLastsElevenBeatsAndTheGameTuneFortyOneAndAQuarter) {
-  EXPECT_DOUBLE_EQ(TotalBeats(IntroTuneNotes), 11.0);
-  EXPECT_DOUBLE_EQ(TotalBeats(GameTuneNotes), 41.25);
-  for (size_t i = 0; i <= 12; ++i) {
-    EXPECT_EQ(GameTuneNotes[18 + i].slot, IntroTuneNotes[i].slot) << i;
-    EXPECT_EQ(GameTuneNotes[18 + i].value, IntroTuneNotes[i].value) << i;
+template <size_t N>
+void ExpectScore(const std::array<Note, N>& notes, const std::array<Note, N>& score) {
+  for (size_t i = 0; i < N; ++i) {
+    EXPECT_EQ(notes[i].slot, score[i].slot) << "note " << i;
+    EXPECT_EQ(notes[i].value, score[i].value) << "note " << i;
   }
+}
+
+TEST(TuneNotes, BothTunesPlayTheirScoresNoteForNote) {
+  ExpectScore(IntroTuneNotes, kIntroScore);
+  ExpectScore(GameTuneNotes, kGameScore);
+  EXPECT_DOUBLE_EQ(TotalBeats(kIntroScore), 11.0);
+  EXPECT_DOUBLE_EQ(TotalBeats(kGameScore), 41.25);
   EXPECT_STREQ(NoteSounds[0], "C2.WAV");
   EXPECT_STREQ(NoteSounds[7], "C3.WAV");
   EXPECT_EQ(NoteSounds[8], nullptr);
@@ -90,10 +97,12 @@ TEST_F(TuneTest, StartingTheIntroWritesNoteZeroChainsNinePartsAndParksTheElevent
   ASSERT_EQ(queued.size(), 10u);
   EXPECT_EQ(queued[0], &intro.sounds[0].header);
   EXPECT_EQ(queued[0]->bufferLength, 20u * 220) << "C2, an eighth";
+  // The test clips are 110 samples, 40 copies to a beat: eighths 20, quarters 40, a dotted
+  // quarter 60.
+  const uint32_t copies[10] = {20, 20, 40, 20, 20, 60, 20, 20, 20, 40};
   for (size_t i = 0; i < 10; ++i) {
-    const Note& note = IntroTuneNotes[i];
-    EXPECT_TRUE(OfSound(queued[i], intro.sounds[note.slot])) << "note " << i;
-    EXPECT_EQ(queued[i]->bufferLength, audio::NoteCopies(note.value, 40) * 220) << i;
+    EXPECT_TRUE(OfSound(queued[i], intro.sounds[kIntroScore[i].slot])) << "note " << i;
+    EXPECT_EQ(queued[i]->bufferLength, copies[i] * 220) << i;
   }
   EXPECT_EQ(audioOut.queuedCount, 10u);
   EXPECT_EQ(audioOut.currentTune, &intro);

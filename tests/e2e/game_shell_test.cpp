@@ -79,9 +79,10 @@ TEST(GameShell, TheCloseButtonEndsTheProgramAndTheRestOfTheScript) {
 TEST(GameShell, WithoutADataFileTheProgramSaysSoAndEnds) {
   const korvane_test::RunResult run =
       korvane_test::RunKorvane("wait 1000\nstate\n", {"--data", "/nonexistent/Data.pkg"});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.stderrText,
-            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n");
+            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n"
+            "korvane: /nonexistent/Data.pkg: no such file\n");
   EXPECT_TRUE(run.states.empty());
 }
 
@@ -111,10 +112,11 @@ TEST(GameShell, APackageWithoutOneOfItsPicturesEndsWithTheGraphicsMessage) {
     korvane_test::WritePackage(path, korvane_test::Without(entries, missing));
     const korvane_test::RunResult run =
         korvane_test::RunKorvane("wait 12000\nstate\n", {"--data", path});
-    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.stderrText,
               "Unable to load graphics: Unable to load graphics required to play Korvane.  Please "
-              "make sure you have at least 4MB of free Program memory.\n");
+              "make sure you have at least 4MB of free Program memory.\n"
+              "korvane: " + path + ": entry \"" + missing + "\" is missing\n");
     EXPECT_TRUE(run.states.empty()) << "the program closed itself before the script's state";
   }
 }

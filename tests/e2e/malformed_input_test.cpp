@@ -5,6 +5,7 @@
 // hangs, and a stored level beside a bad package survives the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -329,15 +330,28 @@ TEST_P(MalformedInput, GivesTheGamesOwnMessageOrPlaysOn) {
   const std::string what = Describe(run);
   ASSERT_FALSE(run.timedOut) << what;
   ASSERT_EQ(run.signal, 0) << what;
-  EXPECT_EQ(run.exitStatus, 0) << what;
+  EXPECT_EQ(run.exitStatus, c.outcome == Outcome::kPlaysOn ? 0 : 1) << what;
 
+  // After the message, one line that names the file, or the entry in it, and the reason.
+  const std::string message = c.outcome == Outcome::kDataFileMessage    ? kDataFileMessage
+                              : c.outcome == Outcome::kGraphicsMessage ? kGraphicsMessage
+                                                                       : "";
+  const std::string named = "korvane: " + (data.empty() ? RealPackage() : data) + ": ";
+  const std::string line =
+      run.stderrText.substr(std::min(run.stderrText.size(), message.size() + 1));
   switch (c.outcome) {
     case Outcome::kDataFileMessage:
-      EXPECT_EQ(run.stderrText, std::string(kDataFileMessage) + "\n") << what;
+      EXPECT_EQ(run.stderrText.substr(0, message.size() + 1), message + "\n") << what;
+      EXPECT_EQ(line.rfind(named, 0), 0u) << what;
+      EXPECT_GT(line.size(), named.size() + 1) << what << ": a reason";
+      EXPECT_EQ(line.find('\n'), line.size() - 1) << what << ": one line";
       EXPECT_TRUE(run.states.empty()) << what;
       break;
     case Outcome::kGraphicsMessage:
-      EXPECT_EQ(run.stderrText, std::string(kGraphicsMessage) + "\n") << what;
+      EXPECT_EQ(run.stderrText.substr(0, message.size() + 1), message + "\n") << what;
+      EXPECT_EQ(line.rfind(named + "entry \"", 0), 0u) << what;
+      EXPECT_NE(line.find("\" is not a picture\n"), std::string::npos) << what;
+      EXPECT_EQ(line.find('\n'), line.size() - 1) << what << ": one line";
       EXPECT_TRUE(run.states.empty()) << what;
       break;
     case Outcome::kPlaysOn:

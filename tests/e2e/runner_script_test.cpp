@@ -37,7 +37,7 @@ TEST(RunnerScript, ALineItCannotReadStopsTheRunNamingTheLine) {
 
 TEST(RunnerScript, AMissingDataFileClosesTheProgramAtStartAndTheScriptIsNotRun) {
   const auto run = RunKorvane("state\n", {"--data", "/nonexistent/Data.pkg"});
-  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.stderrText.find("File I/O Error: "), std::string::npos) << run.stderrText;
   EXPECT_TRUE(run.states.empty());
 }

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 #include <thread>
 
 #include "support/run_korvane.h"
@@ -26,14 +28,22 @@ using korvane_test::RunProgram;
 using korvane_test::RunResult;
 using korvane_test::Sandbox;
 
+// The window's options, with a runtime folder of its own for the lock.
+RunOptions WindowRun(const std::string& runtime, int seconds,
+                     std::map<std::string, std::string> environment) {
+  EXPECT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  RunOptions options;
+  options.timeout = std::chrono::seconds(seconds);
+  options.environment = std::move(environment);
+  options.environment["SDL_AUDIODRIVER"] = "dummy";
+  options.environment["XDG_RUNTIME_DIR"] = runtime;
+  return options;
+}
+
 TEST(RunnerWindow, ASecondCopyBringsTheFirstForwardAndExitsZero) {
   Sandbox sandbox;
   const std::string runtime = sandbox.Root() + "/run";
-  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
-  RunOptions options;
-  options.timeout = std::chrono::seconds(60);
-  options.environment = {
-      {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", runtime}};
+  const RunOptions options = WindowRun(runtime, 60, {{"SDL_VIDEODRIVER", "dummy"}});
   const std::vector<std::string> args = {"--settings", sandbox.SettingsDir()};
 
   std::atomic<int> firstPid = 0;
@@ -54,6 +64,7 @@ TEST(RunnerWindow, ASecondCopyBringsTheFirstForwardAndExitsZero) {
   const auto started = std::chrono::steady_clock::now();
   const RunResult second = RunProgram(args, options);
   EXPECT_EQ(second.exitStatus, 0) << second.stderrText;
+  EXPECT_EQ(second.stderrText, "korvane: already running; raised its window\n");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   ASSERT_NE(firstPid.load(), 0);
   EXPECT_TRUE(StillRuns(firstPid)) << "the first copy ended by itself: " << first.stderrText;
@@ -92,6 +103,19 @@ TEST(RunnerWindow, AScaleTooLargeForTheScreenIsReducedWithALineSayingSo) {
   game.join();
   EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
   EXPECT_EQ(run.stderrText, "korvane: --scale 16 does not fit the 1024 x 768 screen; using 2\n");
+}
+
+// With no display to be had, SDL would fall back to a driver that shows nothing: the window
+// would run unseen and hold the lock against every later start.
+TEST(RunnerWindow, WithoutADisplayTheProgramSaysSoAndHoldsNoLock) {
+  Sandbox sandbox;
+  const std::string runtime = sandbox.Root() + "/run";
+  const RunOptions options = WindowRun(
+      runtime, 30, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  const RunResult run = RunProgram({"--settings", sandbox.SettingsDir()}, options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.stderrText, "korvane: cannot open a display\n");
+  EXPECT_FALSE(std::filesystem::exists(runtime + "/korvane.lock"));
 }
 
 }  // namespace

@@ -293,10 +293,33 @@ TEST_F(FlowTest, BackDuringTheComputersFadeReturnsToTheSelectionScreen) {
 }
 
 TEST_F(FlowTest, TheFirstFrameStepAfterGainingFocusStartsTheGameTune) {
+  korvane_test::TempFolder folder;
+  korvane_test::WritePackage(folder.Path() + "/Data.pkg", korvane_test::GamePackageEntries());
+  Package package;
+  OpenPackageAt(&package, folder.Path() + "/Data.pkg");
+  ASSERT_EQ(audio::LoadTune(&*audio::GameTune, &package, audio::NoteSounds.data(), 9,
+                            audio::GameTuneNotes.data(), 58, 0, 1),
+            0u);
+  auto& device = Backend().WaveOut();
   StartMatch(game::kTwoPlayers);
-  EXPECT_EQ(matchState.firstFrameDone, 0);
+  EXPECT_EQ(device.QueuedBuffers(), 0u);
+
   Step();
-  EXPECT_EQ(matchState.firstFrameDone, 1);
+  EXPECT_EQ(audio::audioOut.currentTune, &*audio::GameTune);
+  ASSERT_EQ(device.QueuedBuffers(), 10u);
+  // The tune's first note: C3, an eighth, 20 copies of the package's 110-sample clip.
+  EXPECT_EQ(device.QueuedHeaders().front(), &audio::GameTune->sounds[7].header);
+  EXPECT_EQ(device.QueuedHeaders().front()->bufferLength, 20u * 220);
+
+  // Later steps leave it playing on rather than starting it again.
+  Wait(1000);
+  audio::ServiceAudio();
+  const uint16_t played = audio::GameTune->playedIndex;
+  ASSERT_GT(played, 0);
+  Step();
+  EXPECT_EQ(audio::GameTune->playedIndex, played);
+  EXPECT_NE(device.QueuedHeaders().front(), &audio::GameTune->sounds[7].header);
+  ClosePackage(&package);
 }
 
 }  // namespace

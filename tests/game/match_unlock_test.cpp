@@ -3,6 +3,7 @@
 // match won at Easy or Medium.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "game/flow_fixture.h"
@@ -108,6 +109,51 @@ TEST_F(FlowTest, AMatchWonAtEasyIsReadBackByTheNextMatch) {
   EXPECT_EQ(matchState.gameState, game::kSelectionScreen);
   EXPECT_EQ(matchState.unlockedLevel, 2);
   EXPECT_EQ(matchState.mode, game::kMedium);
+}
+
+// What the store holds at the next new match after an unlock it could not keep, and what that
+// match then offers and stores.
+TEST_F(FlowTest, AnUnlockTheStoreLostStaysOfferedAndIsWrittenAgain) {
+  const struct {
+    const char* what;
+    std::optional<uint32_t> held;  // none: the value cannot be read
+    bool writable;
+    int32_t offered;
+    std::optional<uint32_t> stored;
+  } cases[] = {
+      {"the old value, the store writable again", 1, true, 2, 2},
+      {"no readable value, the store writable again", std::nullopt, true, 2, 2},
+      {"a higher value written meanwhile", 3, true, 3, 3},
+      {"the old value, the store still read-only", 1, false, 2, 1},
+      {"neither read nor written", std::nullopt, false, 2, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    matchState = {};
+    korvane_test::InstallStandInShell();
+    StartMatch(game::kEasy);
+    korvane_test::standInShell.writesFail = true;
+    matchState.scoreOne = 2;
+    game::CheckOutcome(7, 0, 7);
+    ASSERT_EQ(matchState.mediumJustUnlocked, 1);
+    korvane_test::standInShell.storedLevel = c.held;
+    korvane_test::standInShell.writesFail = !c.writable;
+    game::NewMatch();
+    EXPECT_EQ(matchState.unlockedLevel, c.offered);
+    EXPECT_EQ(korvane_test::standInShell.storedLevel, c.stored);
+    game::NewMatch();
+    EXPECT_EQ(matchState.unlockedLevel, c.offered) << "and the match after it";
+  }
+}
+
+TEST_F(FlowTest, AValueDamagedDuringTheSessionIsRepairedWithTheLevelHeld) {
+  korvane_test::standInShell.storedLevel = 2;
+  game::NewMatch();
+  ASSERT_EQ(matchState.unlockedLevel, 2);
+  korvane_test::standInShell.storedLevel.reset();  // the read fails from now on
+  game::NewMatch();
+  EXPECT_EQ(matchState.unlockedLevel, 2);
+  EXPECT_EQ(StoredLevel(), 2u);
 }
 
 }  // namespace

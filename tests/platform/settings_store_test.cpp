@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,10 +136,11 @@ TEST_F(SettingsStore, MalformedValueFilesAreInvalidData) {
       {"too few digits", "dword:3\n"},
       {"not hex", "dword:0000000g\n"},
       {"upper-case type", "DWORD:00000003\n"},
-      {"upper-case digits", "dword:0000000A\n"},
-      {"no newline", "dword:00000003"},
       {"a second line", "dword:00000003\n\n"},
-      {"carriage return", "dword:00000003\r\n"},
+      {"a carriage return alone", "dword:00000003\r"},
+      {"the ends swapped", "dword:00000003\n\r"},
+      {"a space before the newline", "dword:00000003 \n"},
+      {"a second line after CRLF", "dword:00000003\r\n\r\n"},
       {"another type", "hex:03,00,00,00\n"},
       {"binary", std::string("\x03\x00\x00\x00", 4)},
       {"nine digits", "dword:000000003\n"},
@@ -150,6 +152,33 @@ TEST_F(SettingsStore, MalformedValueFilesAreInvalidData) {
     uint32_t value = 77, type = 0, size = 4;
     EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsInvalidData) << c.what;
     EXPECT_EQ(value, 77u) << c.what;
+  }
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, HandEditedFormsAreReadAndTheNextWriteIsCanonical) {
+  const struct {
+    const char* what;
+    std::string content;
+    uint32_t value;
+  } cases[] = {
+      {"as written", "dword:00000003\n", 3},
+      {"no final newline", "dword:00000002", 2},
+      {"CRLF", "dword:00000003\r\n", 3},
+      {"upper-case digits", "dword:0000ABCD\n", 0xabcd},
+      {"mixed case without a newline", "dword:00aBcDeF", 0xabcdef},
+      {"upper-case digits and CRLF", "dword:FFFFFFFF\r\n", 0xffffffff},
+  };
+  SettingsKey key = OpenKey("Korvane");
+  for (const auto& c : cases) {
+    WriteWhole(root_ / "Korvane" / "CurrentLevel", c.content);
+    uint32_t value = 77, type = 0, size = 4;
+    EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsOk) << c.what;
+    EXPECT_EQ(value, c.value) << c.what;
+    ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &value, 4), kSettingsOk);
+    char canonical[16];
+    std::snprintf(canonical, sizeof canonical, "dword:%08x\n", c.value);
+    EXPECT_EQ(ReadWhole(root_ / "Korvane" / "CurrentLevel"), canonical) << c.what;
   }
   CloseKey(key);
 }
@@ -178,6 +207,30 @@ TEST_F(SettingsStore, ALeftoverTemporaryFileDoesNotDisturbTheValue) {
   ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &next, 4), kSettingsOk);
   EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsOk);
   EXPECT_EQ(value, 2u);
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, TheNextWriteRemovesLeftoversOfItsOwnNamingOnly) {
+  SettingsKey key = OpenKey("Korvane");
+  const fs::path folder = root_ / "Korvane";
+  const char* const leftovers[] = {".CurrentLevel.Ab12Cd", ".CurrentLevel.000000"};
+  const char* const others[] = {
+      ".CurrentLevel.Ab12C",    // five letters: not mkstemp's
+      ".CurrentLevel.Ab12Cd7",  // seven
+      ".CurrentLevel.Ab-2Cd",   // not letters and digits
+      ".Other.Ab12Cd",          // another value's
+      "CurrentLevel.Ab12Cd",    // not hidden
+      "notes.txt",
+  };
+  for (const char* name : leftovers) WriteWhole(folder / name, "dword:000");
+  for (const char* name : others) WriteWhole(folder / name, "kept");
+  fs::create_directory(folder / ".CurrentLevel.Folder");  // not a file of ours either
+  const uint32_t stored = 2;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), kSettingsOk);
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : others) EXPECT_EQ(ReadWhole(folder / name), "kept") << name;
+  EXPECT_TRUE(fs::is_directory(folder / ".CurrentLevel.Folder"));
+  EXPECT_EQ(ReadWhole(folder / "CurrentLevel"), "dword:00000002\n");
   CloseKey(key);
 }
 

@@ -109,6 +109,20 @@ TEST_F(PicturesFolderTest, TheEnvironmentComesFirstThenUserDirsThenPicturesInHom
   EXPECT_EQ(Folder(), "");  // no home to start from
 }
 
+TEST_F(PicturesFolderTest, APictureOfANameTakenAlreadyGetsTheNextNumber) {
+  const std::string name = "korvane-20240307-090503.png";
+  EXPECT_EQ(FreeScreenshotPath(home, name), home + "/" + name);
+  std::ofstream(home + "/" + name) << "first";
+  EXPECT_EQ(FreeScreenshotPath(home, name), home + "/korvane-20240307-090503-2.png");
+  std::ofstream(home + "/korvane-20240307-090503-2.png") << "second";
+  std::filesystem::create_symlink(home + "/nowhere", home + "/korvane-20240307-090503-3.png");
+  EXPECT_EQ(FreeScreenshotPath(home, name), home + "/korvane-20240307-090503-4.png")
+      << "a dangling link is taken too";
+  EXPECT_EQ(FreeScreenshotPath(home, "shot"), home + "/shot") << "a name without an extension";
+  std::ofstream(home + "/shot") << "x";
+  EXPECT_EQ(FreeScreenshotPath(home, "shot"), home + "/shot-2");
+}
+
 TEST_F(PicturesFolderTest, ASavedPictureMakesItsFolderAndReadsBackAtItsScale) {
   std::vector<uint16_t> frame(240 * 320, 0x001F);
   frame[0] = 0xF800;

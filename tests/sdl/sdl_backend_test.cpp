@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 namespace {
@@ -123,6 +124,25 @@ class SdlBackendTest : public ::testing::Test {
   std::unique_ptr<SdlBackend> backend;
 };
 
+TEST(SdlVideoDriver, DriversThatShowNothingAreRefusedUnlessAskedFor) {
+  const struct {
+    const char* current;
+    const char* asked;
+    bool refused;
+  } cases[] = {
+      {"x11", nullptr, false},          {"wayland", "", false},
+      {"offscreen", nullptr, true},     {"dummy", nullptr, true},
+      {"offscreen", "", true},          {"dummy", "x11", true},
+      {"offscreen", "offscreen", false}, {"dummy", "dummy", false},
+      {"dummy", "DUMMY", false},        {"offscreen", "wayland,offscreen", false},
+      {"offscreen", "offscreenx", true}, {nullptr, nullptr, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::sdl::RefusedVideoDriver(c.current, c.asked), c.refused)
+        << (c.current ? c.current : "none") << " asked " << (c.asked ? c.asked : "none");
+  }
+}
+
 // The dummy driver's screen is 1024 x 768: twice the frame is the most that fits with room for
 // the window's decorations.
 TEST_F(SdlBackendTest, TheWindowIsTheLargestScaleThatFitsAndTitledForTheGame) {
@@ -203,6 +223,38 @@ TEST_F(SdlBackendTest, TheLeftButtonIsThePenInFramePixelsAndMovesCountOnlyWhileP
   EXPECT_EQ(Unpainted(), expected);
 }
 
+// A pen-down on a black bar is not the game's, nor is what follows it until the pen is up; a
+// pen that went down on the picture keeps going to the nearest edge pixel.
+TEST_F(SdlBackendTest, APenDownOnTheBarsIsIgnored) {
+  auto& window = backend->Window();
+  SDL_SetWindowSize(window.Handle(), 500, 700);  // 2x with bars of 10 and 30
+  SDL_PumpEvents();
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 300));  // left bar
+  window.HandleEvent(Motion(100, 300));
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 100, 300));
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 250, 20));  // top bar
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 250, 20));
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = 0.99f;  // the right bar
+  finger.tfinger.y = 0.5f;
+  window.HandleEvent(finger);
+  finger.type = SDL_FINGERUP;
+  window.HandleEvent(finger);
+  EXPECT_TRUE(Unpainted().empty());
+
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 30));  // frame (0, 0)
+  window.HandleEvent(Motion(495, 20));                           // into the bars: clamped
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 2, 690));
+  const std::vector<Message> expected = {
+      {p::kMsgLButtonDown, p::kKeyLButton, p::PointParam(0, 0)},
+      {p::kMsgMouseMove, p::kKeyLButton, p::PointParam(239, 0)},
+      {p::kMsgLButtonUp, 0, p::PointParam(0, 319)},
+  };
+  EXPECT_EQ(Unpainted(), expected);
+}
+
 TEST_F(SdlBackendTest, AFingerIsThePenAndTheMouseSDLMakesOfItIsIgnored) {
   auto& window = backend->Window();
   SDL_Event finger{};
@@ -226,6 +278,19 @@ TEST_F(SdlBackendTest, AFingerIsThePenAndTheMouseSDLMakesOfItIsIgnored) {
       {p::kMsgLButtonUp, 0, p::PointParam(239, 319)},
   };
   EXPECT_EQ(Unpainted(), expected);
+}
+
+TEST_F(SdlBackendTest, PicturesSavedInOneSecondAllStay) {
+  std::string folder = (std::filesystem::temp_directory_path() / "korvane-f12-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  setenv("XDG_PICTURES_DIR", folder.c_str(), 1);
+  ASSERT_TRUE(backend->Display().Open());
+  std::set<std::string> saved;
+  for (int i = 0; i < 3; ++i) saved.insert(backend->Window().SaveScreenshot());
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(saved.size(), 3u);
+  for (const std::string& path : saved) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(SdlBackendTest, FocusEventsBecomeFocusMessagesOnceEach) {

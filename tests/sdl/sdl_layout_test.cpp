@@ -85,6 +85,37 @@ TEST(SdlLayout, ThePictureIsLaidOutForThePartOfTheWindowTheScreenShows) {
   EXPECT_EQ(LetterboxRect(shown.outputWidth, shown.outputHeight), (FrameRect{0, 0, 480, 640}));
 }
 
+TEST(SdlLayout, OnlyPointsOnThePictureAreOnTheFrame) {
+  struct Case {
+    double x, y;
+    int windowWidth, windowHeight, outputWidth, outputHeight;
+    bool onFrame;
+  };
+  const Case cases[] = {
+      {0, 0, 240, 320, 240, 320, true},
+      {239.9, 319.9, 240, 320, 240, 320, true},
+      {240, 100, 240, 320, 240, 320, false},  // just past the right edge
+      {-1, 100, 240, 320, 240, 320, false},   // dragged out of the window
+      {1800, 80, 1920, 1080, 1920, 1080, false},  // the bar beside the close button
+      {599, 500, 1920, 1080, 1920, 1080, false},  // the left bar's last column
+      {600, 60, 1920, 1080, 1920, 1080, true},    // the picture's first pixel
+      {1319, 1019, 1920, 1080, 1920, 1080, true},
+      {1320, 500, 1920, 1080, 1920, 1080, false},
+      {900, 1020, 1920, 1080, 1920, 1080, false},  // the bottom bar
+      {250, 29, 500, 700, 500, 700, false},        // the top bar
+      {250, 30, 500, 700, 500, 700, true},
+      {4, 100, 250, 350, 500, 700, false},  // high density: events in half pixels
+      {5, 100, 250, 350, 500, 700, true},
+      {10, 10, 0, 0, 480, 640, false},  // a window with no size yet
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::sdl::OnFrame(c.x, c.y, c.windowWidth, c.windowHeight, c.outputWidth,
+                                     c.outputHeight),
+              c.onFrame)
+        << c.x << "," << c.y << " in " << c.windowWidth << " x " << c.windowHeight;
+  }
+}
+
 TEST(SdlLayout, TheStartingScaleShrinksToFitTheScreen) {
   EXPECT_EQ(FittingScale(2, 1920, 1050), 2);
   EXPECT_EQ(FittingScale(4, 1920, 1050), 3);

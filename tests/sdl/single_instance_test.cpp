@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,8 +38,10 @@ TEST_F(SingleInstanceTest, ALaterCopyFindsTheFirstAndAsksItToComeToTheFront) {
   auto first = std::make_unique<SingleInstance>();
   EXPECT_FALSE(first->AnotherCopyRuns());
   EXPECT_FALSE(first->TakeRaiseRequest());
+  EXPECT_EQ(first->Problem(), "");
   SingleInstance second;
   EXPECT_TRUE(second.AnotherCopyRuns());
+  EXPECT_TRUE(second.Raised());
   EXPECT_TRUE(first->TakeRaiseRequest());
   EXPECT_FALSE(first->TakeRaiseRequest());
   first.reset();
@@ -52,6 +56,54 @@ TEST_F(SingleInstanceTest, AFolderOthersCanWriteToIsNotTrustedAndTheCheckIsSkipp
   EXPECT_FALSE(first.AnotherCopyRuns());
   EXPECT_FALSE(second.AnotherCopyRuns());
   EXPECT_FALSE(std::filesystem::exists(folder + "/korvane.lock"));
+}
+
+// What stands in the way of the lock or the socket is said in one line naming it; a folder
+// that is not this user's own with mode 0700 is never used.
+TEST_F(SingleInstanceTest, WhatKeepsTheLockOrTheSocketFromUseIsSaid) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string& folder)> spoil;
+    std::string problem;  // after the folder's path
+    bool locks;           // the lock is still taken, only the socket failed
+  } cases[] = {
+      {"a folder others can read", [](const std::string& f) { chmod(f.c_str(), 0755); },
+       ": open to other users (not mode 0700); running without the one-copy check", false},
+      {"a folder others can write to", [](const std::string& f) { chmod(f.c_str(), 0733); },
+       ": open to other users (not mode 0700); running without the one-copy check", false},
+      // Only root can give a folder away; for anyone else the case is the one before.
+      {"another user's folder",
+       [](const std::string& f) {
+         if (chown(f.c_str(), getuid() + 1, getgid()) != 0) chmod(f.c_str(), 0733);
+       },
+       geteuid() == 0 ? ": belongs to another user; running without the one-copy check"
+                      : ": open to other users (not mode 0700); running without the one-copy check",
+       false},
+      {"a folder for the lock",
+       [](const std::string& f) { std::filesystem::create_directory(f + "/korvane.lock"); },
+       "/korvane.lock: Is a directory; running without the one-copy check", false},
+      {"a folder for the socket",
+       [](const std::string& f) {
+         std::filesystem::create_directories(f + "/korvane.sock/inside");
+       },
+       "/korvane.sock: cannot listen: Address already in use; a later start will not bring "
+       "this window to the front",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    c.spoil(folder);
+    SingleInstance first, second;
+    EXPECT_FALSE(first.AnotherCopyRuns());
+    EXPECT_EQ(first.Problem(), folder + c.problem);
+    EXPECT_EQ(second.AnotherCopyRuns(), c.locks);
+    EXPECT_FALSE(second.Raised());
+    if (!c.locks) {
+      EXPECT_FALSE(std::filesystem::is_regular_file(folder + "/korvane.lock")) << "nothing made";
+    }
+  }
 }
 
 }  // namespace

@@ -48,6 +48,21 @@ std::string ScreenshotName(const std::tm& when) {
   return name;
 }
 
+std::string FreeScreenshotPath(const std::string& folder, const std::string& name) {
+  const std::string base = folder.empty() ? name : folder + "/" + name;
+  size_t dot = base.rfind('.');
+  if (dot == std::string::npos || dot < folder.size() + 1) dot = base.size();
+  const std::string stem = base.substr(0, dot), extension = base.substr(dot);
+  std::string path = base;
+  std::error_code error;
+  // A dangling link counts as taken too: writing through it would land somewhere else.
+  for (int copy = 2; std::filesystem::exists(std::filesystem::symlink_status(path, error));
+       ++copy) {
+    path = stem + "-" + std::to_string(copy) + extension;
+  }
+  return path;
+}
+
 std::optional<std::string> PicturesDirFromUserDirs(const std::string& text,
                                                    const std::string& home) {
   std::istringstream lines(text);

@@ -18,6 +18,11 @@ std::vector<uint8_t> ScaledRgb(const uint16_t* pixels, int width, int height, in
 // "korvane-YYYYMMDD-HHMMSS.png"
 std::string ScreenshotName(const std::tm& when);
 
+// Where a picture of that name goes in folder (the current folder when empty): the name as it
+// is, or with "-2", "-3", ... before its extension when one of that name is there already, so
+// that two pictures in one second both stay.
+std::string FreeScreenshotPath(const std::string& folder, const std::string& name);
+
 // The pictures folder a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/Pictures"), with
 // $HOME put in; none when the text names none, or a relative one.
 std::optional<std::string> PicturesDirFromUserDirs(const std::string& text,

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
 
 namespace platform::sdl {
 
@@ -19,7 +20,29 @@ SdlLibrary::SdlLibrary() {
   // know UTF-8 for the dash of a title notice; nothing else here depends on it.
   std::setlocale(LC_CTYPE, "C.UTF-8");
   started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!started_) error_ = SDL_GetError();
+  if (!started_) {
+    error_ = std::string("cannot start SDL: ") + SDL_GetError();
+  } else if (RefusedVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+    started_ = false;
+    error_ = "cannot open a display";
+  }
+}
+
+bool RefusedVideoDriver(const char* current, const char* asked) {
+  if (current == nullptr) return false;
+  if (SDL_strcasecmp(current, "offscreen") != 0 && SDL_strcasecmp(current, "dummy") != 0) {
+    return false;
+  }
+  // SDL_VIDEODRIVER may list several drivers, separated by commas.
+  const std::string list = asked != nullptr ? asked : "";
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), current) == 0) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }

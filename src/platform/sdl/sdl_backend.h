@@ -16,6 +16,10 @@
 
 namespace platform::sdl {
 
+// SDL falls back to a driver that shows nothing when there is no display; a window there
+// would run unseen and hold the one-copy lock. Refused unless SDL_VIDEODRIVER asks for it.
+bool RefusedVideoDriver(const char* current, const char* asked);
+
 // Starts SDL's video on construction and shuts all of SDL down on destruction; a member first
 // in line, so that it outlives every device.
 class SdlLibrary {
@@ -39,7 +43,8 @@ class SdlBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // False when SDL's video could not be started; nothing is installed then.
+  // False when SDL's video could not be started or found no display; nothing is installed
+  // then, and Error says which in a few words.
   bool Ready() const { return library_.Started(); }
   const std::string& Error() const { return library_.Error(); }
 

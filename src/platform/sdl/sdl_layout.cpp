@@ -35,6 +35,15 @@ FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, 
           static_cast<uint16_t>(std::clamp(fy, 0.0, double{kFrameHeight - 1}))};
 }
 
+bool OnFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+             int outputHeight) {
+  const FrameRect rect = LetterboxRect(outputWidth, outputHeight);
+  if (windowWidth <= 0 || windowHeight <= 0 || rect.w <= 0 || rect.h <= 0) return false;
+  const double px = x * outputWidth / windowWidth;
+  const double py = y * outputHeight / windowHeight;
+  return px >= rect.x && px < rect.x + rect.w && py >= rect.y && py < rect.y + rect.h;
+}
+
 ShownSizes ShownPart(int windowWidth, int windowHeight, int outputWidth, int outputHeight,
                      int shownWidth, int shownHeight) {
   ShownSizes sizes;

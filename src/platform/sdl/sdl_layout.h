@@ -32,6 +32,11 @@ FrameRect LetterboxRect(int outputWidth, int outputHeight);
 FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
                          int outputHeight);
 
+// Whether a window point lies on the picture rather than on a bar or outside the window: a
+// pen-down anywhere else is not the game's.
+bool OnFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+             int outputHeight);
+
 // The window's size in the units of its events and its output's in pixels (they differ on
 // high-density screens), both as far as the screen really shows them.
 struct ShownSizes {

@@ -39,6 +39,19 @@ SdlWindow::~SdlWindow() {
   Destroy();
 }
 
+bool SdlWindow::BringRunningCopyToFront() {
+  const bool another = instance_.AnotherCopyRuns();
+  if (!instance_.Problem().empty()) {
+    std::fprintf(stderr, "korvane: %s\n", instance_.Problem().c_str());
+  }
+  if (another) {
+    std::fprintf(stderr, instance_.Raised()
+                             ? "korvane: already running; raised its window\n"
+                             : "korvane: already running, but its window did not answer\n");
+  }
+  return another;
+}
+
 WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure) {
   const int asked = std::max(options_.scale, 0);
   int scale = asked > 0 ? asked : 2;  // when the screen's size is unknown
@@ -255,6 +268,11 @@ ShownSizes SdlWindow::Sizes() const {
   return ShownPart(width, height, outputWidth, outputHeight, shownWidth, shownHeight);
 }
 
+bool SdlWindow::OnPicture(double x, double y) const {
+  const ShownSizes s = Sizes();
+  return OnFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
+}
+
 void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
   const ShownSizes s = Sizes();
   const FramePoint point =
@@ -305,7 +323,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-          pen_ != Pen::kUp) {
+          pen_ != Pen::kUp || !OnPicture(event.button.x, event.button.y)) {
         break;
       }
       pen_ = Pen::kMouse;
@@ -329,7 +347,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       // Finger positions are fractions of the window.
       SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
       const double x = event.tfinger.x * windowWidth, y = event.tfinger.y * windowHeight;
-      if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp) {
+      if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp && OnPicture(x, y)) {
         pen_ = Pen::kFinger;
         finger_ = event.tfinger.fingerId;
         PenAt(Input::Kind::kDown, x, y);
@@ -356,8 +374,8 @@ std::string SdlWindow::SaveScreenshot() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string name = ScreenshotName(local);
-  const std::string path = folder.empty() ? name : folder + "/" + name;
+  const std::string path = FreeScreenshotPath(folder, ScreenshotName(local));
+  const std::string name = path.substr(path.rfind('/') + 1);
   std::string notice;
   const bool saved = display_->WritePng(path, display_->Scale());
   if (saved) {

@@ -54,7 +54,7 @@ class SdlWindow : public Window {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  bool BringRunningCopyToFront() override { return instance_.AnotherCopyRuns(); }
+  bool BringRunningCopyToFront() override;
   WindowHandle Create(const std::string& title, WindowProcFn procedure) override;
   void Invalidate() override { paintPending_ = window_ != nullptr; }
   // A window never told of the focus (no window manager) counts as in front.
@@ -107,6 +107,8 @@ class SdlWindow : public Window {
   // Shows the last frame again, as after an expose or a change of size.
   void ShowAgain();
   void ToggleFullscreen();
+  // Whether a point in window units lies on the picture, not on a bar.
+  bool OnPicture(double x, double y) const;
   // A pen input at a point in window units.
   void PenAt(Input::Kind kind, double x, double y);
 

@@ -18,11 +18,15 @@ namespace {
 constexpr int kConnectTries = 40;  // the first copy may still be starting: 2 s in all
 constexpr useconds_t kConnectPauseUs = 50000;
 
-// A folder only this user can write to, or none.
-bool Private(const std::string& folder) {
+// Why the folder cannot hold the lock: it must be this user's own, with mode 0700, so that no
+// one else can put a lock or a socket there. Empty when it can.
+std::string Untrusted(const std::string& folder) {
   struct stat info {};
-  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-         (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  if (lstat(folder.c_str(), &info) != 0) return folder + ": " + std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return folder + ": not a folder";
+  if (info.st_uid != getuid()) return folder + ": belongs to another user";
+  if ((info.st_mode & 077) != 0) return folder + ": open to other users (not mode 0700)";
+  return {};
 }
 
 bool Address(const std::string& path, sockaddr_un* address) {
@@ -33,21 +37,22 @@ bool Address(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-void AskToRaise(const std::string& socketPath) {
+bool AskToRaise(const std::string& socketPath) {
   sockaddr_un address;
-  if (!Address(socketPath, &address)) return;
+  if (!Address(socketPath, &address)) return false;
   for (int attempt = 0; attempt < kConnectTries; ++attempt) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
       const char request[] = "raise\n";
-      [[maybe_unused]] ssize_t sent = send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
+      const bool sent = send(fd, request, sizeof request - 1, MSG_NOSIGNAL) > 0;
       close(fd);
-      return;
+      return sent;
     }
     close(fd);
     usleep(kConnectPauseUs);
   }
+  return false;
 }
 
 }  // namespace
@@ -62,29 +67,51 @@ std::string SingleInstance::Folder() {
 
 bool SingleInstance::AnotherCopyRuns() {
   if (lockFd_ >= 0) return false;
+  problem_.clear();
+  raised_ = false;
   const std::string folder = Folder();
-  if (!Private(folder)) return false;
+  if (std::string why = Untrusted(folder); !why.empty()) {
+    problem_ = why + "; running without the one-copy check";
+    return false;
+  }
   const std::string lockPath = folder + "/korvane.lock";
   socketPath_ = folder + "/korvane.sock";
-  lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lockFd_ < 0) return false;
+  lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (lockFd_ < 0) {
+    problem_ = lockPath + ": " + std::strerror(errno) + "; running without the one-copy check";
+    return false;
+  }
   if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(lockFd_);
     lockFd_ = -1;
-    if (errno != EWOULDBLOCK) return false;
-    AskToRaise(socketPath_);
+    if (error != EWOULDBLOCK) {
+      problem_ = lockPath + ": cannot be locked: " + std::strerror(error) +
+                 "; running without the one-copy check";
+      return false;
+    }
+    raised_ = AskToRaise(socketPath_);
     return true;
   }
   // The lock is ours, so a socket left behind is stale.
   unlink(socketPath_.c_str());
   sockaddr_un address;
-  if (!Address(socketPath_, &address)) return false;
-  listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (listenFd_ >= 0 &&
-      (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-       listen(listenFd_, 4) != 0)) {
-    close(listenFd_);
-    listenFd_ = -1;
+  const char* reason = "the path is too long";
+  if (Address(socketPath_, &address)) {
+    listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listenFd_ >= 0 &&
+        (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+         listen(listenFd_, 4) != 0)) {
+      reason = std::strerror(errno);
+      close(listenFd_);
+      listenFd_ = -1;
+    } else if (listenFd_ < 0) {
+      reason = std::strerror(errno);
+    }
+  }
+  if (listenFd_ < 0) {
+    problem_ = socketPath_ + ": cannot listen: " + reason +
+               "; a later start will not bring this window to the front";
   }
   return false;
 }

@@ -2,7 +2,8 @@
 #pragma once
 // One running copy per user: the first copy holds a lock file and listens on a socket beside
 // it; a later copy finds the lock taken and asks the first, through the socket, to come to
-// the front. Both live in $XDG_RUNTIME_DIR, or /tmp/korvane-$UID without one.
+// the front. Both live in $XDG_RUNTIME_DIR, or /tmp/korvane-$UID without one; a folder that
+// is not this user's own with mode 0700 is never used.
 #include <string>
 
 namespace platform::sdl {
@@ -17,6 +18,11 @@ class SingleInstance {
   // True when another copy runs; it has then been asked to come to the front. False when this
   // is the first copy, or when the folder for the lock cannot be used (the check is skipped).
   bool AnotherCopyRuns();
+  // After AnotherCopyRuns: why the lock or the socket could not be used, in one line naming the
+  // path; empty when they could.
+  const std::string& Problem() const { return problem_; }
+  // After AnotherCopyRuns gave true: whether the other copy took the request to come forward.
+  bool Raised() const { return raised_; }
   // True when a later copy has asked since the last call.
   bool TakeRaiseRequest();
 
@@ -27,6 +33,8 @@ class SingleInstance {
   int lockFd_ = -1;
   int listenFd_ = -1;
   std::string socketPath_;
+  std::string problem_;
+  bool raised_ = false;
 };
 
 }  // namespace platform::sdl
