@@ -18,13 +18,6 @@ constexpr int32_t kMarkOneRowY = 111;
 constexpr int32_t kMarkTwoRowY = 171;
 constexpr int32_t kModeRowY = 228;
 constexpr int32_t kModeSpacing = 60;
-// Four 47-pixel buttons 60 apart span 227 pixels: 6 to the left of the first leave 7 beside
-// the last, as near the middle as the row can stand.
-constexpr int32_t kModeRowX = 6;
-// The mark labels stand as far above the middle of their rows as the background label does
-// above its own, 4 to 5 pixels.
-constexpr int32_t kMarkOneLabelY = 118;
-constexpr int32_t kMarkTwoLabelY = 179;
 constexpr uint16_t kFirstFrameX = 59;  // around column 0
 
 struct LockFades {
@@ -67,8 +60,8 @@ void DrawHeading() {
   SelectionState& s = selectionState;
   a.StartButton->ShowAt(70, 260, 0);
   a.TitleSprite->Draw(20, 10, 0);
-  a.MarkOneLabel->Draw(5, kMarkOneLabelY, 0);
-  a.MarkTwoLabel->Draw(5, kMarkTwoLabelY, 0);
+  a.MarkOneLabel->Draw(5, 111, 0);
+  a.MarkTwoLabel->Draw(5, 171, 0);
   a.BackgroundLabel->Draw(5, 61, 0);
   if (s.markOneFrameX == 0) {
     s.markOneFrameX = s.markTwoFrameX = s.backgroundFrameX = kFirstFrameX;
@@ -98,7 +91,7 @@ void DrawChoices(const LockFades& locks) {
 void DrawModes(const LockFades& locks) {
   SceneAssets& a = sceneAssets;
   for (uint32_t k = 0; k < kModes; ++k) {
-    const int32_t x = kModeRowX + kModeSpacing * static_cast<int32_t>(k);
+    const int32_t x = kModeSpacing * static_cast<int32_t>(k);
     if (k == game::matchState.mode) {
       a.ModeSelectedButtons[k]->ShowAt(x, kModeRowY, 0);
     } else if (k == game::kMedium && locks.medium != 0 && a.ModeDeselectedSprites[k]) {

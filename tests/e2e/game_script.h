@@ -156,7 +156,7 @@ class GameScript {
   // One match from the selection screen in this mode to the selection screen again. Mark 1 is
   // played by one; mark 2 by two in mode 0, else by the computer. Returns the winner (1 or 2).
   int PlayMatch(uint32_t mode, const Player& one, const Player& two = FirstEmpty) {
-    Tap(6 + 60 * static_cast<int>(mode) + 23, 240);
+    Tap(60 * static_cast<int>(mode) + 23, 240);
     mode_ = mode;
     Tap(120, 285);  // Start
     Wait(600);

@@ -15,9 +15,7 @@ using screens::selectionState;
 
 constexpr uint16_t kMarkOneRowCentre = 136;
 constexpr uint16_t kMarkTwoRowCentre = 196;
-// The mode row stands 6 pixels in from the left, so that it leaves as much room at either end.
-constexpr uint16_t ModeLeft(int mode) { return static_cast<uint16_t>(6 + 60 * mode); }
-constexpr uint16_t ModeCentreX(int mode) { return static_cast<uint16_t>(ModeLeft(mode) + 23); }
+constexpr uint16_t ModeCentreX(int mode) { return static_cast<uint16_t>(60 * mode + 23); }
 constexpr uint16_t kModeCentreY = 240;
 
 TEST_F(SceneTest, TheFirstSelectionScreenFramesColumnZeroWithEasySelected) {
@@ -32,8 +30,8 @@ TEST_F(SceneTest, TheFirstSelectionScreenFramesColumnZeroWithEasySelected) {
   EXPECT_EQ(FramePixel(60, 171), ColourOf("O_Spinning.png"));
   EXPECT_EQ(FramePixel(20, 10), ColourOf("Words.png")) << "the heading";
   EXPECT_EQ(FramePixel(70, 260), ColourOf("Start.png"));
-  EXPECT_EQ(FramePixel(ModeLeft(1), 228), ColourOf("Easy_Selected.png"));
-  EXPECT_EQ(FramePixel(ModeLeft(0), 228), ColourOf("2-Player_Deselected.png"));
+  EXPECT_EQ(FramePixel(60, 228), ColourOf("Easy_Selected.png"));
+  EXPECT_EQ(FramePixel(0, 228), ColourOf("2-Player_Deselected.png"));
   EXPECT_TRUE(Assets().ModeSelectedButtons[1]->IsShown());
   EXPECT_FALSE(Assets().ModeDeselectedButtons[1]->IsShown());
   EXPECT_TRUE(Assets().XButton->IsShown());
@@ -105,7 +103,7 @@ TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   EXPECT_EQ(FramePixel(239, 319), ColourOf("Ocean.jpg"));
   Step();
   EXPECT_TRUE(Assets().ModeSelectedButtons[2]->IsShown());
-  EXPECT_EQ(FramePixel(ModeLeft(2), 228), ColourOf("Medium_Selected.png"));
+  EXPECT_EQ(FramePixel(120, 228), ColourOf("Medium_Selected.png"));
   EXPECT_EQ(FramePixel(119, 50), ColourOf("Selection.png"));
   EXPECT_EQ(FramePixel(59, 50), ColourOf("Ocean.jpg")) << "the old frame is gone";
   EXPECT_EQ(FramePixel(218, 4), ColourOf("XButton.png")) << "the close button is back on top";
@@ -170,19 +168,14 @@ TEST_F(SceneTest, AModeTapSelectsItAndTheSelectedModeIgnoresTaps) {
   PassGuard();
   Tap(ModeCentreX(1), kModeCentreY);  // Easy, already selected
   EXPECT_EQ(matchState.mode, game::kEasy);
-  Tap(ModeLeft(0) - 1, kModeCentreY);  // left of the row
-  EXPECT_EQ(matchState.mode, game::kEasy);
-  Tap(ModeLeft(0), kModeCentreY);  // the first button's edge
-  EXPECT_EQ(matchState.mode, game::kTwoPlayers);
-  Tap(ModeCentreX(1), kModeCentreY);
   Tap(ModeCentreX(0), kModeCentreY);
   EXPECT_EQ(matchState.mode, game::kTwoPlayers);
   EXPECT_FALSE(Assets().ModeSelectedButtons[1]->IsShown());
   Step();
   EXPECT_TRUE(Assets().ModeSelectedButtons[0]->IsShown());
   EXPECT_TRUE(Assets().ModeDeselectedButtons[1]->IsShown());
-  EXPECT_EQ(FramePixel(ModeLeft(0), 228), ColourOf("2-Player_Selected.png"));
-  EXPECT_EQ(FramePixel(ModeLeft(1), 228), ColourOf("Easy_Deselected.png"));
+  EXPECT_EQ(FramePixel(0, 228), ColourOf("2-Player_Selected.png"));
+  EXPECT_EQ(FramePixel(60, 228), ColourOf("Easy_Deselected.png"));
 }
 
 TEST_F(SceneTest, StartHidesEveryChoiceButLeavesTheCloseButton) {
