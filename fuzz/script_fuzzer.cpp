@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_keys.h"
 #include "app/headless_script.h"
 #include "fuzz_support.h"
 #include "platform/display.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(c.x < platform::kFrameWidth && c.y < platform::kFrameHeight);
     FUZZ_CHECK(c.line > lastLine);
     FUZZ_CHECK(c.op != app::ScriptOp::kShot || c.name.find('/') == std::string::npos);
+    FUZZ_CHECK(c.op != app::ScriptOp::kKey || app::IsGameKey(c.name));
     lastLine = c.line;
     again += app::FormatCommand(c) + "\n";
   }

@@ -6,14 +6,25 @@
 #include "screens/scene_assets.h"
 
 namespace app {
+namespace {
+
+void Click(render::Button* button) {
+  if (button == nullptr || !button->IsShown() || button->onClick == nullptr) return;
+  // Called as the button calls it, but without the pen's 500 ms guard: a key is never a
+  // stray touch.
+  button->onClick(button->left, button->top, 0, button);
+}
+
+}  // namespace
 
 void PressBackKey() {
   if (!shellState.running || game::matchState.gameState == game::kSelectionScreen) return;
-  render::Button* back = screens::sceneAssets.BackButton;
-  if (back == nullptr || !back->IsShown() || back->onClick == nullptr) return;
-  // Called as the button calls it, but without the pen's 500 ms guard: a key is never a
-  // stray touch.
-  back->onClick(back->left, back->top, 0, back);
+  Click(screens::sceneAssets.BackButton);
+}
+
+void PressStartKey() {
+  if (!shellState.running || game::matchState.gameState != game::kSelectionScreen) return;
+  Click(screens::sceneAssets.StartButton);
 }
 
 }  // namespace app

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The Escape key of the desktop: on the game screen it is the back button's click, with the
-// button's own callback, so that it works whenever the button is there to click.
+// The keys that are a button's click: Escape on the game screen is the back button, Enter on
+// the selection screen the Start button, each with the button's own callback, so that a key
+// works whenever its button is there to click.
 namespace app {
 
 // Runs the back button's click when the game screen shows the button; nothing otherwise.
 void PressBackKey();
+// Runs the Start button's click when the selection screen shows the button; nothing otherwise.
+void PressStartKey();
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <sstream>
+#include <utility>
 
 #include "package/package.h"
 
@@ -14,7 +16,8 @@ enum class Mode { kBoth, kWindowed, kHeadless };
 
 struct Option {
   const char* name;
-  const char* value;  // the value's placeholder, or nullptr for a flag
+  const char* shortName;  // or nullptr
+  const char* value;      // the value's placeholder, or nullptr for a flag
   Mode mode;
   const char* help;
   // Stores the value; false when it is not a good one (the message names what is wanted).
@@ -55,56 +58,63 @@ auto Number(uint32_t CommandLine::*field, uint64_t low, uint64_t high) {
 
 // Every option, in the order --help lists them.
 const std::vector<Option> kOptions = {
-    {"--help", nullptr, Mode::kBoth, "show this help and exit", Flag(&CommandLine::help)},
-    {"--version", nullptr, Mode::kBoth, "show the version and exit", Flag(&CommandLine::version)},
-    {"--headless", nullptr, Mode::kBoth,
+    {"--help", "-h", nullptr, Mode::kBoth, "show this help and exit", Flag(&CommandLine::help)},
+    {"--version", "-V", nullptr, Mode::kBoth, "show the version and exit",
+     Flag(&CommandLine::version)},
+    {"--headless", nullptr, nullptr, Mode::kBoth,
      "run on virtual time with no window and no sound, driven by a script",
      Flag(&CommandLine::headless)},
-    {"--data", "FILE", Mode::kBoth, "the data package (default: Data.pkg beside korvane)",
+    {"--data", nullptr, "FILE", Mode::kBoth, "the data package (default: Data.pkg beside korvane)",
      Text(&CommandLine::dataFile)},
-    {"--settings", "DIR", Mode::kBoth,
+    {"--settings", nullptr, "DIR", Mode::kBoth,
      "root of the settings store (default: ${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry)",
      Text(&CommandLine::settingsDir)},
-    {"--trace", "FILE", Mode::kBoth,
+    {"--trace", nullptr, "FILE", Mode::kBoth,
      "write the game's events (moves, outcomes, screens, sounds) as JSON lines",
      Text(&CommandLine::traceFile)},
-    {"--scale", "N", Mode::kWindowed,
-     "window size as a multiple of 240 x 320, 1 to 16 (default: the largest up to 4 that fits)",
+    {"--reset-progress", nullptr, nullptr, Mode::kBoth,
+     "remove the stored level, locking Medium and Hard again, and exit",
+     Flag(&CommandLine::resetProgress)},
+    {"--scale", nullptr, "N", Mode::kWindowed,
+     "window size as a multiple of 240 x 320, 1 to 16, at most the largest that fits the "
+     "screen (default: the largest up to 4 that fits)",
      Number(&CommandLine::scale, 1, 16)},
-    {"--fullscreen", nullptr, Mode::kWindowed, "start full screen (Alt+Enter or F11 toggles it)",
-     Flag(&CommandLine::fullscreen)},
-    {"--record", "FILE", Mode::kWindowed,
-     "write the session's pen and focus events as a headless script that replays it",
+    {"--fullscreen", nullptr, nullptr, Mode::kWindowed,
+     "start full screen (Alt+Enter or F11 toggles it)", Flag(&CommandLine::fullscreen)},
+    {"--record", nullptr, "FILE", Mode::kWindowed,
+     "write the session's pen, key and focus events as a headless script that replays it",
      Text(&CommandLine::recordFile)},
-    {"--script", "FILE|-", Mode::kHeadless,
+    {"--script", nullptr, "FILE|-", Mode::kHeadless,
      "the headless script, - for standard input (default: an empty script)",
      Text(&CommandLine::scriptFile)},
-    {"--start-tick", "T", Mode::kHeadless,
+    {"--start-tick", nullptr, "T", Mode::kHeadless,
      "the virtual tick count at start, which fixes the game (default 0)",
      Number(&CommandLine::startTick, 0, UINT32_MAX)},
-    {"--shots", "DIR", Mode::kHeadless,
+    {"--shots", nullptr, "DIR", Mode::kHeadless,
      "where the script's shot command writes its pictures (default: .)",
      Text(&CommandLine::shotsDir)},
-    {"--audio-out", "FILE.wav", Mode::kHeadless,
+    {"--audio-out", nullptr, "FILE.wav", Mode::kHeadless,
      "write everything the wave device played to a WAV file", Text(&CommandLine::audioOut)},
-    {"--low-colour", nullptr, Mode::kHeadless,
+    {"--low-colour", nullptr, nullptr, Mode::kHeadless,
      "simulate an older platform build whose display needs dithered pictures",
      Flag(&CommandLine::lowColour)},
-    {"--pixel-format", "555|565", Mode::kHeadless,
+    {"--pixel-format", nullptr, "555|565", Mode::kHeadless,
      "the simulated display's pixel layout (default 565)",
      [](CommandLine& c, const std::string& v, std::string* wanted) {
        *wanted = "555 or 565";
        c.pixelFormat555 = v == "555";
        return v == "555" || v == "565";
      }},
-    {"--timedemo", nullptr, Mode::kHeadless,
+    {"--timedemo", nullptr, nullptr, Mode::kHeadless,
      "run the script as fast as it goes and print what a frame step costs in real time",
      Flag(&CommandLine::timedemo)},
 };
 
 const Option* FindOption(const std::string& name) {
   for (const Option& option : kOptions) {
-    if (name == option.name) return &option;
+    if (name == option.name || (option.shortName != nullptr && name == option.shortName)) {
+      return &option;
+    }
   }
   return nullptr;
 }
@@ -119,7 +129,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
     const std::string& arg = args[i];
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const Option* option = arg.starts_with("--") ? FindOption(name) : nullptr;
+    const Option* option = arg.starts_with("-") ? FindOption(name) : nullptr;
     if (option == nullptr) {
       *error = arg.starts_with("-") ? "unknown option " + name : "unexpected argument " + arg;
       return false;
@@ -179,21 +189,68 @@ std::vector<platform::NamedFile> OutputFiles(const CommandLine& commandLine) {
   return files;
 }
 
+namespace {
+
+constexpr size_t kHelpWidth = 80;
+constexpr size_t kHelpColumn = 28;  // where the descriptions start
+
+// What the keys of the window do, as the help lists them.
+constexpr std::pair<const char*, const char*> kWindowKeys[] = {
+    {"1 to 9, keypad 1 to 9", "a tap on the cell laid out as on the keypad (7 8 9 the top row)"},
+    {"Enter, Space", "the Start button of the selection screen"},
+    {"Escape", "the back button of the game screen"},
+    {"M", "sound off and on again"},
+    {"Alt+Enter, F11", "full screen and back"},
+    {"F12", "save a picture of the game in the pictures folder"},
+    {"Ctrl+Q", "close the game"},
+};
+
+// One entry of the help: the left column, then the words filled to the width, every line
+// from the description column on. A left column too wide for it has a line of its own.
+std::string HelpEntry(const std::string& left, const std::string& words) {
+  std::vector<std::string> lines(1);
+  std::istringstream in(words);
+  for (std::string word; in >> word;) {
+    if (!lines.back().empty() && kHelpColumn + lines.back().size() + 1 + word.size() > kHelpWidth) {
+      lines.emplace_back();
+    }
+    lines.back() += (lines.back().empty() ? "" : " ") + word;
+  }
+  std::string text;
+  std::string first = left;
+  if (first.size() + 2 > kHelpColumn) {
+    text = first + "\n";
+    first.clear();
+  }
+  for (const std::string& line : lines) {
+    first.resize(kHelpColumn, ' ');
+    text += first + line + "\n";
+    first.clear();
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string HelpText() {
   std::string text =
       "Usage: korvane [OPTION]...             play noughts and crosses in a window\n"
       "       korvane --headless [OPTION]...  play a script on virtual time\n";
-  for (const Option& option : kOptions) {
-    std::string left = std::string("  ") + option.name;
-    if (option.value != nullptr) left += std::string(" ") + option.value;
-    if (option.mode == Mode::kHeadless) left += "  (headless)";
-    if (option.mode == Mode::kWindowed) left += "  (window)";
-    left.resize(std::max<size_t>(left.size() + 1, 38), ' ');
-    text += left + option.help + "\n";
+  const std::pair<Mode, const char*> groups[] = {
+      {Mode::kBoth, "Options"}, {Mode::kWindowed, "In the window"}, {Mode::kHeadless, "Headless"}};
+  for (const auto& [mode, heading] : groups) {
+    text += std::string("\n") + heading + ":\n";
+    for (const Option& option : kOptions) {
+      if (option.mode != mode) continue;
+      std::string left = option.shortName != nullptr
+                             ? std::string("  ") + option.shortName + ", " + option.name
+                             : std::string("      ") + option.name;
+      if (option.value != nullptr) left += std::string(" ") + option.value;
+      text += HelpEntry(left, option.help);
+    }
   }
-  text +=
-      "Keys in the window: Alt+Enter or F11 full screen, F12 saves a picture, Escape goes back "
-      "from the game.\n";
+  text += "\nKeys in the window:\n";
+  for (const auto& [keys, what] : kWindowKeys) text += HelpEntry(std::string("  ") + keys, what);
   return text;
 }
 

@@ -19,6 +19,7 @@ struct CommandLine {
   std::string dataFile;     // empty: "Data.pkg" beside the program
   std::string settingsDir;  // empty: the default settings root
   std::string traceFile;
+  bool resetProgress = false;
   // Windowed.
   uint32_t scale = 0;  // 0: the largest that fits the screen, at most 4
   bool fullscreen = false;
@@ -43,7 +44,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
 std::vector<platform::NamedFile> InputFiles(const CommandLine& commandLine);
 std::vector<platform::NamedFile> OutputFiles(const CommandLine& commandLine);
 
-// The usage, and every option that works, one line each.
+// The usage, every option that works, and the keys of the window, within 80 columns.
 std::string HelpText();
 
 }  // namespace app

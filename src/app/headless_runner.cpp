@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/back_key.h"
+#include "app/game_keys.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
@@ -16,6 +17,7 @@
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/trace.h"
+#include "platform/wave_out.h"
 
 namespace app {
 namespace {
@@ -128,6 +130,9 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::kBack:
       PressBackKey();
       return true;
+    case ScriptOp::kKey:
+      PressGameKey(command.name);
+      return true;
   }
   return true;
 }
@@ -147,7 +152,8 @@ std::string StateLine(uint32_t tick) {
       << ",\"active\":" << int{shell.active} << ",\"assetsLoaded\":" << int{shell.assetsLoaded}
       << ",\"currentTimerId\":" << shell.currentTimerId << ",\"winningLine\":" << match.winningLine
       << ",\"markFade\":" << match.markFade << ",\"heapInUse\":" << heap
-      << ",\"clones\":" << audio::audioOut.cloneCount << "}";
+      << ",\"clones\":" << audio::audioOut.cloneCount
+      << ",\"muted\":" << int{platform::SoundMuted()} << "}";
   return out.str();
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "app/game_keys.h"
 #include "platform/display.h"
 #include "platform/printable.h"
 
@@ -29,6 +30,7 @@ constexpr Syntax kCommands[] = {
     {"state", ScriptOp::kState, 0, ""},
     {"close", ScriptOp::kClose, 0, ""},
     {"back", ScriptOp::kBack, 0, ""},
+    {"key", ScriptOp::kKey, 1, " NAME"},
 };
 
 // A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
@@ -82,6 +84,10 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
       if (words[1].find('/') != std::string::npos) return "a shot's name has no '/'";
       command->name = words[1];
       break;
+    case ScriptOp::kKey:
+      if (!IsGameKey(words[1])) return "no key is named '" + words[1] + "'";
+      command->name = words[1];
+      break;
     default:
       break;
   }
@@ -106,6 +112,7 @@ std::string FormatCommand(const ScriptCommand& command) {
         line.append(" ").append(std::to_string(command.y));
         break;
       case ScriptOp::kShot:
+      case ScriptOp::kKey:
         line += " " + command.name;
         break;
       default:

@@ -19,6 +19,7 @@ enum class ScriptOp {
   kState,
   kClose,
   kBack,  // the Escape key: on the game screen, the back button's click
+  kKey,   // a key of the window, by its name
 };
 
 struct ScriptCommand {
@@ -27,7 +28,7 @@ struct ScriptCommand {
   uint32_t ms = 0;  // wait
   uint16_t x = 0;   // down, move, up, tap
   uint16_t y = 0;
-  std::string name;  // shot
+  std::string name;  // shot, key
 };
 
 // The command as one line of a script, without its newline; ParseScript reads it back.

@@ -33,7 +33,7 @@ int RunWindowed(const app::CommandLine& commandLine) {
     std::fprintf(stderr, "korvane: %s\n", backend.Error().c_str());
     return 1;
   }
-  app::ConnectBackKey(backend.Window());
+  app::ConnectKeys(backend.Window());
 
   app::Recorder recorder;
   if (!commandLine.recordFile.empty()) {
@@ -65,6 +65,25 @@ int Print(const std::string& text) {
   return 2;
 }
 
+// Removes the stored level, so that the next match finds only Easy and two players open.
+int ResetProgress() {
+  const std::string path = platform::SettingsRoot() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
+  const uint32_t result = app::RemoveSetting("CurrentLevel");
+  if (result == platform::kSettingsOk) {
+    std::printf("korvane: removed the stored level %s; Medium and Hard are locked again\n",
+                path.c_str());
+    return 0;
+  }
+  if (result == platform::kSettingsFileNotFound) {
+    std::printf("korvane: no stored level at %s; nothing to remove\n", path.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "korvane: cannot remove the stored level %s: %s\n", path.c_str(),
+               result == platform::kSettingsAccessDenied ? "permission denied"
+                                                         : "the settings store is unusable");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +97,7 @@ int main(int argc, char** argv) {
   if (commandLine.help) return Print(app::HelpText());
   if (commandLine.version) return Print(std::string(app::kVersionText) + "\n");
   if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
+  if (commandLine.resetProgress) return ResetProgress();
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
   // Before anything is opened for writing, so that an output named twice, or over an input,
   // leaves every file as it was.

@@ -51,4 +51,10 @@ uint32_t WriteSetting(const char* name, uint32_t value) {
   return platform::SetValue(program.Key(), name, platform::kRegDword, bytes, 4);
 }
 
+uint32_t RemoveSetting(const char* name) {
+  ProgramKey program;
+  if (program.result != platform::kSettingsOk) return program.result;
+  return platform::DeleteValue(program.Key(), name);
+}
+
 }  // namespace app

@@ -11,5 +11,8 @@ namespace app {
 uint32_t ReadSetting(const char* name, uint32_t* destination);
 // 0 on success, otherwise the store's error code of the first step that failed.
 uint32_t WriteSetting(const char* name, uint32_t value);
+// 0 when the value was there and is gone; kSettingsFileNotFound when there was none; otherwise
+// the store's error code.
+uint32_t RemoveSetting(const char* name);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include "app/window_session.h"
 
 #include "app/back_key.h"
+#include "app/game_keys.h"
 #include "app/headless_runner.h"
 
 namespace app {
@@ -34,11 +35,18 @@ ScriptCommand AsCommand(const Input& input) {
     case Input::Kind::kClose:
       command.op = ScriptOp::kClose;
       break;
+    case Input::Kind::kKey:
+      command.op = ScriptOp::kKey;
+      command.name = input.key != nullptr ? input.key : "";
+      break;
   }
   return command;
 }
 
-void ConnectBackKey(platform::sdl::SdlWindow& window) { window.SetBackKey(PressBackKey); }
+void ConnectKeys(platform::sdl::SdlWindow& window) {
+  window.SetBackKey(PressBackKey);
+  window.SetGameKeys([](const char* name) { PressGameKey(name); });
+}
 
 void RecordInputs(platform::sdl::SdlWindow& window, Recorder& recorder) {
   window.SetInputObserver([&recorder](uint32_t tick, const Input& input) {

@@ -12,8 +12,8 @@ namespace app {
 // The input as the script command that gives the game the same.
 ScriptCommand AsCommand(const platform::sdl::Input& input);
 
-// Escape on the game screen is the back button.
-void ConnectBackKey(platform::sdl::SdlWindow& window);
+// Escape on the game screen is the back button; the game's other keys do what game_keys.h says.
+void ConnectKeys(platform::sdl::SdlWindow& window);
 
 // Every input the window delivers goes into the recorder too; at the close, the window's state
 // line goes with a `state` command, for the replay's to be compared with.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@ Display* installedDisplay = nullptr;
 Window* installedWindow = nullptr;
 Timers* installedTimers = nullptr;
 WaveOut* installedWaveOut = nullptr;
+std::atomic<bool> soundMuted = false;
 
 template <typename T>
 T& Installed(T* role, const char* name) {
@@ -34,5 +36,7 @@ Timers& GetTimers() { return Installed(installedTimers, "timer service"); }
 void SetTimers(Timers* timers) { installedTimers = timers; }
 WaveOut& GetWaveOut() { return Installed(installedWaveOut, "wave output"); }
 void SetWaveOut(WaveOut* waveOut) { installedWaveOut = waveOut; }
+void SetSoundMuted(bool muted) { soundMuted.store(muted, std::memory_order_relaxed); }
+bool SoundMuted() { return soundMuted.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -156,6 +156,17 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
   return HandOutDword(value, type, data, size);
 }
 
+uint32_t DeleteValue(SettingsKey key, const std::string& name) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name)) return kSettingsFileNotFound;
+  const std::string path = key->folder + "/" + name;
+  if (::unlink(path.c_str()) != 0) {
+    return errno == ENOENT ? kSettingsFileNotFound : ErrorFor(errno);
+  }
+  // Not synced: a removal lost in a crash leaves the old value, which is still a good one.
+  return kSettingsOk;
+}
+
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
   delete key;

@@ -49,6 +49,8 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
 // CRLF or with upper-case digits is well formed too.
 uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
                     uint32_t* size);
+// Removes the value's file: kSettingsOk, or kSettingsFileNotFound when there was none.
+uint32_t DeleteValue(SettingsKey key, const std::string& name);
 uint32_t CloseKey(SettingsKey key);
 
 }  // namespace platform

@@ -112,4 +112,10 @@ class WaveOut {
 WaveOut& GetWaveOut();
 void SetWaveOut(WaveOut* waveOut);
 
+// Whether the player hears the sound. A muted device still plays and finishes every buffer at
+// the same pace, in silence, so that muting never changes the game's timing. Safe from any
+// thread.
+void SetSoundMuted(bool muted);
+bool SoundMuted();
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -64,6 +65,18 @@ TEST(CommandLine, HelpAndVersionNeedNothingElse) {
   EXPECT_TRUE(Parsed({"--headless", "--scale", "2", "--help"}).help);
 }
 
+TEST(CommandLine, HelpAndVersionHaveTheirShortForms) {
+  EXPECT_TRUE(Parsed({"-h"}).help);
+  EXPECT_TRUE(Parsed({"-V"}).version);
+  EXPECT_FALSE(Parsed({"-h"}).version);
+}
+
+TEST(CommandLine, ResetProgressWorksInBothModes) {
+  EXPECT_TRUE(Parsed({"--reset-progress"}).resetProgress);
+  EXPECT_TRUE(Parsed({"--headless", "--settings", "s", "--reset-progress"}).resetProgress);
+  EXPECT_FALSE(Parsed({}).resetProgress);
+}
+
 struct BadCase {
   std::vector<std::string> args;
   std::string message;
@@ -72,7 +85,10 @@ struct BadCase {
 TEST(CommandLine, RefusesWhatItCannotReadWithAOneLineMessage) {
   const BadCase cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
-      {{"-h"}, "unknown option -h"},
+      {{"-v"}, "unknown option -v"},  // the version's short form is upper case
+      {{"-H"}, "unknown option -H"},
+      {{"-hV"}, "unknown option -hV"},  // short forms do not combine
+      {{"--h"}, "unknown option --h"},
       {{"stray"}, "unexpected argument stray"},
       {{"--scale"}, "--scale needs N"},
       {{"--scale", "0"}, "bad value '0' for --scale"},
@@ -101,15 +117,33 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAOneLineMessage) {
 TEST(CommandLine, HelpGivesEveryWorkingOptionALineOfItsOwn) {
   const std::string help = app::HelpText();
   for (const char* option :
-       {"--help", "--version", "--headless", "--data FILE", "--settings DIR", "--scale N",
+       {"-h, --help", "-V, --version", "--headless", "--data FILE", "--settings DIR", "--scale N",
         "--fullscreen", "--script FILE|-", "--start-tick T", "--shots DIR", "--audio-out FILE.wav",
-        "--low-colour", "--pixel-format 555|565", "--record FILE", "--trace FILE", "--timedemo"}) {
+        "--low-colour", "--pixel-format 555|565", "--record FILE", "--trace FILE", "--timedemo",
+        "--reset-progress"}) {
     int lines = 0;
     std::istringstream in(help);
     for (std::string line; std::getline(in, line);) {
-      if (line.starts_with(std::string("  ") + option)) ++lines;
+      const size_t text = line.find_first_not_of(' ');
+      const size_t end = text + std::strlen(option);
+      if (text != std::string::npos && line.compare(text, std::strlen(option), option) == 0 &&
+          (line.size() == end || line[end] == ' ')) {
+        ++lines;
+      }
     }
     EXPECT_EQ(lines, 1) << option;
+  }
+}
+
+TEST(CommandLine, HelpFitsEightyColumnsAndListsTheKeys) {
+  const std::string help = app::HelpText();
+  std::istringstream in(help);
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+  }
+  for (const char* key : {"Ctrl+Q", "keypad", "Enter", "Space", "Escape", "M ", "F11", "F12"}) {
+    EXPECT_NE(help.find(key), std::string::npos) << key;
   }
 }
 

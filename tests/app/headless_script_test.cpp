@@ -76,6 +76,10 @@ TEST(HeadlessScript, TheFirstLineItCannotReadIsNamedWithItsNumber) {
       {"tap 1.5 2\n", "script:1: '1.5' is not an x"},
       {"shot\n", "script:1: missing argument, expected shot NAME"},
       {"shot ../up\n", "script:1: a shot's name has no '/'"},
+      {"key\n", "script:1: missing argument, expected key NAME"},
+      {"key f11\n", "script:1: no key is named 'f11'"},  // the window's own, not the game's
+      {"key M\n", "script:1: no key is named 'M'"},
+      {"key 0\n", "script:1: no key is named '0'"},
       {"state\nclose\nwait 1 # fine\nfocus-lost x\nnonsense\n", "script:4: too many arguments"},
   };
   for (const auto& c : cases) {
@@ -99,11 +103,11 @@ TEST(HeadlessScript, BackIsTheEscapeKey) {
 TEST(HeadlessScript, EveryCommandIsWrittenAsALineThatReadsBackTheSame) {
   const std::string text =
       "wait 4294967295\ndown 0 319\nmove 239 0\nup 12 34\ntap 120 160\nfocus-lost\n"
-      "focus-gained\nshot end-1\nstate\nclose\nback\n";
+      "focus-gained\nshot end-1\nstate\nclose\nback\nkey kp7\nkey ctrl+q\n";
   std::vector<ScriptCommand> commands;
   std::string error;
   ASSERT_TRUE(ParseScript(text, &commands, &error)) << error;
-  ASSERT_EQ(commands.size(), 11u);
+  ASSERT_EQ(commands.size(), 13u);
   std::string written;
   for (const ScriptCommand& command : commands) written += app::FormatCommand(command) + "\n";
   EXPECT_EQ(written, text);

@@ -160,7 +160,8 @@ TEST_F(ShellTest, AWinAtEasyOpensMediumEvenWhenTheStoreCannotKeepIt) {
       EXPECT_EQ(game::matchState.unlockedLevel, 2);
       EXPECT_EQ(game::matchState.mode, game::kMedium);
       const auto& display = backend.Display();
-      EXPECT_EQ(display.Pixel(120, 228), ColourOf("Medium_Selected.png")) << "chosen, not faded";
+      // Medium's button, the third of the mode row, which starts 6 pixels in.
+      EXPECT_EQ(display.Pixel(126, 228), ColourOf("Medium_Selected.png")) << "chosen, not faded";
       for (uint16_t y : {50, 110, 170}) {
         EXPECT_EQ(display.Pixel(119, y), ColourOf("Selection.png")) << "the frame of row " << y;
       }

@@ -156,6 +156,45 @@ TEST_F(Pictures, ScoreDigitsKeepOutOfEachOthersRectangles) {
   for (int start : {0, 14, 28, 46}) EXPECT_GT(opaqueIn(start + 3, start + 13), 60) << start;
 }
 
+TEST_F(Pictures, TheScoreZeroIsSlashedSoThatItIsNotTheOMark) {
+  // A plain 0 is an oval ring, the same as its mirror image, and beside the O mark it reads as
+  // the letter. A slash across its middle runs one way only.
+  const Picture score = Named("Score.png");
+  ASSERT_EQ(score.width, 63);
+  int differing = 0;
+  for (int y = 6; y <= 18; ++y) {
+    for (int x = 6; x <= 10; ++x) {  // the 0's middle: columns 3 to 7 of its ink, at 3
+      const uint8_t* here = score.At(x, y);
+      const uint8_t* mirrored = score.At(16 - x, y);
+      int change = 0;
+      for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(here[c] - mirrored[c]));
+      differing += change > 64;
+    }
+  }
+  EXPECT_GE(differing, 8);
+}
+
+TEST_F(Pictures, LockedModeCaptionsStandOutOfTheirBoxWhenFaded) {
+  // A locked mode shows its unselected look faded by 170 of 255, a third of its strength over
+  // the background, so its caption must be far darker than its box to read at 1x.
+  for (const char* name : {"Medium_Deselected.png", "Hard_Deselected.png"}) {
+    const Picture button = Named(name);
+    ASSERT_EQ(button.width, 47) << name;
+    auto grey = [&](int x, int y) {
+      const uint8_t* p = button.At(x, y);
+      return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+    };
+    // The box's light fill, sampled above and below the caption, and the caption's darkest
+    // strokes.
+    const int box = std::min(grey(button.width / 2, 4), grey(button.width / 2, button.height - 4));
+    int ink = 255;
+    for (int y = 6; y < button.height - 6; ++y) {
+      for (int x = 6; x < button.width - 6; ++x) ink = std::min(ink, grey(x, y));
+    }
+    EXPECT_GE((box - ink) * (255 - 170) / 255, 48) << name << ": box " << box << ", ink " << ink;
+  }
+}
+
 TEST_F(Pictures, MarkFramesAreNotCutOffAtTheirEdges) {
   struct Strip {
     const char* mask;

@@ -80,16 +80,29 @@ TEST_F(Sounds, NotesAreWholePeriodsOfTheirPitch) {
       total += power[bin];
       if (bin % fundamental != 0) off += power[bin];
     }
-    // A clip that cut a period short would smear energy between the harmonics.
-    EXPECT_LT(off / total, 1e-5);
+    // The fades at the clip's ends spread about 1% of its energy between the harmonics; a tone
+    // out of step with the clip's length smears far more.
+    EXPECT_LT(off / total, 0.02);
     const double frequency = fundamental * static_cast<double>(kRate) / clip.samples.size();
     EXPECT_NEAR(1200 * std::log2(frequency / note.pitch), 0.0, 3.0) << frequency << " Hz";
-    // And the last sample runs into the first as smoothly as any two neighbours.
-    int largestStep = 0;
-    for (size_t i = 1; i < clip.samples.size(); ++i) {
-      largestStep = std::max(largestStep, std::abs(clip.samples[i] - clip.samples[i - 1]));
+  }
+}
+
+TEST_F(Sounds, NotesRiseFromSilenceAndFallBackToIt) {
+  // A note follows silence, another note or a copy of itself, so a clip that starts or ends
+  // at strength clicks at the join: a step in the wave that spreads over every frequency.
+  for (const Note& note : kNotes) {
+    SCOPED_TRACE(note.file);
+    const Clip clip = ClipNamed(note.file);
+    ASSERT_GT(clip.samples.size(), 100u);
+    int peak = 0;
+    for (int16_t s : clip.samples) peak = std::max(peak, std::abs(int{s}));
+    constexpr size_t kEdge = 5;  // half a millisecond
+    for (size_t i = 0; i < kEdge; ++i) {
+      EXPECT_LT(std::abs(int{clip.samples[i]}), peak / 10) << "sample " << i;
+      EXPECT_LT(std::abs(int{clip.samples[clip.samples.size() - 1 - i]}), peak / 10)
+          << "sample " << i << " from the end";
     }
-    EXPECT_LE(std::abs(clip.samples.front() - clip.samples.back()), largestStep);
   }
 }
 

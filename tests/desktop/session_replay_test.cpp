@@ -57,11 +57,19 @@ SDL_Event WindowEvent(Uint8 what) {
   return event;
 }
 
-SDL_Event Key(SDL_Keycode key) {
+SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.keysym.sym = key;
+  event.key.keysym.mod = mod;
   return event;
+}
+
+// The key laid out over a cell as on a keypad: 7 8 9 the top row.
+SDL_Keycode KeypadKey(int cell) {
+  constexpr SDL_Keycode kKeypad[] = {SDLK_KP_7, SDLK_KP_8, SDLK_KP_9, SDLK_KP_4, SDLK_KP_5,
+                                     SDLK_KP_6, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3};
+  return kKeypad[cell];
 }
 
 // A player at real time: SDL takes events pushed from another thread.
@@ -75,7 +83,8 @@ void Play() {
     push(Button(SDL_MOUSEBUTTONUP, x, y), 40ms);
   };
   tap(83, 240, 6000ms);  // Easy, once the logos are over
-  tap(120, 285, 400ms);  // Start
+  push(Key(SDLK_RETURN), 400ms);  // Start
+  push(Key(SDLK_m), 100ms);       // the sound off: the game goes on at the same pace
   for (int cell : {4, 0, 8, 2, 6, 1, 3, 5, 7}) {
     // Some land on the computer's fade.
     tap(korvane_test::CellX(cell), korvane_test::CellY(cell), 330ms);
@@ -87,7 +96,10 @@ void Play() {
   push(Motion(120, 160), 60ms);
   push(Motion(200, 240), 60ms);
   push(Button(SDL_MOUSEBUTTONUP, 200, 240), 60ms);
-  for (int cell : {0, 4, 8, 1, 7}) tap(korvane_test::CellX(cell), korvane_test::CellY(cell), 250ms);
+  for (int cell : {0, 4, 8}) tap(korvane_test::CellX(cell), korvane_test::CellY(cell), 250ms);
+  push(Key(SDLK_m), 100ms);
+  for (int cell : {1, 7}) push(Key(KeypadKey(cell)), 250ms);
+  push(Key(SDLK_5), 250ms);
   push(Key(SDLK_ESCAPE), 900ms);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -121,7 +133,7 @@ TEST_F(SessionReplayTest, ASessionPlayedInTheWindowReplaysHeadlessTickForTick) {
     startTick = backend.Clock().StartTick();
     app::Recorder recorder;
     ASSERT_EQ(recorder.Open(script, startTick, 1), "");
-    app::ConnectBackKey(backend.Window());
+    app::ConnectKeys(backend.Window());
     app::RecordInputs(backend.Window(), recorder);
     std::thread player(Play);
     status = app::GameEntry(1);
@@ -134,6 +146,9 @@ TEST_F(SessionReplayTest, ASessionPlayedInTheWindowReplaysHeadlessTickForTick) {
   EXPECT_TRUE(session.starts_with("# --start-tick " + std::to_string(startTick) + "\n"));
   EXPECT_NE(session.find("\nfocus-lost\n"), std::string::npos) << session;
   EXPECT_NE(session.find("\nback\n"), std::string::npos) << session;
+  for (const char* key : {"enter", "m", "kp8", "kp2", "5"}) {
+    EXPECT_NE(session.find(std::string("\nkey ") + key + "\n"), std::string::npos) << key;
+  }
   EXPECT_NE(session.find("\nmove 120 160\n"), std::string::npos) << session;
   const std::string window = ReadFile(windowTrace);
   EXPECT_NE(window.find("\"computer\":1"), std::string::npos) << "the computer played";

@@ -135,15 +135,20 @@ TEST_F(DesktopInstall, TheManualNamesEveryOptionTheProgramTakes) {
   const auto help = korvane_test::RunProgram({"--help"});
   const std::string manual = ReadFile(std::string(KORVANE_SOURCE_DIR) + "/packaging/korvane.6");
   int options = 0;
-  for (const std::string& line : help.stdoutLines) {
-    if (!line.starts_with("  --")) continue;
+  for (std::string line : help.stdoutLines) {
+    line.erase(0, line.find_first_not_of(' '));
+    if (line.starts_with("-h, ") || line.starts_with("-V, ")) line.erase(0, 4);
+    if (!line.starts_with("--")) continue;
     ++options;
-    std::string option = line.substr(2, line.find(' ', 2) - 2);
+    std::string option = line.substr(0, line.find(' '));
     std::string roff;
     for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
     EXPECT_NE(manual.find(roff), std::string::npos) << option;
   }
-  EXPECT_GE(options, 16);
+  EXPECT_GE(options, 17);
+  for (const char* shortForm : {"\\-h", "\\-V"}) {
+    EXPECT_NE(manual.find(std::string(".BR ") + shortForm), std::string::npos) << shortForm;
+  }
 }
 
 // The package `make deb` made, which CI names; a plain test run has none to look at.

@@ -2,6 +2,11 @@
 // The program's command line, as a user meets it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "support/run_korvane.h"
 
 namespace {
@@ -29,6 +34,53 @@ TEST(RunnerCommandLine, AnUnknownOptionOrABadValueIsOneLineOnStandardErrorAndSta
     ASSERT_FALSE(run.stderrText.empty());
     EXPECT_EQ(run.stderrText.find('\n'), run.stderrText.size() - 1) << run.stderrText;
   }
+}
+
+TEST(RunnerCommandLine, TheShortFormsAreHelpAndVersion) {
+  EXPECT_EQ(RunProgram({"-h"}).stdoutLines, RunProgram({"--help"}).stdoutLines);
+  EXPECT_EQ(RunProgram({"-V"}).stdoutLines, (std::vector<std::string>{"korvane 1.0.0"}));
+}
+
+TEST(RunnerCommandLine, ResetProgressRemovesTheStoredLevelAndSaysSo) {
+  korvane_test::Sandbox sandbox;
+  const std::string key = sandbox.SettingsDir() + "/SOFTWARE/Orrinworks/Korvane";
+  std::filesystem::create_directories(key);
+  std::ofstream(key + "/CurrentLevel") << "dword:00000003\n";
+  std::ofstream(key + "/Other") << "dword:00000001\n";
+
+  const auto reset = RunProgram({"--settings", sandbox.SettingsDir(), "--reset-progress"});
+  EXPECT_EQ(reset.exitStatus, 0) << reset.stderrText;
+  ASSERT_EQ(reset.stdoutLines.size(), 1u);
+  EXPECT_NE(reset.stdoutLines[0].find("removed"), std::string::npos) << reset.stdoutLines[0];
+  EXPECT_NE(reset.stdoutLines[0].find(key + "/CurrentLevel"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(key + "/CurrentLevel"));
+  EXPECT_TRUE(std::filesystem::exists(key + "/Other")) << "only the level goes";
+
+  // The game starts again with only Easy open, and a second reset finds nothing to do.
+  const auto play = sandbox.Run("wait 12000\nstate\n");
+  ASSERT_EQ(play.states.size(), 1u) << play.stderrText;
+  EXPECT_EQ(play.states[0].Int("unlockedLevel"), 1);
+  std::filesystem::remove(key + "/CurrentLevel");
+  const auto again = RunProgram({"--settings", sandbox.SettingsDir(), "--reset-progress"});
+  EXPECT_EQ(again.exitStatus, 0);
+  ASSERT_EQ(again.stdoutLines.size(), 1u);
+  EXPECT_NE(again.stdoutLines[0].find("nothing to remove"), std::string::npos);
+}
+
+TEST(RunnerCommandLine, ResetProgressThatCannotRemoveTheLevelFailsNamingIt) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may remove any file";
+  korvane_test::Sandbox sandbox;
+  const std::string key = sandbox.SettingsDir() + "/SOFTWARE/Orrinworks/Korvane";
+  std::filesystem::create_directories(key);
+  std::ofstream(key + "/CurrentLevel") << "dword:00000002\n";
+  std::filesystem::permissions(key, std::filesystem::perms::owner_read |
+                                        std::filesystem::perms::owner_exec);
+  const auto reset = RunProgram({"--settings", sandbox.SettingsDir(), "--reset-progress"});
+  std::filesystem::permissions(key, std::filesystem::perms::owner_all);
+  EXPECT_EQ(reset.exitStatus, 1);
+  EXPECT_NE(reset.stderrText.find(key + "/CurrentLevel: permission denied"), std::string::npos)
+      << reset.stderrText;
+  EXPECT_TRUE(std::filesystem::exists(key + "/CurrentLevel"));
 }
 
 TEST(RunnerCommandLine, AScriptThatCannotBeReadIsStatusTwo) {

@@ -77,6 +77,34 @@ TEST(RunnerWindow, ASecondCopyBringsTheFirstForwardAndExitsZero) {
   EXPECT_FALSE(std::filesystem::exists(runtime + "/korvane.sock"));
 }
 
+TEST(RunnerWindow, AScaleTooLargeForTheScreenIsReducedWithALineSayingSo) {
+  Sandbox sandbox;
+  const std::string runtime = sandbox.Root() + "/run";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  RunOptions options;
+  options.timeout = std::chrono::seconds(60);
+  // The dummy driver's screen is 1024 x 768: room for 2x and the window's decorations.
+  options.environment = {
+      {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_RUNTIME_DIR", runtime}};
+  std::atomic<int> pid = 0;
+  options.started = [&](int started) { pid = started; };
+  RunResult run;
+  std::thread game([&] {
+    run = RunProgram({"--settings", sandbox.SettingsDir(), "--scale", "16"}, options);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(runtime + "/korvane.sock") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // past opening the window
+  ASSERT_NE(pid.load(), 0);
+  kill(pid, SIGTERM);
+  game.join();
+  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(run.stderrText, "korvane: --scale 16 does not fit the 1024 x 768 screen; using 2\n");
+}
+
 // With no display to be had, SDL would fall back to a driver that shows nothing: the window
 // would run unseen and hold the lock against every later start.
 TEST(RunnerWindow, WithoutADisplayTheProgramSaysSoAndHoldsNoLock) {

@@ -364,7 +364,6 @@ TEST_F(SdlBackendTest, EscapeIsTheBackKeyAndTheWindowsOwnKeysNeverReachTheGame) 
   repeated.key.repeat = 1;  // a held key goes back once
   window.HandleEvent(repeated);
   window.HandleEvent(Key(SDLK_a));
-  window.HandleEvent(Key(SDLK_SPACE));
   window.HandleEvent(Key(SDLK_F11));
   window.HandleEvent(Key(SDLK_F11));
   window.HandleEvent(Key(SDLK_RETURN, KMOD_LALT));
@@ -373,6 +372,41 @@ TEST_F(SdlBackendTest, EscapeIsTheBackKeyAndTheWindowsOwnKeysNeverReachTheGame) 
   EXPECT_EQ(seen, (std::vector<p::sdl::Input::Kind>{p::sdl::Input::Kind::kBack}));
   EXPECT_TRUE(Ids().empty());
   EXPECT_EQ(SDL_GetWindowFlags(window.Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+TEST_F(SdlBackendTest, TheGamesKeysReachItByNameAndHeldOrModifiedOnesDoNot) {
+  auto& window = backend->Window();
+  std::vector<std::string> pressed, observed;
+  window.SetGameKeys([&](const char* name) { pressed.push_back(name); });
+  window.SetInputObserver([&](uint32_t, const p::sdl::Input& input) {
+    if (input.kind == p::sdl::Input::Kind::kKey) observed.push_back(input.key);
+  });
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    const char* name;  // nullptr: not the game's
+  };
+  const Case cases[] = {
+      {SDLK_7, KMOD_NONE, "7"},         {SDLK_KP_7, KMOD_NUM, "kp7"},
+      {SDLK_1, KMOD_LSHIFT, "1"},       {SDLK_KP_3, KMOD_NONE, "kp3"},
+      {SDLK_RETURN, KMOD_NONE, "enter"}, {SDLK_KP_ENTER, KMOD_NONE, "kp-enter"},
+      {SDLK_SPACE, KMOD_NONE, "space"}, {SDLK_m, KMOD_CAPS, "m"},
+      {SDLK_q, KMOD_LCTRL, "ctrl+q"},   {SDLK_q, KMOD_RCTRL, "ctrl+q"},
+      {SDLK_q, KMOD_NONE, nullptr},     {SDLK_q, KMOD_LCTRL | KMOD_LALT, nullptr},
+      {SDLK_0, KMOD_NONE, nullptr},     {SDLK_KP_0, KMOD_NONE, nullptr},
+      {SDLK_m, KMOD_LCTRL, nullptr},    {SDLK_5, KMOD_LALT, nullptr},
+      {SDLK_5, KMOD_LGUI, nullptr},
+  };
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    window.HandleEvent(Key(c.key, c.mod));
+    if (c.name != nullptr) expected.push_back(c.name);
+  }
+  SDL_Event repeated = Key(SDLK_5);
+  repeated.key.repeat = 1;  // a held digit places one mark
+  window.HandleEvent(repeated);
+  EXPECT_EQ(pressed, expected);
+  EXPECT_EQ(observed, expected) << "a recorded session keeps its keys";
 }
 
 TEST_F(SdlBackendTest, AnExposeShowsTheLastFrameAgainWithoutTheGame) {

@@ -59,6 +59,32 @@ TEST(SdlLayout, WindowPointsMapToFramePixelsAtEveryScale) {
   }
 }
 
+TEST(SdlLayout, ThePictureIsLaidOutForThePartOfTheWindowTheScreenShows) {
+  struct Case {
+    const char* what;
+    int window[2], output[2], shown[2];
+    platform::sdl::ShownSizes expected;
+  };
+  const Case cases[] = {
+      {"as SDL says", {480, 640}, {480, 640}, {480, 640}, {480, 640, 480, 640}},
+      {"full screen that no window manager carried out",
+       {1024, 768}, {1024, 768}, {480, 640}, {480, 640, 480, 640}},
+      {"a high-density screen", {480, 640}, {960, 1280}, {480, 640}, {480, 640, 960, 1280}},
+      {"enlarged before SDL heard of it",
+       {480, 640}, {480, 640}, {1024, 768}, {480, 640, 480, 640}},
+      {"a window of no size", {0, 0}, {0, 0}, {480, 640}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::sdl::ShownPart(c.window[0], c.window[1], c.output[0], c.output[1],
+                                       c.shown[0], c.shown[1]),
+              c.expected)
+        << c.what;
+  }
+  // The frame then sits whole in what is shown: 2x at the top left of SDL's larger picture.
+  const auto shown = platform::sdl::ShownPart(1024, 768, 1024, 768, 480, 640);
+  EXPECT_EQ(LetterboxRect(shown.outputWidth, shown.outputHeight), (FrameRect{0, 0, 480, 640}));
+}
+
 TEST(SdlLayout, OnlyPointsOnThePictureAreOnTheFrame) {
   struct Case {
     double x, y;
@@ -97,7 +123,7 @@ TEST(SdlLayout, TheStartingScaleShrinksToFitTheScreen) {
   EXPECT_EQ(FittingScale(2, 100, 100), 1);  // never below 1: the window can still be resized
 }
 
-TEST(SdlLayout, WithoutAScaleAskedForTheWindowTakesTheLargestThatFitsUpToFour) {
+TEST(SdlLayout, TheWindowOpensAtTheLargestScaleThatFitsUpToFourOrAtMostTheOneAskedFor) {
   struct Case {
     int asked, width, height, expected;
   };
@@ -108,8 +134,13 @@ TEST(SdlLayout, WithoutAScaleAskedForTheWindowTakesTheLargestThatFitsUpToFour) {
       {0, 1366, 728, 2},
       {0, 1024, 687, 1},  // 640 + 48 is one row too tall for 2x
       {0, 200, 200, 1},
-      {3, 1024, 600, 3},  // asked for: as asked, larger than the screen or not
-      {16, 1920, 1050, 16},
+      {2, 3840, 2100, 2},  // asked for: as asked when it fits, even below four
+      {6, 3840, 2100, 6},  // and above four
+      {16, 1920, 1050, 3},  // too large for the screen: the largest that fits
+      {3, 1024, 600, 1},
+      {2, 496, 688, 2},  // exactly room for 2x and its decorations
+      {2, 496, 687, 1},
+      {2, 495, 688, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StartingScale(c.asked, c.width, c.height), c.expected)

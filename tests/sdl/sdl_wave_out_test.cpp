@@ -3,10 +3,14 @@
 // from the audio thread, reset returning everything at once, close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -130,6 +134,59 @@ TEST_F(SdlWaveOutTest, WithoutAudioThereIsNoDevice) {
   EXPECT_EQ(wave.DeviceCount(), 0u);
   WaveHandle handle = nullptr;
   EXPECT_EQ(wave.Open(&handle, 0, &format, &Record, 0), kWaveBadDeviceId);
+}
+
+}  // namespace
+
+namespace {
+
+// What SDL's disk driver wrote of a buffer of a steady, loud level played with the sound off or
+// on, after the device was closed.
+std::vector<int16_t> PlayedToDisk(bool muted, size_t* finished) {
+  const std::string file = ::testing::TempDir() + "/korvane-disk-audio.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  {
+    std::lock_guard lock(reportsMutex);
+    reports.clear();
+  }
+  SetSoundMuted(muted);
+  {
+    sdl::SdlWaveOut wave;
+    WaveHandle handle = nullptr;
+    const WaveFormat format{1, 1, 11025, 22050, 2, 16, 0};
+    EXPECT_EQ(wave.Open(&handle, 0, &format, &Record, 0), kWaveNoError);
+    std::vector<int16_t> samples(2205, 12000);
+    WaveHeader header;
+    header.data = reinterpret_cast<uint8_t*>(samples.data());
+    header.bufferLength = static_cast<uint32_t>(samples.size() * 2);
+    wave.Prepare(handle, &header);
+    EXPECT_EQ(wave.Write(handle, &header), kWaveNoError);
+    std::unique_lock lock(reportsMutex);
+    reportsChanged.wait_for(lock, std::chrono::seconds(10), [] { return CountOf(kWomDone) > 0; });
+    *finished = CountOf(kWomDone);
+    lock.unlock();
+    wave.Close(handle);
+  }
+  SetSoundMuted(false);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> written;
+  for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) written.push_back(s);
+  std::remove(file.c_str());
+  return written;
+}
+
+TEST(SdlWaveOutMuting, AMutedDeviceFinishesItsBuffersInSilence) {
+  size_t finished = 0;
+  const std::vector<int16_t> heard = PlayedToDisk(false, &finished);
+  EXPECT_EQ(finished, 1u);
+  EXPECT_NE(std::count(heard.begin(), heard.end(), 12000), 0) << "the disk driver got the sound";
+  const std::vector<int16_t> muted = PlayedToDisk(true, &finished);
+  EXPECT_EQ(finished, 1u) << "the buffer still finishes, at the same pace";
+  ASSERT_FALSE(muted.empty());
+  EXPECT_EQ(std::count(muted.begin(), muted.end(), 0), static_cast<long>(muted.size()));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ struct ModeLook {
 
 const ModeLook kSelected{palette::Outline, Hex(0xFFF1A8), Hex(0xFFA928), palette::Outline,
                          palette::White};
-const ModeLook kDeselected{palette::Slate, Hex(0xEEF3FA), Hex(0xBCCADD), palette::Slate,
+// The unselected caption is near the outline's navy: a locked mode shows this look at a third of
+// its strength over the background, and a slate caption then all but vanishes at 1x.
+const ModeLook kDeselected{palette::Slate, Hex(0xEEF3FA), Hex(0xBCCADD), Hex(0x22304F),
                            palette::White};
 
 Pixels ModeButton(const std::string& caption, const ModeLook& look) {
@@ -126,7 +128,7 @@ void BackButton(const AssetFolder& folder) {
 
 void DrawButtons(const AssetFolder& folder) {
   const std::pair<const char*, const char*> modes[] = {
-      {"2-Player", "2 Player"}, {"Easy", "Easy"}, {"Medium", "Medium"}, {"Hard", "Hard"}};
+      {"2-Player", "2 Players"}, {"Easy", "Easy"}, {"Medium", "Medium"}, {"Hard", "Hard"}};
   for (const auto& [file, caption] : modes) {
     folder.Png(std::string(file) + "_Selected.png", ModeButton(caption, kSelected));
     folder.Png(std::string(file) + "_Deselected.png", ModeButton(caption, kDeselected));

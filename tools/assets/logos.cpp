@@ -46,7 +46,8 @@ void Leaf(cairo_t* cr, double x, double y, double angle, double length, double w
 void Fernhollow(const AssetFolder& folder) {
   Canvas canvas(240, 84);
   cairo_t* cr = canvas.cr();
-  const double cx = 42, cy = 42, r = 35;
+  // The picture fills the screen's width, so the emblem and the name sit 6 px from each edge.
+  const double cx = 41, cy = 42, r = 35;
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   LitGradient(cr, cx - 10, cy - 14, r * 1.4, Hex(0x3FA86A), Hex(0x154F33));
   cairo_fill(cr);
@@ -85,14 +86,16 @@ void Fernhollow(const AssetFolder& folder) {
   cairo_fill(cr);
   cairo_restore(cr);
 
-  StudioName(cr, "Fernhollow", 86, 234, 42, Hex(0xE2FFC8), Hex(0x5CC45A));
+  StudioName(cr, "Fernhollow", 85, 233, 42, Hex(0xE2FFC8), Hex(0x5CC45A));
   folder.Png("Fernhollow.png", OverBlack(canvas));
 }
 
 void Orrinworks(const AssetFolder& folder) {
+  // The game shows this picture 16 px from the screen's left edge, so its emblem and name keep
+  // to the columns 2 to 206, which sit as far from either edge of the screen.
   Canvas canvas(223, 79);
   cairo_t* cr = canvas.cr();
-  const double cx = 39, cy = 39.5;
+  const double cx = 35, cy = 39.5;
   // Two tilted orbits behind and in front of the sun, each with its planet.
   struct Orbit {
     double rx, ry, tilt, at;
@@ -136,7 +139,7 @@ void Orrinworks(const AssetFolder& folder) {
     cairo_fill(cr);
   }
 
-  StudioName(cr, "Orrinworks", 82, 218, 40, Hex(0xFFF0B8), Hex(0xF2A33A));
+  StudioName(cr, "Orrinworks", 78, 206, 40, Hex(0xFFF0B8), Hex(0xF2A33A));
   folder.Png("Orrinworks.png", OverBlack(canvas));
 }
 

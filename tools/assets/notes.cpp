@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asset_folder.h"
+#include "synth.h"
 #include "wave_writer.h"
 
 namespace art {
@@ -33,6 +34,9 @@ constexpr int kLongestClip = 2205;
 constexpr double kHarmonics[] = {1.0, 0.38, 0.17, 0.08, 0.035};
 constexpr double kHighestPartial = 4800;
 constexpr double kPeak = 0.5;  // -6 dBFS, leaving room for the effects to stand out
+// Long enough to take the click out of a join, short enough that the copies of a held note
+// still sound as one tone.
+constexpr double kEdgeFade = 0.0025;
 
 struct Fit {
   int samples;
@@ -70,6 +74,9 @@ std::vector<double> Tone(const Fit& fit) {
   double largest = 0;
   for (double s : clip) largest = std::fmax(largest, std::fabs(s));
   for (double& s : clip) s *= kPeak / largest;
+  // A note starts after silence or another note and gives way to either, so every clip rises
+  // from silence and falls back to it; a tone cut in at full strength clicks at each join.
+  FadeEnds(clip, kEdgeFade, kEdgeFade, kSampleRate);
   return clip;
 }
 

@@ -60,7 +60,18 @@ void DrawScore(const AssetFolder& folder) {
     cairo_fill(cr);
     cairo_restore(cr);
     StrokeOutline(cr, glyph, outline);
-    FillWith(cr, glyph, [&] { VerticalGradient(cr, 3, 21, Hex(0xFFF6C2), Hex(0xFFB62E)); });
+    const auto fill = [&] { VerticalGradient(cr, 3, 21, Hex(0xFFF6C2), Hex(0xFFB62E)); };
+    // The 0 is slashed: beside the O mark at the foot of the game screen a plain oval reads as
+    // the letter.
+    FillWith(cr, glyph, fill);
+    if (digit == '0') {
+      cairo_new_path(cr);
+      cairo_move_to(cr, left + 3.4, 17.4);
+      cairo_line_to(cr, left + kInkWidth - 3.4, 6.8);
+      cairo_set_line_width(cr, 1.5);
+      SetColour(cr, palette::Outline);
+      cairo_stroke(cr);
+    }
     cairo_restore(cr);
   }
   folder.MaskedPng("Score.png", "Score_Alpha.png", canvas);

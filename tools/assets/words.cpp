@@ -22,6 +22,10 @@ struct Box {
 };
 
 constexpr Box kTitleBox{0, 0, 196, 32};
+// The game shows the title at x 20, so its box's middle is 2 px left of the screen's.
+constexpr double kTitleShift = 2;
+// Where a caption stands in the height its box leaves over: 0.5 the middle, 1 the foot.
+constexpr double kFoot = 1;
 constexpr Box kMarkOneBox{93, 36, 30, 26};
 constexpr Box kMarkTwoBox{56, 37, 34, 25};
 constexpr Box kBackgroundBox{1, 36, 53, 21};
@@ -32,21 +36,23 @@ struct Fitted {
 };
 
 Fitted FitText(cairo_t* cr, const std::string& text, Box box, double outline, double shadow,
-               double maxSize) {
+               double maxSize, double lower) {
   const cairo_text_extents_t unit = MeasureText(cr, 100, text);
   const double room = 2 * outline + 0.6;
   const double size = std::min({maxSize, 100 * (box.w - room - shadow) / unit.width,
                                 100 * (box.h - room - shadow) / unit.height});
   const double scale = size / 100;
   const double x = box.x + (box.w - shadow - unit.width * scale) / 2 - unit.x_bearing * scale;
-  const double y = box.y + (box.h - shadow - unit.height * scale) / 2 - unit.y_bearing * scale;
+  const double y = box.y + room / 2 + (box.h - room - shadow - unit.height * scale) * lower -
+                   unit.y_bearing * scale;
   return {size, x, y};
 }
 
 // One caption: a soft navy shadow, the navy ring, then each letter in its own colour.
 void Caption(cairo_t* cr, const std::string& text, Box box, double outline, double shadow,
-             double maxSize, const std::vector<Rgb>& colours) {
-  const Fitted fit = FitText(cr, text, box, outline, shadow, maxSize);
+             double maxSize, const std::vector<Rgb>& colours, double shift = 0, double lower = 0.5) {
+  Fitted fit = FitText(cr, text, box, outline, shadow, maxSize, lower);
+  fit.x += shift;
   cairo_save(cr);
   cairo_rectangle(cr, box.x, box.y, box.w, box.h);
   cairo_clip(cr);
@@ -104,9 +110,11 @@ void DrawWords(const AssetFolder& folder) {
   cairo_t* cr = canvas.cr();
   using namespace palette;
   Caption(cr, "Korvane", kTitleBox, 2.0, 1.6, 60,
-          {Coral, Tangerine, Sun, Leaf, Royal, Lilac, Coral});
-  Caption(cr, "P1", kMarkOneBox, 1.4, 1.0, 22, {Coral});
-  Caption(cr, "P2", kMarkTwoBox, 1.4, 1.0, 22, {Royal});
+          {Coral, Tangerine, Sun, Leaf, Royal, Lilac, Coral}, kTitleShift);
+  // The mark labels' boxes end just above the middle of their 50-pixel rows, so their text sits
+  // at the foot of the box, as near that middle as it can.
+  Caption(cr, "P1", kMarkOneBox, 1.4, 1.0, 22, {Coral}, 0, kFoot);
+  Caption(cr, "P2", kMarkTwoBox, 1.4, 1.0, 22, {Royal}, 0, kFoot);
   Caption(cr, "Scene", kBackgroundBox, 1.3, 1.0, 16, {Sun});
   folder.MaskedPng("Words.png", "Words_Alpha.png", canvas);
 }

@@ -63,7 +63,10 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
   if (!keepsPicture_ || !wide_ || !uploaded_) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_.Handle());
   if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
-  const FrameRect rect = LetterboxRect(surface->w, surface->h);
+  // Laid out as the renderer lays it out, for the part of the window the screen really shows.
+  const ShownSizes sizes = window_.Sizes();
+  const FrameRect rect = LetterboxRect(std::min(surface->w, sizes.outputWidth),
+                                       std::min(surface->h, sizes.outputHeight));
   const int scale = rect.w / kFrameWidth;
   if (scale < 1 || rect.w != scale * kFrameWidth || rect.h != scale * kFrameHeight) return false;
   // The renderer draws into the same memory; what it still has queued goes first.
@@ -173,9 +176,8 @@ void SdlDisplay::PresentRows(Rows rows) {
     Present();
     return;
   }
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const FrameRect rect = LetterboxRect(width, height);
+  const ShownSizes sizes = window_.Sizes();
+  const FrameRect rect = LetterboxRect(sizes.outputWidth, sizes.outputHeight);
   const SDL_Rect source{0, rows.first, kFrameWidth, rows.count};
   const SDL_Rect target{rect.x, rect.y + rows.first * rect.h / kFrameHeight, rect.w,
                         (rows.first + rows.count) * rect.h / kFrameHeight -
@@ -192,9 +194,8 @@ bool SdlDisplay::Render() {
     Upload({0, kFrameHeight});
     textureBehind_ = false;
   }
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const FrameRect rect = LetterboxRect(width, height);
+  const ShownSizes sizes = window_.Sizes();
+  const FrameRect rect = LetterboxRect(sizes.outputWidth, sizes.outputHeight);
   const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -214,10 +215,9 @@ void SdlDisplay::Close() {
 }
 
 int SdlDisplay::Scale() const {
-  SDL_Renderer* renderer = window_.Renderer();
-  int width = kFrameWidth, height = kFrameHeight;
-  if (renderer != nullptr) SDL_GetRendererOutputSize(renderer, &width, &height);
-  return std::max(1, LetterboxRect(width, height).w / kFrameWidth);
+  const ShownSizes sizes = window_.Sizes();
+  if (sizes.outputWidth <= 0 || sizes.outputHeight <= 0) return 1;
+  return std::max(1, LetterboxRect(sizes.outputWidth, sizes.outputHeight).w / kFrameWidth);
 }
 
 bool SdlDisplay::WritePng(const std::string& path, int scale) const {

@@ -44,14 +44,24 @@ bool OnFrame(double x, double y, int windowWidth, int windowHeight, int outputWi
   return px >= rect.x && px < rect.x + rect.w && py >= rect.y && py < rect.y + rect.h;
 }
 
+ShownSizes ShownPart(int windowWidth, int windowHeight, int outputWidth, int outputHeight,
+                     int shownWidth, int shownHeight) {
+  ShownSizes sizes;
+  if (windowWidth <= 0 || windowHeight <= 0) return sizes;
+  sizes.windowWidth = std::clamp(shownWidth, 0, windowWidth);
+  sizes.windowHeight = std::clamp(shownHeight, 0, windowHeight);
+  sizes.outputWidth = outputWidth * sizes.windowWidth / windowWidth;
+  sizes.outputHeight = outputHeight * sizes.windowHeight / windowHeight;
+  return sizes;
+}
+
 int FittingScale(int wanted, int spaceWidth, int spaceHeight) {
   const int fits = std::min(spaceWidth / kFrameWidth, spaceHeight / kFrameHeight);
   return std::max(1, std::min(wanted, fits));
 }
 
 int StartingScale(int asked, int usableWidth, int usableHeight) {
-  if (asked > 0) return asked;
-  return FittingScale(kLargestStartingScale, usableWidth - kDecorationWidth,
+  return FittingScale(asked > 0 ? asked : kLargestStartingScale, usableWidth - kDecorationWidth,
                       usableHeight - kDecorationHeight);
 }
 

@@ -37,6 +37,23 @@ FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, 
 bool OnFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
              int outputHeight);
 
+// The window's size in the units of its events and its output's in pixels (they differ on
+// high-density screens), both as far as the screen really shows them.
+struct ShownSizes {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  bool operator==(const ShownSizes&) const = default;
+};
+
+// What the picture is laid out for, from SDL's idea of the window's size and its output's, and
+// the size the window system gives the window. A window that never took the size SDL gave it
+// (full screen with no window manager) counts at the size it kept; one the window manager has
+// just enlarged counts at SDL's size, all SDL draws into, until SDL hears of the new one.
+ShownSizes ShownPart(int windowWidth, int windowHeight, int outputWidth, int outputHeight,
+                     int shownWidth, int shownHeight);
+
 // The largest whole scale, at most wanted, whose window fits in the given space.
 int FittingScale(int wanted, int spaceWidth, int spaceHeight);
 
@@ -46,8 +63,8 @@ constexpr int kLargestStartingScale = 4;
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 48;
 
-// The scale the window opens at: the one asked for, or with none (0) the largest, at most 4,
-// whose window and its decorations fit in the usable screen.
+// The scale the window opens at: the largest whose window and its decorations fit in the usable
+// screen, at most the one asked for, or at most 4 when none (0) was asked for.
 int StartingScale(int asked, int usableWidth, int usableHeight);
 
 }  // namespace platform::sdl

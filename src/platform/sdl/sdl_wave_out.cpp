@@ -136,7 +136,11 @@ void SdlWaveOut::FillStream(uint8_t* stream, uint32_t length) {
     WaveHeader* head = queue_.front();
     const uint32_t take = std::min(length, head->bufferLength - headOffset_);
     if (take > 0) {
-      std::memcpy(stream, head->data + headOffset_, take);
+      if (SoundMuted()) {
+        std::memset(stream, silence_, take);
+      } else {
+        std::memcpy(stream, head->data + headOffset_, take);
+      }
       stream += take;
       length -= take;
       headOffset_ += take;

@@ -13,7 +13,9 @@
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/shown_size.h"
 
 namespace platform::sdl {
 namespace {
@@ -51,10 +53,16 @@ bool SdlWindow::BringRunningCopyToFront() {
 }
 
 WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure) {
-  int scale = std::max(options_.scale, 0);
-  SDL_Rect usable{0, 0, kFrameWidth * 2 + kDecorationWidth, kFrameHeight * 2 + kDecorationHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && scale == 0) scale = 2;
-  scale = StartingScale(scale, usable.w, usable.h);
+  const int asked = std::max(options_.scale, 0);
+  int scale = asked > 0 ? asked : 2;  // when the screen's size is unknown
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = StartingScale(asked, usable.w, usable.h);
+    if (scale < asked) {
+      std::fprintf(stderr, "korvane: --scale %d does not fit the %d x %d screen; using %d\n", asked,
+                   usable.w, usable.h, scale);
+    }
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -238,27 +246,35 @@ void SdlWindow::Deliver(const Input& input) {
     case Input::Kind::kClose:
       Send(kMsgClose, 0, 0);
       break;
+    case Input::Kind::kKey:
+      if (keys_ && input.key != nullptr) keys_(input.key);
+      break;
   }
   PaintPending();
 }
 
-SdlWindow::Sizes SdlWindow::CurrentSizes() const {
-  Sizes sizes;
-  SDL_GetWindowSize(window_, &sizes.windowWidth, &sizes.windowHeight);
-  if (SDL_GetRendererOutputSize(renderer_, &sizes.outputWidth, &sizes.outputHeight) != 0) {
-    sizes.outputWidth = sizes.windowWidth;
-    sizes.outputHeight = sizes.windowHeight;
+ShownSizes SdlWindow::Sizes() const {
+  if (window_ == nullptr) return {};
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  int outputWidth = width, outputHeight = height;
+  if (renderer_ == nullptr ||
+      SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    outputWidth = width;
+    outputHeight = height;
   }
-  return sizes;
+  int shownWidth = width, shownHeight = height;
+  ShownWindowSize(window_, &shownWidth, &shownHeight);
+  return ShownPart(width, height, outputWidth, outputHeight, shownWidth, shownHeight);
 }
 
 bool SdlWindow::OnPicture(double x, double y) const {
-  const Sizes s = CurrentSizes();
+  const ShownSizes s = Sizes();
   return OnFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
 }
 
 void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
-  const Sizes s = CurrentSizes();
+  const ShownSizes s = Sizes();
   const FramePoint point =
       WindowToFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
   Deliver({kind, point.x, point.y});
@@ -300,6 +316,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         SaveScreenshot();
       } else if (key == SDLK_ESCAPE) {
         Deliver({Input::Kind::kBack});
+      } else if (const char* name = GameKeyName(key, event.key.keysym.mod)) {
+        Deliver({.kind = Input::Kind::kKey, .key = name});
       }
       break;
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/sdl/sdl_layout.h"
 #include "platform/virtual_time/loop_clock.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/window.h"
@@ -36,10 +37,11 @@ struct WindowOptions {
 
 // What the player did, as the game receives it.
 struct Input {
-  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose };
+  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose, kKey };
   Kind kind = Kind::kDown;
   uint16_t x = 0;  // frame pixels, for the pen
   uint16_t y = 0;
+  const char* key = nullptr;  // the game key's name, for a key
 };
 
 class SdlWindow : public Window {
@@ -70,10 +72,15 @@ class SdlWindow : public Window {
   // The display to show again when the window is exposed or resized.
   void AttachDisplay(SdlDisplay* display) { display_ = display; }
   SDL_Renderer* Renderer() const { return renderer_; }
+  // What the picture is laid out for; a window that never took the size SDL gave it (full
+  // screen with no window manager) counts at the size it kept.
+  ShownSizes Sizes() const;
   SDL_Window* Handle() const { return window_; }
 
   // What the Escape key does; the platform knows nothing of the game's screens.
   void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
+  // What the game's other keys do, by their names (sdl_keys.h).
+  void SetGameKeys(std::function<void(const char* name)> press) { keys_ = std::move(press); }
   // Told of every input just before the game receives it, with the tick it receives it at.
   void SetInputObserver(std::function<void(uint32_t tick, const Input&)> observer) {
     observer_ = std::move(observer);
@@ -100,13 +107,9 @@ class SdlWindow : public Window {
   // Shows the last frame again, as after an expose or a change of size.
   void ShowAgain();
   void ToggleFullscreen();
-  // A pen input at a point in window units.
-  struct Sizes {
-    int windowWidth = 0, windowHeight = 0;  // in the units of the window's events
-    int outputWidth = 0, outputHeight = 0;  // in pixels
-  };
-  Sizes CurrentSizes() const;
+  // Whether a point in window units lies on the picture, not on a bar.
   bool OnPicture(double x, double y) const;
+  // A pen input at a point in window units.
   void PenAt(Input::Kind kind, double x, double y);
 
   virtual_time::LoopClock& clock_;
@@ -119,6 +122,7 @@ class SdlWindow : public Window {
   std::string title_;
   uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
   std::function<void()> back_;
+  std::function<void(const char*)> keys_;
   std::function<void(uint32_t, const Input&)> observer_;
   uint64_t lastInputAt_ = 0;  // the clock's time of the last input delivered
   bool focused_ = false;

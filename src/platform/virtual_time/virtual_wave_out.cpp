@@ -245,6 +245,10 @@ void VirtualWaveOut::RecordSilenceUntil(uint64_t frame) {
 }
 
 void VirtualWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
+  if (SoundMuted()) {
+    RecordSilenceUntil(recordedFrames_ + frames);
+    return;
+  }
   Append(header->data, 0, frames * format_.blockAlign);
   recordedFrames_ += frames;
 }
