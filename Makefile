@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 GAME_TARGETS = korvane korvane-pkg korvane_data
 
 .PHONY: all deps deps-test configure configure-test build build-test run test bench fuzz \
-	install deb clean web web-run test-web
+	install deb clean web web-run test-web windows test-windows
 
 all: build
 
@@ -80,5 +80,19 @@ test-web: web
 	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WEB_BUILD=$(abspath $(WEB_BUILD)) \
 	  node --test --test-concurrency=2 tests/web/
 
+# Windows: cross-built by mingw-w64 into $(WINDOWS_BUILD), with the Data.pkg of the native build,
+# and tested under Wine against native builds (tests/windows/run).
+WINDOWS_BUILD ?= build-windows
+windows: build
+	@scripts/install-deps windows
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+		-DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows
+	@scripts/install-deps run test
+	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
+	  JOBS=$(JOBS) tests/windows/run
+
 clean:
-	@rm -rf $(BUILD) $(WEB_BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

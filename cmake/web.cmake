@@ -24,7 +24,7 @@ foreach(dir ${web_folders})
 endforeach()
 # The browser has its own settings store, heap count and PNG writer, and decodes with stb_image.
 list(FILTER web_sources EXCLUDE REGEX
-  "/(main|window_session|png|jpeg|settings_store|heap_in_use|rgb_png)\\.cpp$")
+  "/(main|run_windowed_sdl|run_windowed_win32|window_session|png|jpeg|settings_store|heap_in_use|rgb_png)\\.cpp$")
 
 add_executable(korvane ${web_sources})
 target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -1,60 +1,22 @@
 // SPDX-License-Identifier: MIT
-// The entry of both modes: the windowed game on SDL, and the headless run on virtual time.
+// The entry of both modes: the windowed game (on the backend linked, run_windowed.h), and the
+// headless run on virtual time.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
-#include "app/record.h"
+#include "app/run_windowed.h"
 #include "app/settings.h"
 #include "app/shell.h"
-#include "app/window_icon.h"
-#include "app/window_session.h"
 #include "package/package.h"
 #include "platform/output_file.h"
 #include "platform/same_file.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
 #include "platform/trace.h"
 
 namespace {
-
-int RunWindowed(const app::CommandLine& commandLine) {
-  platform::sdl::WindowOptions options;
-  options.scale = static_cast<int>(commandLine.scale);
-  options.fullscreen = commandLine.fullscreen;
-  options.iconPng = kWindowIconPng;
-  options.iconPngSize = kWindowIconPngSize;
-  // The backend outlives the game, which shuts its sound down before returning, so SDL stops
-  // only after the wave device is closed.
-  platform::sdl::SdlBackend backend(options);
-  if (!backend.Ready()) {
-    std::fprintf(stderr, "korvane: %s\n", backend.Error().c_str());
-    return 1;
-  }
-  app::ConnectKeys(backend.Window());
-
-  app::Recorder recorder;
-  if (!commandLine.recordFile.empty()) {
-    // Read as the game is about to read it, which it then finds unchanged.
-    uint32_t level = 1;
-    if (app::ReadSetting("CurrentLevel", &level) != 0) level = 1;
-    if (std::string fault = recorder.Open(commandLine.recordFile, backend.Clock().StartTick(),
-                                          level, commandLine.dataFile);
-        !fault.empty()) {
-      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-      return 2;
-    }
-    app::RecordInputs(backend.Window(), recorder);
-  }
-  const int status = app::GameEntry(1);  // shown normally
-  if (std::string fault = recorder.Close(); !fault.empty()) {
-    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-    return 2;
-  }
-  return status;
-}
 
 // Help and version go through the checked standard output too.
 int Print(const std::string& text) {
@@ -113,7 +75,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  int status = commandLine.headless ? app::RunHeadless(commandLine) : RunWindowed(commandLine);
+  int status = commandLine.headless ? app::RunHeadless(commandLine) : app::RunWindowed(commandLine);
   if (std::string fault = platform::trace::Close(); !fault.empty()) {
     std::fprintf(stderr, "korvane: %s\n", fault.c_str());
     status = 2;

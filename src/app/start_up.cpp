@@ -10,6 +10,7 @@
 #include "app/shell_state.h"
 #include "audio/static_audio.h"
 #include "audio/tune.h"
+#include "game/random.h"
 #include "package/package.h"
 #include "package/program_package.h"
 #include "platform/display.h"
@@ -42,7 +43,7 @@ bool RunStartUpBlock() {
   render::LowColourDisplay =
       ProbeLowColourDisplay(platform::PlatformBuildNumber(), render::keptDisplayProperties.yPitch);
   std::memset(render::DirtyMap, 1, sizeof render::DirtyMap);
-  std::srand(platform::GetTickCount());
+  game::SeedRandom(platform::GetTickCount());
 
   if (programPackage == nullptr) {
     programPackage = new (std::nothrow) Package;

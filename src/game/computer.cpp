@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/computer.h"
 
-#include <cstdlib>
+#include "game/random.h"
 
 namespace game {
 namespace {
@@ -49,8 +49,8 @@ uint32_t RandomEmptyCell(uint32_t allMask) {
   // A full board would never end the loop; every caller leaves at least one cell empty.
   if ((allMask & kFullBoard) == kFullBoard) return 0;
   for (;;) {
-    uint32_t row = static_cast<uint32_t>(std::rand()) % 3;
-    uint32_t column = static_cast<uint32_t>(std::rand()) % 3;
+    uint32_t row = Random() % 3;
+    uint32_t column = Random() % 3;
     uint32_t bit = BitOf(row, column);
     if (!(allMask & bit)) return bit;
   }

@@ -17,7 +17,7 @@ uint32_t EasyMove(uint32_t allMask);
 uint32_t MediumMove(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask);
 uint32_t HardMove(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask);
 uint32_t FindCompletingCell(uint32_t markMask, uint32_t allMask);
-// Draws rand() for the row, then for the column, until the cell is empty.
+// Draws Random() for the row, then for the column, until the cell is empty.
 uint32_t RandomEmptyCell(uint32_t allMask);
 uint32_t NeighbourCell(uint32_t maskOne, uint32_t allMask);
 

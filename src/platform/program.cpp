@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/program.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace platform {
 namespace {
 
@@ -11,14 +8,6 @@ namespace {
 uint32_t platformBuildNumber = 20000;
 
 }  // namespace
-
-std::string ProgramPath() {
-  std::error_code error;
-  // Resolved, so that a link to the game finds the folders beside the game itself.
-  std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
-  if (error) return {};
-  return path.string();
-}
 
 std::string ProgramFolder() {
   std::string path = ProgramPath();

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The executable's own path, from /proc/self/exe; empty when it cannot be told.
+// The executable's own path (from /proc/self/exe, or the module's file name on Windows, with
+// forward slashes); empty when it cannot be told.
 std::string ProgramPath();
 // The folder of the executable, with a trailing '/'; empty when it cannot be told.
 std::string ProgramFolder();

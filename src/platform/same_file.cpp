@@ -1,18 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/same_file.h"
 
-#include <sys/stat.h>
-
 #include "platform/printable.h"
 
 namespace platform {
-
-std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<unsigned long long>(info.st_dev),
-                      static_cast<unsigned long long>(info.st_ino)};
-}
 
 std::string SameFileFault(const std::vector<NamedFile>& inputs,
                           const std::vector<NamedFile>& outputs) {

@@ -2,11 +2,10 @@
 #pragma once
 // Writes headless scripts that play whole matches, and knows in advance what each `state`
 // line of the run must show. The game is deterministic once its start tick is fixed: the
-// computer's random choices come from the C library's generator seeded with that tick, so the
-// script plays the same computer here, through the game's own ChooseComputerMove, seeded alike.
+// computer's random choices come from the game's generator seeded with that tick, so the script
+// plays the same computer here, through the game's own ChooseComputerMove, seeded alike.
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "game/board.h"
 #include "game/computer.h"
 #include "game/match_state.h"
+#include "game/random.h"
 #include "support/run_korvane.h"
 
 namespace game_e2e {
@@ -132,7 +132,9 @@ inline Player Against(uint32_t level) {
 
 class GameScript {
  public:
-  explicit GameScript(uint32_t startTick = 0) : startTick_(startTick) { std::srand(startTick); }
+  explicit GameScript(uint32_t startTick = 0) : startTick_(startTick) {
+    game::SeedRandom(startTick);
+  }
 
   uint32_t StartTick() const { return startTick_; }
   std::string Text() const { return text_.str(); }

@@ -1,25 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "game/computer.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include "game/random.h"
 
 namespace {
 
-// What the computer's random choice must give after srand(seed): two draws a try, row first.
+// What the computer's random choice must give after seeding with seed: two draws a try, row
+// first.
 struct Prediction {
   uint32_t bit;
-  int nextRand;  // the generator's next value after the choice
+  uint32_t nextRand;  // the generator's next value after the choice
 };
 
 Prediction PredictRandomCell(unsigned seed, uint32_t allMask) {
-  std::srand(seed);
+  game::RandomState s = game::SeededRandomState(seed);
   for (;;) {
-    int row = std::rand() % 3;
-    int column = std::rand() % 3;
+    uint32_t row = game::NextRandom(s) % 3;
+    uint32_t column = game::NextRandom(s) % 3;
     uint32_t bit = 1u << (row * 3 + column);
-    if (!(allMask & bit)) return {bit, std::rand()};
+    if (!(allMask & bit)) return {bit, game::NextRandom(s)};
   }
 }
 
@@ -71,11 +72,11 @@ TEST(MediumMove, WinsThenBlocksLikeHard) {
       {"block a column", 2 + 16, 1, 128},
   };
   for (const FixedCase& c : cases) {
-    std::srand(1);
-    const int untouched = std::rand();
-    std::srand(1);
+    game::SeedRandom(1);
+    const uint32_t untouched = game::Random();
+    game::SeedRandom(1);
     EXPECT_EQ(game::MediumMove(c.maskOne, c.maskTwo, c.maskOne | c.maskTwo), c.expected) << c.what;
-    EXPECT_EQ(std::rand(), untouched) << c.what << ": a scan must not draw";
+    EXPECT_EQ(game::Random(), untouched) << c.what << ": a scan must not draw";
   }
 }
 
@@ -84,9 +85,9 @@ TEST(MediumMove, FallsBackToTheRandomCell) {
   const uint32_t maskTwo = 16;
   for (unsigned seed : {1u, 7u, 12345u, 99u}) {
     const Prediction expected = PredictRandomCell(seed, maskOne | maskTwo);
-    std::srand(seed);
+    game::SeedRandom(seed);
     EXPECT_EQ(game::ChooseComputerMove(2, maskOne, maskTwo, maskOne | maskTwo), expected.bit);
-    EXPECT_EQ(std::rand(), expected.nextRand) << "seed " << seed;
+    EXPECT_EQ(game::Random(), expected.nextRand) << "seed " << seed;
   }
 }
 
@@ -98,10 +99,10 @@ TEST(EasyMove, IgnoresLinesAndTakesTheRandomCell) {
   bool missedItsWin = false;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     const Prediction expected = PredictRandomCell(seed, allMask);
-    std::srand(seed);
+    game::SeedRandom(seed);
     const uint32_t chosen = game::ChooseComputerMove(1, maskOne, maskTwo, allMask);
     EXPECT_EQ(chosen, expected.bit) << "seed " << seed;
-    EXPECT_EQ(std::rand(), expected.nextRand) << "seed " << seed;
+    EXPECT_EQ(game::Random(), expected.nextRand) << "seed " << seed;
     missedItsWin |= chosen != 4 && chosen != 32;
   }
   EXPECT_TRUE(missedItsWin);
@@ -110,14 +111,14 @@ TEST(EasyMove, IgnoresLinesAndTakesTheRandomCell) {
 TEST(RandomEmptyCell, DrawsTheRowFirst) {
   // Find a seed whose first two draws give different row and column, so the order shows.
   unsigned seed = 1;
-  int row = 0, column = 0;
+  uint32_t row = 0, column = 0;
   for (;; ++seed) {
-    std::srand(seed);
-    row = std::rand() % 3;
-    column = std::rand() % 3;
+    game::SeedRandom(seed);
+    row = game::Random() % 3;
+    column = game::Random() % 3;
     if (row != column) break;
   }
-  std::srand(seed);
+  game::SeedRandom(seed);
   EXPECT_EQ(game::RandomEmptyCell(0), 1u << (row * 3 + column));
 }
 
@@ -126,9 +127,9 @@ TEST(RandomEmptyCell, KeepsDrawingUntilItHitsTheLastEmptyCell) {
     const uint32_t allMask = game::kFullBoard & ~(1u << emptyCell);
     for (unsigned seed : {3u, 42u, 2024u}) {
       const Prediction expected = PredictRandomCell(seed, allMask);
-      std::srand(seed);
+      game::SeedRandom(seed);
       EXPECT_EQ(game::RandomEmptyCell(allMask), 1u << emptyCell);
-      EXPECT_EQ(std::rand(), expected.nextRand) << "cell " << emptyCell << " seed " << seed;
+      EXPECT_EQ(game::Random(), expected.nextRand) << "cell " << emptyCell << " seed " << seed;
     }
   }
 }

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kBackends = {"headless", "sdl", "web"};
+const std::set<std::string> kBackends = {"headless", "sdl", "web", "win32"};
 
 // The layer of a path under src/ ("game/match.cpp", "platform/sdl/sdl_window.h"): its first
 // folder, or "platform/NAME" for a backend's folder.
@@ -41,6 +41,7 @@ const std::map<std::string, std::set<std::string>>& Below() {
       {"platform/headless", {"platform"}},
       {"platform/sdl", {"platform"}},
       {"platform/web", {"platform"}},
+      {"platform/win32", {"platform"}},
       {"package", {"platform"}},
       {"render", {"package", "platform"}},
       {"audio", {"package", "platform"}},
@@ -48,7 +49,7 @@ const std::map<std::string, std::set<std::string>>& Below() {
       {"screens", {"game", "render", "audio", "package", "platform"}},
       {"app",
        {"game", "screens", "render", "audio", "package", "platform", "platform/headless",
-        "platform/sdl", "platform/web"}},
+        "platform/sdl", "platform/web", "platform/win32"}},
   };
   return below;
 }
@@ -63,7 +64,9 @@ bool MayInclude(const std::string& file, const std::string& included) {
 
 // Headers of the libraries that only a backend is built on.
 bool IsBackendLibrary(const std::string& header) {
-  return header.rfind("SDL", 0) == 0 || header.rfind("emscripten", 0) == 0;
+  static const std::set<std::string> windows = {"windows.h", "mmsystem.h", "shlobj.h"};
+  return header.rfind("SDL", 0) == 0 || header.rfind("emscripten", 0) == 0 ||
+         windows.count(header) != 0;
 }
 
 bool MayIncludeBackendLibrary(const std::string& file) {

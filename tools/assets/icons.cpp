@@ -3,8 +3,12 @@
 // Drawn afresh at every size, with lines never thinner than a pixel so the small ones stay crisp.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "asset_folder.h"
 #include "palette.h"
@@ -104,10 +108,53 @@ Pixels MaskableIcon(int size) {
   return Rgba(canvas);
 }
 
+// The Windows icon file: the desktop's PNGs of 16 to 256 pixels, each kept whole as PNG, which
+// icon files have allowed at every size since Windows Vista.
+std::vector<uint8_t> IconFile(const AssetFolder& folder) {
+  auto put16 = [](std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+  };
+  auto put32 = [&put16](std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+  };
+  std::vector<std::vector<uint8_t>> images;
+  std::vector<int> sizes;
+  for (int size : kIconSizes) {
+    if (size > 256) continue;
+    const std::string path = folder.path + "/korvane-" + std::to_string(size) + ".png";
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + path);
+    images.push_back(std::move(bytes));
+    sizes.push_back(size);
+  }
+  std::vector<uint8_t> ico;
+  put16(ico, 0);  // reserved
+  put16(ico, 1);  // an icon, not a cursor
+  put16(ico, uint32_t(images.size()));
+  uint32_t offset = 6 + 16 * uint32_t(images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    ico.push_back(uint8_t(sizes[i] & 0xFF));  // 256 is written as 0
+    ico.push_back(uint8_t(sizes[i] & 0xFF));
+    ico.push_back(0);  // no palette
+    ico.push_back(0);
+    put16(ico, 1);   // planes
+    put16(ico, 32);  // bits per pixel
+    put32(ico, uint32_t(images[i].size()));
+    put32(ico, offset);
+    offset += uint32_t(images[i].size());
+  }
+  for (const auto& image : images) ico.insert(ico.end(), image.begin(), image.end());
+  return ico;
+}
+
 }  // namespace
 
 void DrawIcons(const AssetFolder& folder) {
   for (int size : kIconSizes) folder.Png("korvane-" + std::to_string(size) + ".png", Icon(size));
+  folder.Bytes("korvane.ico", IconFile(folder));
   folder.Png("korvane-maskable-" + std::to_string(kMaskableSize) + ".png",
              MaskableIcon(kMaskableSize));
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The headless run's pictures in the browser, through stb_image_write (no libpng here).
+// The headless run's pictures where there is no libpng (the browser, Windows), through
+// stb_image_write.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #pragma GCC diagnostic push

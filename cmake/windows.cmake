@@ -1,0 +1,73 @@
+# SPDX-License-Identifier: MIT
+# The Windows build, cross-compiled by mingw-w64 (cmake/mingw-w64.cmake): korvane.exe on the
+# Win32 backend, with the Data.pkg and icons of a native build (KORVANE_NATIVE_BUILD), whose
+# generator made them. No SDL, libpng or libjpeg here: pictures go through stb_image.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+set(KORVANE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The native build with Data.pkg")
+
+option(KORVANE_WERROR "Treat compiler warnings as errors" OFF)
+# mingw's GCC 12 warns of overlapping copies inside std::string's own concatenation, a known
+# false alarm of that release.
+set(KORVANE_WARNINGS -Wall -Wextra -Wno-restrict)
+if(KORVANE_WERROR)
+  list(APPEND KORVANE_WARNINGS -Werror)
+endif()
+include_directories(${CMAKE_SOURCE_DIR}/src)
+# stb's headers from the host, after mingw's own C headers.
+add_compile_options(-idirafter /usr/include)
+# Unicode window and file calls; Windows 10 and later.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# One .exe with no DLLs beside it.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+set(windows_folders src/platform src/platform/virtual_time src/platform/image
+  src/platform/headless src/package src/render src/audio src/game src/screens src/app)
+set(windows_sources "")
+foreach(dir ${windows_folders})
+  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND windows_sources ${found})
+endforeach()
+# Those that stand on POSIX or on SDL, libpng and libjpeg; src/platform/win32 has its own.
+list(FILTER windows_sources EXCLUDE REGEX
+  "/(run_windowed_sdl|window_session|web_main|png|jpeg|rgb_png|settings_store|heap_in_use|program_path|file_identity|input_file|output_file)\\.cpp$")
+file(GLOB win32_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
+
+list(REMOVE_ITEM windows_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_library(korvane_windows STATIC ${windows_sources} ${win32_sources})
+target_compile_options(korvane_windows PRIVATE ${KORVANE_WARNINGS})
+target_compile_definitions(korvane_windows PRIVATE KORVANE_DATA_FOLDER="")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/display_pixels.cpp
+  PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+target_link_libraries(korvane_windows PUBLIC winmm gdi32 user32 advapi32 shell32 ole32 uuid)
+
+# What the native build's generator made: the package and the icon file.
+set(KORVANE_ICO ${CMAKE_BINARY_DIR}/icons/korvane.ico)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Data.pkg ${KORVANE_ICO}
+  COMMAND ${CMAKE_COMMAND} -E copy ${KORVANE_NATIVE_BUILD}/Data.pkg ${CMAKE_BINARY_DIR}/Data.pkg
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${KORVANE_NATIVE_BUILD}/icons ${CMAKE_BINARY_DIR}/icons
+  DEPENDS ${KORVANE_NATIVE_BUILD}/Data.pkg ${KORVANE_NATIVE_BUILD}/icons/korvane.ico)
+add_custom_target(korvane_data ALL DEPENDS ${CMAKE_BINARY_DIR}/Data.pkg ${KORVANE_ICO})
+
+# Each program's icon, manifest (per-monitor DPI awareness, UTF-8) and version.
+enable_language(RC)
+set(KORVANE_MANIFEST ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.exe.manifest)
+function(korvane_resources target description)
+  set(KORVANE_NAME ${target})
+  set(KORVANE_DESCRIPTION ${description})
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/korvane.rc.in
+    ${CMAKE_BINARY_DIR}/${target}.rc @ONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/${target}.rc PROPERTIES
+    OBJECT_DEPENDS "${KORVANE_ICO};${KORVANE_MANIFEST}")
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/${target}.rc)
+  add_dependencies(${target} korvane_data)
+endfunction()
+
+add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
+target_link_libraries(korvane PRIVATE korvane_windows)
+korvane_resources(korvane "Korvane, noughts and crosses")

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The settings store on Windows is the registry itself, under HKEY_CURRENT_USER (the game
+// installs per user, so it never needs the rights HKEY_LOCAL_MACHINE would). A value that is
+// not a 4-byte REG_DWORD reads as malformed, as a damaged value file does elsewhere.
+#include <windows.h>
+
+#include "platform/settings_store.h"
+#include "platform/settings_text.h"
+#include "platform/win32/wide.h"
+
+namespace platform {
+
+struct SettingsKeyRecord {
+  HKEY key = nullptr;
+};
+
+namespace {
+
+constexpr char kCurrentUser[] = "HKEY_CURRENT_USER";
+
+// A key below HKEY_CURRENT_USER that stands for the store's root (--settings), else empty.
+struct StoreRoot {
+  std::string subKey;
+};
+StoreRoot storeRoot;
+
+uint32_t Result(LSTATUS status) { return static_cast<uint32_t>(status); }
+
+}  // namespace
+
+// --settings names a key below HKEY_CURRENT_USER, so that tests keep their levels apart.
+void SetSettingsRoot(const std::string& folder) {
+  std::string key = folder;
+  for (char& c : key) {
+    if (c == '/') c = '\\';
+  }
+  const std::string prefix = std::string(kCurrentUser) + "\\";
+  if (key.rfind(prefix, 0) == 0) key.erase(0, prefix.size());
+  if (key == kCurrentUser) key.clear();
+  storeRoot.subKey = key;
+}
+
+std::string SettingsRoot() {
+  if (storeRoot.subKey.empty()) return kCurrentUser;
+  return std::string(kCurrentUser) + "\\" + storeRoot.subKey;
+}
+
+std::string DefaultSettingsRoot() { return kCurrentUser; }
+
+uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
+                   uint32_t* disposition) {
+  if (key == nullptr) return kSettingsInvalidParameter;
+  *key = nullptr;
+  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
+  HKEY base = HKEY_CURRENT_USER;
+  HKEY root = nullptr;
+  if (parent != nullptr) {
+    base = parent->key;
+  } else if (!storeRoot.subKey.empty()) {
+    const LSTATUS status =
+        RegCreateKeyExW(HKEY_CURRENT_USER, win32::Widen(storeRoot.subKey).c_str(), 0, nullptr, 0,
+                        KEY_READ | KEY_WRITE, nullptr, &root, nullptr);
+    if (status != ERROR_SUCCESS) return Result(status);
+    base = root;
+  }
+  HKEY opened = nullptr;
+  DWORD how = 0;
+  const LSTATUS status = RegCreateKeyExW(base, win32::Widen(subKey).c_str(), 0, nullptr, 0,
+                                         KEY_READ | KEY_WRITE, nullptr, &opened, &how);
+  if (root != nullptr) RegCloseKey(root);
+  if (status != ERROR_SUCCESS) return Result(status);
+  *key = new SettingsKeyRecord{opened};
+  if (disposition != nullptr) {
+    *disposition = how == REG_CREATED_NEW_KEY ? kCreatedNewKey : kOpenedExistingKey;
+  }
+  return kSettingsOk;
+}
+
+uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
+                  uint32_t size) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
+    return kSettingsInvalidParameter;
+  }
+  const DWORD value = DwordFromBytes(data);
+  return Result(RegSetValueExW(key->key, win32::Widen(name).c_str(), 0, REG_DWORD,
+                               reinterpret_cast<const BYTE*>(&value), sizeof value));
+}
+
+uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
+                    uint32_t* size) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name)) return kSettingsFileNotFound;
+  if (data != nullptr && size == nullptr) return kSettingsInvalidParameter;
+  // Read whole into a buffer of its own, so that a value of another type or size is told as
+  // malformed rather than handed out in part.
+  DWORD storedType = 0;
+  BYTE bytes[8] = {};
+  DWORD length = sizeof bytes;
+  const LSTATUS status =
+      RegQueryValueExW(key->key, win32::Widen(name).c_str(), nullptr, &storedType, bytes, &length);
+  if (status == ERROR_FILE_NOT_FOUND) return kSettingsFileNotFound;
+  if (status == ERROR_ACCESS_DENIED) return kSettingsAccessDenied;
+  if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return kSettingsReadFault;
+  if (status == ERROR_MORE_DATA || storedType != REG_DWORD || length != 4) {
+    return kSettingsInvalidData;
+  }
+  return HandOutDword(DwordFromBytes(bytes), type, data, size);
+}
+
+uint32_t DeleteValue(SettingsKey key, const std::string& name) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name)) return kSettingsFileNotFound;
+  return Result(RegDeleteValueW(key->key, win32::Widen(name).c_str()));
+}
+
+uint32_t CloseKey(SettingsKey key) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  RegCloseKey(key->key);
+  delete key;
+  return kSettingsOk;
+}
+
+}  // namespace platform

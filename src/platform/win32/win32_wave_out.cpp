@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "platform/win32/win32_wave_out.h"
+
+#include <cstring>
+
+namespace platform::win32 {
+
+Win32WaveOut::~Win32WaveOut() {
+  if (device_ != nullptr) Close(device_);
+}
+
+void CALLBACK Win32WaveOut::Done(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
+  if (message != WOM_DONE) return;
+  // Only the flags change here: the paced device takes the copy back once it is not queued.
+  auto* system = reinterpret_cast<WAVEHDR*>(param1);
+  auto* header = reinterpret_cast<WaveHeader*>(system->dwUser);
+  ChangeFlags(header, kWhdrDone, kWhdrInQueue);
+}
+
+uint32_t Win32WaveOut::Open(WaveHandle* handle, uint32_t, const WaveFormat* format, WaveCallback,
+                            uintptr_t) {
+  if (handle == nullptr || format == nullptr) return kWaveInvalidParam;
+  if (device_ != nullptr) return kWaveAllocated;
+  WAVEFORMATEX wave{};
+  wave.wFormatTag = format->formatTag;
+  wave.nChannels = format->channels;
+  wave.nSamplesPerSec = format->samplesPerSec;
+  wave.nAvgBytesPerSec = format->avgBytesPerSec;
+  wave.nBlockAlign = format->blockAlign;
+  wave.wBitsPerSample = format->bitsPerSample;
+  const MMRESULT result = waveOutOpen(&device_, WAVE_MAPPER, &wave, reinterpret_cast<DWORD_PTR>(Done),
+                                      0, CALLBACK_FUNCTION);
+  if (result != MMSYSERR_NOERROR) {
+    device_ = nullptr;
+    return result;
+  }
+  *handle = device_;
+  return kWaveNoError;
+}
+
+uint32_t Win32WaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
+  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  WAVEHDR& system = headers_[header];
+  system = WAVEHDR{};
+  system.lpData = reinterpret_cast<LPSTR>(header->data);
+  system.dwBufferLength = header->bufferLength;
+  system.dwUser = reinterpret_cast<DWORD_PTR>(header);
+  const MMRESULT result = waveOutPrepareHeader(device_, &system, sizeof system);
+  if (result != MMSYSERR_NOERROR) {
+    headers_.erase(header);
+    return result;
+  }
+  return PrepareHeader(header);
+}
+
+uint32_t Win32WaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
+  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+  const auto found = headers_.find(header);
+  if (found == headers_.end()) return UnprepareHeader(header);
+  const MMRESULT result = waveOutUnprepareHeader(device_, &found->second, sizeof(WAVEHDR));
+  if (result != MMSYSERR_NOERROR) return result;
+  headers_.erase(found);
+  return UnprepareHeader(header);
+}
+
+uint32_t Win32WaveOut::Write(WaveHandle handle, WaveHeader* header) {
+  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+  const auto found = headers_.find(header);
+  if (found == headers_.end()) return kWaveUnprepared;
+  if (const uint32_t result = MarkHeaderQueued(header); result != kWaveNoError) return result;
+  // The paced device hands over its own copy, so a muted one is silenced in place; it still
+  // plays, to the same pace.
+  if (SoundMuted() && header->data != nullptr) std::memset(header->data, 0, header->bufferLength);
+  const MMRESULT result = waveOutWrite(device_, &found->second, sizeof(WAVEHDR));
+  if (result != MMSYSERR_NOERROR) {
+    ChangeFlags(header, kWhdrDone, kWhdrInQueue);
+    return result;
+  }
+  return kWaveNoError;
+}
+
+uint32_t Win32WaveOut::Reset(WaveHandle handle) {
+  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+  // Every queued header comes back through the callback, marked done, before this returns.
+  return waveOutReset(device_);
+}
+
+uint32_t Win32WaveOut::Close(WaveHandle handle) {
+  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+  waveOutReset(device_);
+  for (auto& [header, system] : headers_) {
+    waveOutUnprepareHeader(device_, &system, sizeof system);
+    UnprepareHeader(header);
+  }
+  headers_.clear();
+  const MMRESULT result = waveOutClose(device_);
+  device_ = nullptr;
+  return result;
+}
+
+}  // namespace platform::win32
