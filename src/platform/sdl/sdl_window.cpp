@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/shown_size.h"
+#include "platform/stop_signals.h"
 
 namespace platform::sdl {
 namespace {
@@ -176,9 +177,17 @@ int SdlWindow::RunMessageLoop() {
   // read the X connection once more for nothing.
   bool queueEmpty = false;
   uint64_t raiseCheckAt = 0;
+  // A stop signal closes the window as its close button would, so that the outputs are
+  // finished on the way out; the wait below is short enough for it to be seen at once.
+  SetStopPolled(true);
+  bool stopDelivered = false;
   while (Live()) {
     SDL_Event event;
     while (!queueEmpty && Live() && SDL_PollEvent(&event)) HandleEvent(event);
+    if (Live() && StopRequested() != 0 && !stopDelivered) {
+      stopDelivered = true;
+      Deliver({Input::Kind::kClose});
+    }
     if (!Live()) break;
     if (const uint64_t realNow = virtual_time::LoopClock::RealNowMs(); realNow >= raiseCheckAt) {
       raiseCheckAt = realNow + kLongestWaitMs;
@@ -195,6 +204,7 @@ int SdlWindow::RunMessageLoop() {
     queueEmpty = SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 0;
     if (!queueEmpty) HandleEvent(event);
   }
+  SetStopPolled(false);
   return quitCode_;
 }
 
@@ -374,10 +384,14 @@ std::string SdlWindow::SaveScreenshot() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string path = FreeScreenshotPath(folder, ScreenshotName(local));
-  const std::string name = path.substr(path.rfind('/') + 1);
+  // The folder is found once, and the free name and the picture go into that very folder.
+  Folder pictures;
+  const bool opened = pictures.Make(folder.empty() ? "." : folder).empty();
+  const std::string name =
+      opened ? FreeScreenshotName(pictures, ScreenshotName(local)) : ScreenshotName(local);
+  const std::string path = pictures.PathOf(name);
   std::string notice;
-  const bool saved = display_->WritePng(path, display_->Scale());
+  const bool saved = opened && display_->WritePng(pictures, name, display_->Scale());
   if (saved) {
     notice = title_ + " \u2014 saved " + name;
     std::printf("korvane: saved %s\n", path.c_str());
