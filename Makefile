@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 GAME_TARGETS = korvane korvane-pkg korvane_data
 
 .PHONY: all deps deps-test configure configure-test build build-test run test bench fuzz \
-	install deb clean web web-run test-web windows test-windows
+	install deb clean web web-run test-web windows windows-installer test-windows
 
 all: build
 
@@ -89,7 +89,11 @@ windows: build
 		-DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-test-windows: windows
+# KorvaneSetup-1.0.0.exe (NSIS, per user, /S silent) and korvane-1.0.0-windows-x64.zip.
+windows-installer: windows
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_installer
+
+test-windows: windows-installer
 	@scripts/install-deps run test
 	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
 	  JOBS=$(JOBS) tests/windows/run

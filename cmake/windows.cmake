@@ -34,7 +34,7 @@ foreach(dir ${windows_folders})
 endforeach()
 # Those that stand on POSIX or on SDL, libpng and libjpeg; src/platform/win32 has its own.
 list(FILTER windows_sources EXCLUDE REGEX
-  "/(run_windowed_sdl|window_session|web_main|png|jpeg|rgb_png|settings_store|heap_in_use|program_path|file_identity|input_file|output_file)\\.cpp$")
+  "/(run_windowed_sdl|window_session|web_main|png|jpeg|rgb_png|settings_store|heap_in_use|program_path|file_identity|input_file|output_file|folder|stop_signals)\\.cpp$")
 file(GLOB win32_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 
 list(REMOVE_ITEM windows_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
@@ -71,3 +71,28 @@ add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
 target_link_libraries(korvane PRIVATE korvane_windows)
 korvane_resources(korvane "Korvane, noughts and crosses")
+
+# The installer (makensis) and the portable zip, from the same files.
+set(KORVANE_SETUP ${CMAKE_BINARY_DIR}/KorvaneSetup-${PROJECT_VERSION}.exe)
+set(KORVANE_ZIP_NAME korvane-${PROJECT_VERSION}-windows-x64)
+set(KORVANE_ZIP ${CMAKE_BINARY_DIR}/${KORVANE_ZIP_NAME}.zip)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+add_custom_command(OUTPUT ${KORVANE_SETUP}
+  COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DSOURCE=${CMAKE_BINARY_DIR}
+    -DOUTFILE=${KORVANE_SETUP} ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
+  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+    ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
+  COMMENT "Building the installer ${KORVANE_SETUP}")
+# A folder that runs where it is unpacked: the game finds Data.pkg beside itself.
+set(zip_stage ${CMAKE_BINARY_DIR}/zip-stage)
+add_custom_command(OUTPUT ${KORVANE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage} ${KORVANE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${KORVANE_ZIP_NAME}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korvane> ${CMAKE_BINARY_DIR}/Data.pkg
+    ${CMAKE_BINARY_DIR}/LICENSE.txt ${zip_stage}/${KORVANE_ZIP_NAME}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} zip -q -X -r ${KORVANE_ZIP} ${KORVANE_ZIP_NAME}
+  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+  COMMENT "Packing ${KORVANE_ZIP}")
+add_custom_target(windows_installer DEPENDS ${KORVANE_SETUP} ${KORVANE_ZIP})

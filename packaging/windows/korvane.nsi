@@ -3,7 +3,7 @@
 ; %LOCALAPPDATA%\Programs\Korvane, with a Start menu entry and an uninstaller in the system's
 ; list of apps. /S installs (and uninstalls) silently. Built by `make windows-installer`:
 ;   makensis -DVERSION=1.0.0 -DSOURCE=folder -DOUTFILE=KorvaneSetup-1.0.0.exe korvane.nsi
-Unicode true
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
@@ -47,7 +47,6 @@ FunctionEnd
 Section "Korvane"
   SetOutPath "$INSTDIR"
   File "${SOURCE}\korvane.exe"
-  File "${SOURCE}\korvane-pkg.exe"
   File "${SOURCE}\Data.pkg"
   File "${SOURCE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -68,7 +67,6 @@ SectionEnd
 ; player asks for it to go (a silent uninstall keeps it).
 Section "Uninstall"
   Delete "$INSTDIR\korvane.exe"
-  Delete "$INSTDIR\korvane-pkg.exe"
   Delete "$INSTDIR\Data.pkg"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

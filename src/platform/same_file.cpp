@@ -4,6 +4,13 @@
 #include "platform/printable.h"
 
 namespace platform {
+namespace {
+
+std::string Shown(const NamedFile& file) {
+  return file.fd >= 0 ? file.role : file.role + " " + Printable(file.path);
+}
+
+}  // namespace
 
 std::string SameFileFault(const std::vector<NamedFile>& inputs,
                           const std::vector<NamedFile>& outputs) {
@@ -13,26 +20,18 @@ std::string SameFileFault(const std::vector<NamedFile>& inputs,
   };
   std::vector<Known> known;
   for (const NamedFile& input : inputs) {
-    if (auto identity = IdentifyFile(input.path)) known.push_back({&input, *identity});
+    auto identity = input.fd >= 0 ? IdentifyDescriptor(input.fd) : IdentifyFile(input.path);
+    if (identity) known.push_back({&input, *identity});
   }
   for (const NamedFile& output : outputs) {
-    const auto identity = IdentifyFile(output.path);
+    const auto identity = IdentifyOutput(output.path);
+    if (!identity) continue;
     for (const Known& other : known) {
-      if (identity && *identity == other.identity) {
-        return output.role + " " + Printable(output.path) + " is the same file as " +
-               other.file->role + " " + Printable(other.file->path);
+      if (*identity == other.identity) {
+        return Shown(output) + " is the same file as " + Shown(*other.file);
       }
     }
-    if (identity) known.push_back({&output, *identity});
-  }
-  // Outputs not on disk yet have no identity: the same path named twice is the same file.
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (outputs[i].path == outputs[j].path && !IdentifyFile(outputs[i].path)) {
-        return outputs[i].role + " " + Printable(outputs[i].path) + " is the same file as " +
-               outputs[j].role + " " + Printable(outputs[j].path);
-      }
-    }
+    known.push_back({&output, *identity});
   }
   return {};
 }

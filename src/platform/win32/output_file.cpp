@@ -2,8 +2,9 @@
 // The safe writes on Windows: a new temporary file beside the target (CREATE_NEW, so nothing
 // planted at its name is followed or truncated), flushed with FlushFileBuffers and moved over
 // the target with MoveFileExW (replace, write-through). A target that is a folder, a device or
-// a reparse point (a link or a junction) is refused. The bytes go through a C runtime
-// descriptor over the file's handle, as elsewhere.
+// a reparse point (a link or a junction) is refused. The folder is held open (folder.cpp) so
+// that it cannot be swapped for another meanwhile. The bytes go through a C runtime descriptor
+// over the file's handle, as elsewhere.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "platform/output_file.h"
 #include "platform/printable.h"
@@ -18,17 +20,6 @@
 
 namespace platform {
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return ".";
-  return path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 int ErrnoOf(DWORD error) {
   switch (error) {
@@ -47,6 +38,31 @@ int ErrnoOf(DWORD error) {
     default:
       return EIO;
   }
+}
+
+// The temporary files not yet put in place, for a Ctrl+C to remove (stop_signals.cpp runs on
+// the console's own thread, so a lock is enough here).
+struct PendingOutputs {
+  std::mutex lock;
+  std::wstring paths[64];
+};
+PendingOutputs pending;
+
+int RegisterPending(const std::wstring& path) {
+  std::lock_guard<std::mutex> hold(pending.lock);
+  for (int i = 0; i < 64; ++i) {
+    if (pending.paths[i].empty()) {
+      pending.paths[i] = path;
+      return i;
+    }
+  }
+  return -1;
+}
+
+void UnregisterPending(int slot) {
+  if (slot < 0) return;
+  std::lock_guard<std::mutex> hold(pending.lock);
+  pending.paths[slot].clear();
 }
 
 // Standard output's first fault is told once, by the write that met it.
@@ -94,6 +110,27 @@ std::string TargetFault(const std::string& path) {
   return fault;
 }
 
+std::string TargetFault(int folderFd, const std::string& name) {
+  HANDLE folder = reinterpret_cast<HANDLE>(static_cast<intptr_t>(folderFd));
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(folder, path.data(), DWORD(path.size()), 0);
+  if (length >= path.size()) {
+    path.resize(length + 1);
+    length = GetFinalPathNameByHandleW(folder, path.data(), DWORD(path.size()), 0);
+  }
+  if (length == 0) return {};
+  path.resize(length);
+  return TargetFault(win32::Narrow(path) + "\\" + name);
+}
+
+void RemovePendingOutputs() {
+  std::lock_guard<std::mutex> hold(pending.lock);
+  for (std::wstring& path : pending.paths) {
+    if (!path.empty()) DeleteFileW(path.c_str());
+    path.clear();
+  }
+}
+
 std::string OutputFile::Fail(int error) { return Fail(error, std::strerror(error)); }
 
 std::string OutputFile::Fail(int error, const std::string& reason) {
@@ -111,10 +148,31 @@ std::string OutputFile::Open(const std::string& path) {
   faultErrno_ = 0;
   published_ = false;
   if (path.empty()) return Fail(ENOENT);
-  if (std::string kind = TargetFault(path); !kind.empty()) return Fail(EINVAL, kind);
+  Folder folder;
+  if (!folder.Open(FolderOf(path)).empty()) return Fail(errno);
+  return OpenIn(std::move(folder), BaseOf(path));
+}
 
+std::string OutputFile::Open(const Folder& folder, const std::string& name) {
+  Discard();
+  path_ = folder.PathOf(name);
+  fault_.clear();
+  faultErrno_ = 0;
+  published_ = false;
+  if (name.empty()) return Fail(ENOENT);
+  Folder own = folder.Duplicate();
+  if (!own.IsOpen()) return Fail(EBADF);
+  return OpenIn(std::move(own), name);
+}
+
+std::string OutputFile::OpenIn(Folder folder, const std::string& name) {
+  folder_ = std::move(folder);
+  name_ = name;
+  if (std::string kind = TargetFault(folder_.PathOf(name_)); !kind.empty()) {
+    return Fail(EINVAL, kind);
+  }
   // Hidden by its name and its attribute, and short enough to stay a legal name.
-  const std::string stem = FolderOf(path) + "/." + BaseOf(path).substr(0, 200) + ".";
+  const std::string stem = "." + name_.substr(0, 200) + ".";
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD error = ERROR_FILE_EXISTS;
   for (unsigned attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
@@ -123,9 +181,9 @@ std::string OutputFile::Open(const std::string& path) {
                   (GetCurrentProcessId() * 7919ul + GetTickCount() + attempt * 104729ul) &
                       0xFFFFFFul);
     temporary_ = stem + suffix;
-    file = CreateFileW(win32::WidePath(temporary_).c_str(), GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                       FILE_ATTRIBUTE_HIDDEN, nullptr);
+    file = CreateFileW(win32::WidePath(folder_.PathOf(temporary_)).c_str(),
+                       GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                       CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
   }
   if (file == INVALID_HANDLE_VALUE) {
@@ -135,10 +193,11 @@ std::string OutputFile::Open(const std::string& path) {
   fd_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
   if (fd_ < 0) {
     CloseHandle(file);
-    DeleteFileW(win32::WidePath(temporary_).c_str());
+    DeleteFileW(win32::WidePath(folder_.PathOf(temporary_)).c_str());
     temporary_.clear();
     return Fail(EMFILE);
   }
+  pendingSlot_ = RegisterPending(win32::WidePath(folder_.PathOf(temporary_)));
   return {};
 }
 
@@ -197,14 +256,19 @@ std::string OutputFile::Publish() {
   }
   if (published_) return {};
   // Something may have been put at the target since the file was opened.
-  if (std::string kind = TargetFault(path_); !kind.empty()) return Fail(EINVAL, kind);
-  if (!MoveFileExW(win32::WidePath(temporary_).c_str(), win32::WidePath(path_).c_str(),
+  const std::wstring target = win32::WidePath(folder_.PathOf(name_));
+  if (std::string kind = TargetFault(folder_.PathOf(name_)); !kind.empty()) {
+    return Fail(EINVAL, kind);
+  }
+  if (!MoveFileExW(win32::WidePath(folder_.PathOf(temporary_)).c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     return Fail(ErrnoOf(error), win32::ErrorText(error));
   }
   published_ = true;
-  SetFileAttributesW(win32::WidePath(path_).c_str(), FILE_ATTRIBUTE_NORMAL);
+  UnregisterPending(pendingSlot_);
+  pendingSlot_ = -1;
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
   return {};
 }
 
@@ -226,13 +290,26 @@ void OutputFile::Discard() {
     _close(fd_);
     fd_ = -1;
   }
-  if (!published_ && !temporary_.empty()) DeleteFileW(win32::WidePath(temporary_).c_str());
+  if (!published_ && !temporary_.empty()) {
+    DeleteFileW(win32::WidePath(folder_.PathOf(temporary_)).c_str());
+  }
+  UnregisterPending(pendingSlot_);
+  pendingSlot_ = -1;
   temporary_.clear();
+  folder_.Close();
 }
 
 std::string WriteFileSafely(const std::string& path, const void* data, size_t size) {
   OutputFile file;
   if (std::string fault = file.Open(path); !fault.empty()) return fault;
+  file.Write(data, size);
+  return file.Close();
+}
+
+std::string WriteFileSafely(const Folder& folder, const std::string& name, const void* data,
+                            size_t size) {
+  OutputFile file;
+  if (std::string fault = file.Open(folder, name); !fault.empty()) return fault;
   file.Write(data, size);
   return file.Close();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/output_file.h"
 #include "platform/rgb_png.h"
+#include "platform/stop_signals.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_display.h"
 
@@ -192,7 +193,15 @@ int Win32Window::RunMessageLoop() {
   clock_.Hold();  // the time spent opening the window is not the game's
   PaintPending();
   timeBeginPeriod(1);
+  // Ctrl+C in the console closes the game as its close button does, its outputs put in place.
+  SetStopPolled(true);
+  bool stopDelivered = false;
   while (Live()) {
+    if (StopRequested() != 0 && !stopDelivered) {
+      stopDelivered = true;
+      Deliver({Input::Kind::kClose});
+      if (!Live()) break;
+    }
     MSG message;
     while (Live() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
@@ -216,6 +225,7 @@ int Win32Window::RunMessageLoop() {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait), QS_ALLINPUT);
     }
   }
+  SetStopPolled(false);
   timeEndPeriod(1);
   return quitCode_;
 }
@@ -228,7 +238,12 @@ void Win32Window::PostQuit(int code) {
 
 void Win32Window::MessageBox(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  ::MessageBoxW(hwnd_, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONWARNING);
+  // The box runs a loop of its own, which no Ctrl+C could stop otherwise.
+  const bool wasPolled = SetStopPolled(false);
+  if (StopRequested() == 0) {
+    ::MessageBoxW(hwnd_, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONWARNING);
+  }
+  SetStopPolled(wasPolled);
   clock_.Hold();  // the time the box stood open is not the game's
 }
 
