@@ -95,6 +95,8 @@ windows-installer: windows
 
 test-windows: windows-installer
 	@scripts/install-deps run test
+	@cmake -S . -B $(WINDOWS_BUILD) -DKORVANE_WINDOWS_TESTS=ON >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target test_win32
 	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
 	  JOBS=$(JOBS) tests/windows/run
 

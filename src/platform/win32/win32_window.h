@@ -77,6 +77,8 @@ class Win32Window : public Window {
     observer_ = std::move(observer);
   }
   void Deliver(const Input& input);
+  // One idle turn of the loop: the pending paint, if any.
+  void Idle() { PaintPending(); }
 
   // Saves the frame, scaled as shown, into the Pictures folder; the path, or empty.
   std::string SaveScreenshot();
