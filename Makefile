@@ -85,7 +85,7 @@ test-web: web
 WINDOWS_BUILD ?= build-windows
 windows: build
 	@scripts/install-deps windows
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	@cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 		-DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
