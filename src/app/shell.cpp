@@ -15,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "platform/stored_level.h"
 #include "render/render_context.h"
+#include "screens/game_screen.h"
 
 namespace app {
 
@@ -78,6 +79,7 @@ void RegisterWindowClass(const char* className) {
 bool InitInstance(int showCommand) {
   (void)showCommand;  // the window always fills the screen
   InstallShellCalls();
+  screens::InstallScreenCalls();
   platform::Window& window = platform::GetWindow();
   if (window.BringRunningCopyToFront()) return false;
   RegisterWindowClass(kWindowClass);
