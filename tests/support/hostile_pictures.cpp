@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "support/hostile_pictures.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <jpeglib.h>
 #include <cstdio>  // jpeglib.h needs FILE
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 namespace korvane_test {
 namespace {
