@@ -12,6 +12,7 @@ namespace platform {
 
 struct SettingsKeyRecord {
   HKEY key = nullptr;
+  HANDLE lock = nullptr;  // the value's mutex while LockValue holds it
 };
 
 namespace {
@@ -69,7 +70,7 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
                                          KEY_READ | KEY_WRITE, nullptr, &opened, &how);
   if (root != nullptr) RegCloseKey(root);
   if (status != ERROR_SUCCESS) return Result(status);
-  *key = new SettingsKeyRecord{opened};
+  *key = new SettingsKeyRecord{opened, nullptr};
   if (disposition != nullptr) {
     *disposition = how == REG_CREATED_NEW_KEY ? kCreatedNewKey : kOpenedExistingKey;
   }
@@ -114,8 +115,36 @@ uint32_t DeleteValue(SettingsKey key, const std::string& name) {
   return Result(RegDeleteValueW(key->key, win32::Widen(name).c_str()));
 }
 
+// The registry has no locks of its own: a named mutex per value, in the user's session, stands
+// for the value's lock, as every copy of the game names it alike.
+uint32_t LockValue(SettingsKey key, const std::string& name) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name)) return kSettingsInvalidParameter;
+  if (key->lock != nullptr) return kSettingsOk;
+  const std::wstring mutexName =
+      L"Local\\Orrinworks.Korvane.Settings." + win32::Widen(SettingsRoot() + "." + name);
+  std::wstring safe = mutexName;
+  for (size_t i = 6; i < safe.size(); ++i) {
+    if (safe[i] == L'\\') safe[i] = L'/';  // a backslash would name a namespace
+  }
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, safe.c_str());
+  if (mutex == nullptr) return Result(static_cast<LSTATUS>(GetLastError()));
+  // An abandoned mutex (a game that died holding it) is ours all the same.
+  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return kSettingsAccessDenied;
+  }
+  key->lock = mutex;
+  return kSettingsOk;
+}
+
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
+  if (key->lock != nullptr) {
+    ReleaseMutex(key->lock);
+    CloseHandle(key->lock);
+  }
   RegCloseKey(key->key);
   delete key;
   return kSettingsOk;
