@@ -68,8 +68,8 @@ int Print(const std::string& text) {
 
 // Removes the stored level, so that the next match finds only Easy and two players open.
 int ResetProgress() {
-  const std::string path = platform::SettingsRoot() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
-  const uint32_t result = app::RemoveSetting("CurrentLevel");
+  const std::string path = app::SettingPath(app::kCurrentLevel);
+  const uint32_t result = app::RemoveSetting(app::kCurrentLevel);
   if (result == platform::kSettingsOk) {
     std::printf("korvane: removed the stored level %s; Medium and Hard are locked again\n",
                 path.c_str());

@@ -8,15 +8,14 @@ namespace {
 
 // The three nested keys, each opened or created in turn; nothing is cached between calls.
 struct ProgramKey {
-  platform::SettingsKey keys[3] = {};
+  platform::SettingsKey keys[kProgramKeyPath.size()] = {};
   uint32_t disposition = 0;
   uint32_t result = platform::kSettingsOk;
 
   ProgramKey() {
-    const char* path[3] = {"SOFTWARE", "Orrinworks", "Korvane"};
     platform::SettingsKey parent = nullptr;
-    for (int i = 0; i < 3; ++i) {
-      result = platform::CreateKey(parent, path[i], &keys[i], &disposition);
+    for (size_t i = 0; i < kProgramKeyPath.size(); ++i) {
+      result = platform::CreateKey(parent, kProgramKeyPath[i], &keys[i], &disposition);
       if (result != platform::kSettingsOk) return;
       parent = keys[i];
     }
@@ -29,10 +28,16 @@ struct ProgramKey {
   ProgramKey(const ProgramKey&) = delete;
   ProgramKey& operator=(const ProgramKey&) = delete;
 
-  platform::SettingsKey Key() const { return keys[2]; }
+  platform::SettingsKey Key() const { return keys[kProgramKeyPath.size() - 1]; }
 };
 
 }  // namespace
+
+std::string SettingPath(const char* name) {
+  std::string path = platform::SettingsRoot();
+  for (const char* key : kProgramKeyPath) path += std::string("/") + key;
+  return path + "/" + name;
+}
 
 uint32_t ReadSetting(const char* name, uint32_t* destination) {
   ProgramKey program;
