@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "render/back_buffer.h"
 #include "screens/game_screen.h"
+#include "screens/key_focus.h"
 #include "screens/selection_screen.h"
 
 namespace game {
@@ -160,6 +161,7 @@ void FrameStep() {
   if (m.gameState == kMarkOneWon || m.gameState == kMarkTwoWon) {
     m.markFade = m.markFade >= kWinRampEnd ? kWinRampEnd : m.markFade + kWinRampStep;
   }
+  screens::PlaceKeyFocus();
   render::PresentChanges();
 
   if (m.computerMoveShowing) {
