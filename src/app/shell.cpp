@@ -12,6 +12,7 @@
 #include "package/program_package.h"
 #include "platform/display.h"
 #include "render/render_context.h"
+#include "screens/game_screen.h"
 
 namespace app {
 
@@ -62,6 +63,7 @@ void RegisterWindowClass(const char* className) {
 bool InitInstance(int showCommand) {
   (void)showCommand;  // the window always fills the screen
   InstallShellCalls();
+  screens::InstallScreenCalls();
   platform::Window& window = platform::GetWindow();
   if (window.BringRunningCopyToFront()) return false;
   RegisterWindowClass(kWindowClass);

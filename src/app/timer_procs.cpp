@@ -7,6 +7,7 @@
 #include "audio/tune.h"
 #include "game/match_state.h"
 #include "platform/timers.h"
+#include "screens/frame_step.h"
 #include "screens/logo_screen.h"
 
 namespace app {
@@ -15,7 +16,7 @@ void FrameTimerProc(void*, uint32_t, uint32_t, uint32_t) {
   ++shellState.frameTimerCalls;
   if (!shellState.running) return;
   audio::ServiceAudio();
-  game::FrameStep();
+  screens::FrameStep();
 }
 
 void LogoTimerProc(void*, uint32_t, uint32_t timerId, uint32_t) {

@@ -8,14 +8,11 @@
 #include "audio/tune.h"
 #include "game/computer.h"
 #include "game/match_state.h"
+#include "game/screen_calls.h"
 #include "game/shell_calls.h"
 #include "platform/timers.h"
 #include "platform/trace.h"
 #include "platform/window.h"
-#include "render/back_buffer.h"
-#include "screens/game_screen.h"
-#include "screens/key_focus.h"
-#include "screens/selection_screen.h"
 
 namespace game {
 
@@ -74,11 +71,10 @@ void NewRound() {
   MatchState& m = matchState;
   m.roundStartTime = platform::GetTickCount();
   m.gameState = kPlaying;
-  screens::WiggleState& w = screens::wiggleState;
-  w.wiggleXOne = w.wiggleYOne = w.wiggleXTwo = w.wiggleYTwo = 0;
+  screenCalls.roundStarting();
   m.markFade = 0;
   for (int cell = 0; cell < 9; ++cell) {
-    if (m.board[cell] != 0) screens::EraseBoardMark(cell, m.board[cell]);
+    if (m.board[cell] != 0) screenCalls.markClearing(cell, m.board[cell]);
     m.board[cell] = 0;
   }
 }
@@ -113,7 +109,7 @@ bool NewMatch() {
   if (!shellCalls.startUp()) return false;
   NewRound();
   ReadUnlockedLevel();
-  screens::LeaveGameScreen();
+  screenCalls.matchLeaving();
   m.scoreOne = m.scoreTwo = 0;
   m.markOneToMove = 1;
   m.matchStartTime = platform::GetTickCount();
@@ -145,25 +141,19 @@ void GameTap(uint16_t x, uint16_t y) {
   }
 }
 
-void FrameStep() {
+void StartFrameStep() {
   MatchState& m = matchState;
   if (m.firstFrameDone == 0) {
     m.firstFrameDone = 1;
     StartGameTune();
   }
-  if (m.gameState == kSelectionScreen) {
-    screens::DrawSelectionScreen();
-  } else {
-    screens::DrawUpperLayer();
-  }
-  // The masks as the board stood before anything in this step changed it.
-  const MarkMasks masks = screens::DrawBoardPass();
+}
+
+void FinishFrameStep(const MarkMasks& masks) {
+  MatchState& m = matchState;
   if (m.gameState == kMarkOneWon || m.gameState == kMarkTwoWon) {
     m.markFade = m.markFade >= kWinRampEnd ? kWinRampEnd : m.markFade + kWinRampStep;
   }
-  screens::PlaceKeyFocus();
-  render::PresentChanges();
-
   if (m.computerMoveShowing) {
     m.markFade -= kComputerFadeStep;
     if (m.markFade <= 0 || m.tapPending) {
@@ -188,8 +178,7 @@ void FrameStep() {
     const uint32_t bit = ChooseComputerMove(m.mode, masks.maskOne, masks.maskTwo, masks.allMask);
     m.lastComputerMove = bit;
     PlaceMarkByBit(bit, m.board, 2);
-    platform::trace::Event("move",
-                           {{"mark", 2}, {"cell", std::countr_zero(bit)}, {"computer", 1}});
+    platform::trace::Event("move", {{"mark", 2}, {"cell", std::countr_zero(bit)}, {"computer", 1}});
     m.markFade = kComputerFadeStart;
     m.computerMoveShowing = 1;
     m.markOneToMove = 1;
@@ -201,20 +190,22 @@ void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
   if (const uint32_t line = FindLine(maskOne)) {
     m.winningLine = line;
     m.gameState = kMarkOneWon;
-    screens::EraseScoreDigit(1, m.scoreOne);
+    screenCalls.scoreChanging(1, m.scoreOne);
     m.scoreOne += 1;
-    platform::trace::Event("round", {{"winner", 1}, {"line", line}, {"scoreOne", m.scoreOne},
-                                     {"scoreTwo", m.scoreTwo}});
+    platform::trace::Event(
+        "round",
+        {{"winner", 1}, {"line", line}, {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});
     if (m.scoreOne >= kRoundsToWin) ApplyUnlockRule();
     PlayEffect(audio::CheerSound, audio::kCheerSoundName);
     StartGameTune();
   } else if (const uint32_t line = FindLine(maskTwo)) {
     m.winningLine = line;
     m.gameState = kMarkTwoWon;
-    screens::EraseScoreDigit(2, m.scoreTwo);
+    screenCalls.scoreChanging(2, m.scoreTwo);
     m.scoreTwo += 1;
-    platform::trace::Event("round", {{"winner", 2}, {"line", line}, {"scoreOne", m.scoreOne},
-                                     {"scoreTwo", m.scoreTwo}});
+    platform::trace::Event(
+        "round",
+        {{"winner", 2}, {"line", line}, {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});
     PlayEffect(audio::BananaSound, audio::kBananaSoundName);
     StartGameTune();
   } else if (allMask == kFullBoard) {

@@ -67,8 +67,12 @@ void NewRound();
 bool NewMatch();
 // A pen-down on the game screen that no button took; it only records or advances.
 void GameTap(uint16_t x, uint16_t y);
-// One frame of game logic and drawing, every 45 ms once the game runs.
-void FrameStep();
+// The rules' two parts of the frame step (screens::FrameStep, every 45 ms once the game runs),
+// before and after its drawing: the first step starts the game tune; after the drawing, with
+// the board's masks as they stood before it, the win ramp moves on and the logic runs (the
+// computer's fading mark, the outcome check, a pending tap, the computer's move).
+void StartFrameStep();
+void FinishFrameStep(const MarkMasks& masks);
 void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask);
 // Mark 1 has just won a match's third round: a win at Easy or Medium opens the next level.
 void ApplyUnlockRule();

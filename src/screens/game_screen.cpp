@@ -2,6 +2,7 @@
 #include "screens/game_screen.h"
 
 #include "game/match_state.h"
+#include "game/screen_calls.h"
 #include "platform/trace.h"
 #include "screens/scene_assets.h"
 #include "screens/selection_screen.h"
@@ -122,20 +123,18 @@ void DrawUpperLayer() {
   }
 }
 
-game::MarkMasks DrawBoardPass() {
+void DrawBoardPass() {
   SceneAssets& a = sceneAssets;
   const game::Board& board = game::matchState.board;
-  game::MarkMasks masks;
   for (int cell = 0; cell < kCells; ++cell) {
     const uint32_t mark = board[cell];
     if (mark == 0) continue;
-    const uint32_t bit = game::CellBit[cell];
     AnimatedSprite* sprite = mark == 1 ? a.BoardMarksOne[cell] : a.BoardMarksTwo[cell];
-    if (sprite) sprite->Draw(MarkPositions[cell].x, MarkPositions[cell].y, MarkFade(bit, mark));
-    (mark == 1 ? masks.maskOne : masks.maskTwo) += bit;
-    masks.allMask += bit;
+    if (sprite) {
+      sprite->Draw(MarkPositions[cell].x, MarkPositions[cell].y,
+                   MarkFade(game::CellBit[cell], mark));
+    }
   }
-  return masks;
 }
 
 void LeaveGameScreen() {
@@ -170,6 +169,15 @@ void EraseScoreDigit(uint32_t mark, uint16_t score) {
   Sprite* digit =
       DigitFor(mark == 1 ? sceneAssets.ScoreDigitsOne : sceneAssets.ScoreDigitsTwo, score);
   if (digit) digit->Erase();
+}
+
+void RestIndicators() {
+  WiggleState& w = wiggleState;
+  w.wiggleXOne = w.wiggleYOne = w.wiggleXTwo = w.wiggleYTwo = 0;
+}
+
+void InstallScreenCalls() {
+  game::screenCalls = {RestIndicators, EraseBoardMark, LeaveGameScreen, EraseScoreDigit};
 }
 
 }  // namespace screens

@@ -50,13 +50,18 @@ void StepWiggle(int8_t& offset, int8_t& step);
 void EnterGameScreen();
 // Scores and indicators, redrawn by every frame step on the game screen.
 void DrawUpperLayer();
-// Draws every mark with its fade and collects the board's masks as they stand.
-game::MarkMasks DrawBoardPass();
+// Draws every mark of the board with its fade.
+void DrawBoardPass();
 // Takes the lines, indicators, back button and score digits off the screen.
 void LeaveGameScreen();
 // Erases the cell's sprite of this mark (1 or 2), if it exists.
 void EraseBoardMark(int cell, uint32_t mark);
 // Erases the digit now shown for this mark's score, if it exists.
 void EraseScoreDigit(uint32_t mark, uint16_t score);
+// The indicators back at rest, as every new round has them.
+void RestIndicators();
+
+// Hands the rules the calls above, which they make as they change the match (game/screen_calls.h).
+void InstallScreenCalls();
 
 }  // namespace screens

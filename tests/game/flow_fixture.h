@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/game_records.h"
 #include "audio/audio_out.h"
 #include "audio/static_audio.h"
-#include "game/game_records.h"
 #include "game/match_state.h"
+#include "game/screen_calls.h"
 #include "platform/headless/headless_backend.h"
+#include "screens/frame_step.h"
 #include "screens/game_screen.h"
 #include "screens/pointer_input.h"
 #include "screens/scene_assets.h"
@@ -43,13 +45,15 @@ inline void SetBoard(const std::string& cells) {
 class FlowTest : public ::testing::Test {
  protected:
   explicit FlowTest(uint32_t startTick = 100000) : backend_(Options(startTick)) {
-    game::ResetGameRecords();
+    app::ResetGameRecords();
     korvane_test::InstallStandInShell();  // past start-up, so a new match runs no start-up block
+    screens::InstallScreenCalls();
     audio::ConstructStaticAudio();
   }
 
   ~FlowTest() override {
     korvane_test::RemoveStandInShell();
+    game::screenCalls = game::NoScreenCalls();
     audio::DestroyStaticAudio();
     delete audio::audioOut.ReferenceSound;
     audio::audioOut = audio::AudioOut{};
@@ -65,7 +69,7 @@ class FlowTest : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       Wait(kFrameMs);
-      game::FrameStep();
+      screens::FrameStep();
     }
   }
   void TapCell(int cell) { game::GameTap(CellX(cell), CellY(cell)); }

@@ -86,7 +86,7 @@ TEST_F(FlowTest, TapsThatPlaceNothingAreConsumedWithoutPassingTheTurn) {
     game::GameTap(c.x, c.y);
     ASSERT_EQ(matchState.tapPending, 1);
     Wait(kFrameMs);
-    game::FrameStep();
+    screens::FrameStep();
     EXPECT_EQ(BoardText(), "100000000");
     EXPECT_EQ(matchState.markOneToMove, c.markOneToMove);
     EXPECT_EQ(matchState.tapPending, 0);

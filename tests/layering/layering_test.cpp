@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The folders of src/ depend downwards only: platform <- package <- {render, audio} <- {game,
-// screens} <- app, game and screens using each other. Within the platform, the shared roles and
-// the virtual-time core see no backend and a backend sees no other; only a backend, and the
-// program's entry, may include the library its backend is built on.
+// The folders of src/ depend downwards only: platform <- package <- {render, audio} <- game <-
+// screens <- app: the rules know nothing of the screens that draw them. Within the platform, the
+// shared roles and the virtual-time core see no backend and a backend sees no other; only a
+// backend, and the program's entry, may include the library its backend is built on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +44,7 @@ const std::map<std::string, std::set<std::string>>& Below() {
       {"package", {"platform"}},
       {"render", {"package", "platform"}},
       {"audio", {"package", "platform"}},
-      {"game", {"screens", "render", "audio", "package", "platform"}},
+      {"game", {"render", "audio", "package", "platform"}},
       {"screens", {"game", "render", "audio", "package", "platform"}},
       {"app",
        {"game", "screens", "render", "audio", "package", "platform", "platform/headless",
@@ -155,24 +155,20 @@ TEST_P(LayeringRuleTest, TheRuleReadsFoldersAsLayers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LayeringRuleTest,
-    ::testing::Values(RuleCase{"game/match.cpp", "screens/game_screen.h", true},
-                      RuleCase{"screens/scene_assets.cpp", "game/match_state.h", true},
-                      RuleCase{"game/match.cpp", "app/shell.h", false},
-                      RuleCase{"render/sprite.cpp", "package/package.h", true},
-                      RuleCase{"render/sprite.cpp", "audio/sound.h", false},
-                      RuleCase{"package/package.cpp", "render/sprite.h", false},
-                      RuleCase{"platform/trace.cpp", "package/package.h", false},
-                      RuleCase{"platform/virtual_time/loop_clock.h", "platform/sdl/sdl_window.h",
-                               false},
-                      RuleCase{"platform/sdl/sdl_backend.h", "platform/virtual_time/loop_clock.h",
-                               true},
-                      RuleCase{"platform/web/web_backend.cpp", "platform/sdl/sdl_window.h",
-                               false},
-                      RuleCase{"render/back_buffer.h", "platform/headless/headless_display.h",
-                               false},
-                      RuleCase{"app/headless_runner.cpp", "platform/headless/headless_backend.h",
-                               true},
-                      RuleCase{"game/match.cpp", "tools/pkg/check.h", false}));
+    ::testing::Values(
+        RuleCase{"game/match.cpp", "screens/game_screen.h", false},
+        RuleCase{"screens/scene_assets.cpp", "game/match_state.h", true},
+        RuleCase{"game/match.cpp", "app/shell.h", false},
+        RuleCase{"render/sprite.cpp", "package/package.h", true},
+        RuleCase{"render/sprite.cpp", "audio/sound.h", false},
+        RuleCase{"package/package.cpp", "render/sprite.h", false},
+        RuleCase{"platform/trace.cpp", "package/package.h", false},
+        RuleCase{"platform/virtual_time/loop_clock.h", "platform/sdl/sdl_window.h", false},
+        RuleCase{"platform/sdl/sdl_backend.h", "platform/virtual_time/loop_clock.h", true},
+        RuleCase{"platform/web/web_backend.cpp", "platform/sdl/sdl_window.h", false},
+        RuleCase{"render/back_buffer.h", "platform/headless/headless_display.h", false},
+        RuleCase{"app/headless_runner.cpp", "platform/headless/headless_backend.h", true},
+        RuleCase{"game/match.cpp", "tools/pkg/check.h", false}));
 
 struct LibraryCase {
   const char* file;
@@ -185,13 +181,12 @@ TEST_P(BackendLibraryTest, OnlyBackendsAndTheEntrySeeTheirLibraries) {
   EXPECT_EQ(MayIncludeBackendLibrary(GetParam().file), GetParam().allowed) << GetParam().file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BackendLibraryTest,
-                         ::testing::Values(LibraryCase{"platform/sdl/sdl_window.cpp", true},
-                                           LibraryCase{"platform/web/web_window.cpp", true},
-                                           LibraryCase{"app/main.cpp", true},
-                                           LibraryCase{"app/shell.cpp", false},
-                                           LibraryCase{"render/sprite.cpp", false},
-                                           LibraryCase{"platform/virtual_time/loop_clock.cpp",
-                                                       false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackendLibraryTest,
+    ::testing::Values(LibraryCase{"platform/sdl/sdl_window.cpp", true},
+                      LibraryCase{"platform/web/web_window.cpp", true},
+                      LibraryCase{"app/main.cpp", true}, LibraryCase{"app/shell.cpp", false},
+                      LibraryCase{"render/sprite.cpp", false},
+                      LibraryCase{"platform/virtual_time/loop_clock.cpp", false}));
 
 }  // namespace

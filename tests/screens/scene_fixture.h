@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "app/game_records.h"
 #include "audio/audio_out.h"
 #include "audio/static_audio.h"
-#include "game/game_records.h"
 #include "game/match_state.h"
+#include "game/screen_calls.h"
 #include "package/program_package.h"
 #include "platform/headless/headless_backend.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
+#include "screens/frame_step.h"
 #include "screens/game_screen.h"
 #include "screens/pointer_input.h"
 #include "screens/scene_assets.h"
@@ -44,14 +46,16 @@ constexpr uint16_t kThumbRowCentre = 76;
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() {
-    game::ResetGameRecords();
+    app::ResetGameRecords();
     korvane_test::InstallStandInShell();
+    screens::InstallScreenCalls();
     render::keptDisplayProperties = backend_.Display().Properties();
     audio::ConstructStaticAudio();
   }
 
   ~SceneTest() override {
     korvane_test::RemoveStandInShell();
+    game::screenCalls = game::NoScreenCalls();
     screens::ReleaseSceneAssets();
     ReleasePackage();
     audio::DestroyStaticAudio();
@@ -83,7 +87,7 @@ class SceneTest : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       Wait(kFrameMs);
-      game::FrameStep();
+      screens::FrameStep();
     }
   }
   // A tap as the window delivers it: down, 50 ms, up.

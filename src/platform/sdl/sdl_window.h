@@ -9,14 +9,19 @@
 // one paint of a pending invalidation, as is every timer tick and finished buffer, and a
 // replay's wait before an input ends with one too. Exposes and size changes only show the last
 // frame again, without the game.
+//
+// Its parts, one file each: sdl_window.cpp (creation, procedure, paint, sizes),
+// sdl_window_icon.cpp, sdl_message_loop.cpp (the loop and the order of delivery),
+// sdl_event_translation.cpp (SDL's events as inputs), sdl_fullscreen.cpp, sdl_window_screenshot.cpp
+// and sdl_window_title.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "platform/sdl/sdl_layout.h"
-#include "platform/virtual_time/loop_clock.h"
 #include "platform/sdl/single_instance.h"
+#include "platform/virtual_time/loop_clock.h"
 #include "platform/window.h"
 
 struct SDL_Window;

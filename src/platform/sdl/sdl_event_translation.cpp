@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// SDL's events as the game's inputs: the pen from the mouse or a finger, keys, focus, close.
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_layout.h"
+
+namespace platform::sdl {
+
+bool SdlWindow::OnPicture(double x, double y) const {
+  const ShownSizes s = Sizes();
+  return OnFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
+}
+
+void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
+  const ShownSizes s = Sizes();
+  const FramePoint point =
+      WindowToFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
+  Deliver({kind, point.x, point.y});
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event) {
+  if (window_ == nullptr) return;
+  int windowWidth = 0, windowHeight = 0;
+  switch (event.type) {
+    case SDL_QUIT:
+      Deliver({Input::Kind::kClose});
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!focused_) Deliver({Input::Kind::kFocusGained});
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (focused_) Deliver({Input::Kind::kFocusLost});
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          ShowAgain();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          Deliver({Input::Kind::kClose});
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      if (event.key.repeat != 0) break;
+      const SDL_Keycode key = event.key.keysym.sym;
+      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
+        ToggleFullscreen();
+      } else if (key == SDLK_F12) {
+        SaveScreenshot();
+      } else if (key == SDLK_ESCAPE) {
+        Deliver({Input::Kind::kBack});
+      } else if (const char* name = GameKeyName(key, event.key.keysym.mod)) {
+        Deliver({.kind = Input::Kind::kKey, .key = name});
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+          pen_ != Pen::kUp || !OnPicture(event.button.x, event.button.y)) {
+        break;
+      }
+      pen_ = Pen::kMouse;
+      PenAt(Input::Kind::kDown, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which != SDL_TOUCH_MOUSEID && pen_ == Pen::kMouse) {
+        PenAt(Input::Kind::kMove, event.motion.x, event.motion.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+          pen_ == Pen::kMouse) {
+        pen_ = Pen::kUp;
+        PenAt(Input::Kind::kUp, event.button.x, event.button.y);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window.
+      SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+      const double x = event.tfinger.x * windowWidth, y = event.tfinger.y * windowHeight;
+      if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp && OnPicture(x, y)) {
+        pen_ = Pen::kFinger;
+        finger_ = event.tfinger.fingerId;
+        PenAt(Input::Kind::kDown, x, y);
+      } else if (pen_ == Pen::kFinger && event.tfinger.fingerId == finger_) {
+        if (event.type == SDL_FINGERUP) pen_ = Pen::kUp;
+        PenAt(event.type == SDL_FINGERUP ? Input::Kind::kUp : Input::Kind::kMove, x, y);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace platform::sdl

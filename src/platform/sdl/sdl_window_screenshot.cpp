@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// F12: a picture of the frame into the pictures folder, told of in the title.
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_display.h"
+
+namespace platform::sdl {
+
+std::string SdlWindow::SaveScreenshot() {
+  if (display_ == nullptr || window_ == nullptr) return {};
+  const std::string folder = PicturesFolder([](const char* name) { return std::getenv(name); });
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string path = FreeScreenshotPath(folder, ScreenshotName(local));
+  const std::string name = path.substr(path.rfind('/') + 1);
+  std::string notice;
+  const bool saved = display_->WritePng(path, display_->Scale());
+  if (saved) {
+    notice = title_ + " \u2014 saved " + name;
+    std::printf("korvane: saved %s\n", path.c_str());
+    std::fflush(stdout);
+  } else {
+    notice = title_ + " \u2014 could not save " + name;
+    std::fprintf(stderr, "korvane: cannot write %s\n", path.c_str());
+  }
+  SDL_SetWindowTitle(window_, notice.c_str());
+  titleRestoreAt_ = virtual_time::LoopClock::RealNowMs() + kTitleNoticeMs;
+  return saved ? path : std::string();
+}
+
+}  // namespace platform::sdl

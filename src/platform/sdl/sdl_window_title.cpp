@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+// The title: the game's own, or for a while a notice.
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+void SdlWindow::RestoreTitleWhenDue(uint64_t realNow) {
+  if (titleRestoreAt_ == 0 || realNow < titleRestoreAt_ || window_ == nullptr) return;
+  titleRestoreAt_ = 0;
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+}  // namespace platform::sdl
