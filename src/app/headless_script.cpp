@@ -36,10 +36,7 @@ constexpr Syntax kCommands[] = {
 
 // A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
 // cannot flood the terminal.
-constexpr size_t kLongestEcho = 40;
-std::string Echo(const std::string& word) {
-  return "'" + platform::Printable(word, kLongestEcho) + "'";
-}
+std::string Echo(const std::string& word) { return "'" + platform::Echoed(word) + "'"; }
 
 bool Number(const std::string& word, uint64_t high, uint64_t* value) {
   const char* end = word.data() + word.size();
