@@ -22,8 +22,8 @@ include_directories(${CMAKE_SOURCE_DIR}/src)
 add_compile_options(-idirafter /usr/include)
 # Unicode window and file calls; Windows 10 and later.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-# One .exe with no DLLs beside it.
-add_link_options(-static -static-libgcc -static-libstdc++)
+# One .exe with no DLLs beside it, without the symbols no player's machine can use.
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 
 set(windows_folders src/platform src/platform/virtual_time src/platform/image
   src/platform/headless src/package src/render src/audio src/game src/screens src/app)
@@ -72,6 +72,15 @@ target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
 target_link_libraries(korvane PRIVATE korvane_windows)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
+# korvane-pkg, whose check reads the pictures' headers through stb_image here.
+file(GLOB pkg_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pkg/*.cpp)
+list(FILTER pkg_sources EXCLUDE REGEX "/picture_header\\.cpp$")
+add_executable(korvane-pkg ${pkg_sources})
+target_compile_options(korvane-pkg PRIVATE ${KORVANE_WARNINGS})
+target_include_directories(korvane-pkg PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(korvane-pkg PRIVATE korvane_windows)
+korvane_resources(korvane-pkg "Korvane's data package tool")
+
 # The installer (makensis) and the portable zip, from the same files.
 set(KORVANE_SETUP ${CMAKE_BINARY_DIR}/KorvaneSetup-${PROJECT_VERSION}.exe)
 set(KORVANE_ZIP_NAME korvane-${PROJECT_VERSION}-windows-x64)
@@ -82,7 +91,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/LICENSE.txt
 add_custom_command(OUTPUT ${KORVANE_SETUP}
   COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DSOURCE=${CMAKE_BINARY_DIR}
     -DOUTFILE=${KORVANE_SETUP} ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
-  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS korvane korvane-pkg korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
     ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
   COMMENT "Building the installer ${KORVANE_SETUP}")
 # A folder that runs where it is unpacked: the game finds Data.pkg beside itself.
@@ -90,10 +99,11 @@ set(zip_stage ${CMAKE_BINARY_DIR}/zip-stage)
 add_custom_command(OUTPUT ${KORVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage} ${KORVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${KORVANE_ZIP_NAME}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korvane> ${CMAKE_BINARY_DIR}/Data.pkg
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korvane> $<TARGET_FILE:korvane-pkg>
+    ${CMAKE_BINARY_DIR}/Data.pkg
     ${CMAKE_BINARY_DIR}/LICENSE.txt ${zip_stage}/${KORVANE_ZIP_NAME}
   COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} zip -q -X -r ${KORVANE_ZIP} ${KORVANE_ZIP_NAME}
-  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS korvane korvane-pkg korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
   COMMENT "Packing ${KORVANE_ZIP}")
 add_custom_target(windows_installer DEPENDS ${KORVANE_SETUP} ${KORVANE_ZIP})
 

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: MIT
 // `korvane-pkg check FILE`: every entry the game asks for, decoded as the game would need it.
-// Pictures must have exactly the size the game asks for (read from the header with libpng and
-// libjpeg), and one that has is decoded in full by the game's own decoder, with its bounds and
+// Pictures must have exactly the size the game asks for (read from the header, picture_header.h),
+// and one that has is decoded in full by the game's own decoder, with its bounds and
 // refusals, so that check and the game never disagree; masks the size of their pictures; sounds
 // must be WAVs in the one clip format the wave device is opened with.
 #include "pkg/check.h"
 
-#include <jpeglib.h>
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -17,6 +13,7 @@
 #include <vector>
 
 #include "package/package.h"
+#include "pkg/picture_header.h"
 #include "platform/image/formats.h"
 #include "platform/printable.h"
 #include "screens/package_entries.h"
@@ -60,74 +57,25 @@ Decoded GameVerdict(const std::vector<uint8_t>& bytes, Size size, const char* fo
 }
 
 Decoded DecodePng(const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    return {false, {}, std::string("is not a readable PNG (") + image.message + ")"};
-  }
-  const Size size{static_cast<int>(image.width), static_cast<int>(image.height)};
-  if (image.width > platform::kLargestPngSide || image.height > platform::kLargestPngSide) {
-    png_image_free(&image);
+  const pkg::PictureHeader header = pkg::ReadPngHeader(bytes);
+  if (!header.ok) return {false, {}, header.problem};
+  const Size size{static_cast<int>(header.width), static_cast<int>(header.height)};
+  if (header.width > platform::kLargestPngSide || header.height > platform::kLargestPngSide) {
     const std::string largest = std::to_string(platform::kLargestPngSide);
     return {false, size,
-            "declares " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+            "declares " + std::to_string(header.width) + " x " + std::to_string(header.height) +
                 ", and the game reads no PNG larger than " + largest + " x " + largest};
   }
-  if (OtherSize(size, needed)) {
-    png_image_free(&image);
-    return {true, size, {}};
-  }
-  png_image_free(&image);
+  if (OtherSize(size, needed)) return {true, size, {}};
   return GameVerdict(bytes, size, "PNG");
 }
 
-struct JpegErrors {
-  jpeg_error_mgr manager;
-  std::jmp_buf escape;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void JpegFailed(j_common_ptr info) {
-  JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
-  (*info->err->format_message)(info, errors->message);
-  std::longjmp(errors->escape, 1);
-}
-
-void JpegMessage(j_common_ptr, int) {}
-
-// libjpeg leaves by longjmp on a fault; everything it works on lives here, in memory the jump
-// does not disturb.
-struct JpegState {
-  jpeg_decompress_struct info;
-  JpegErrors errors;
-  Size size;
-};
-
-// Only the header: the size, or libjpeg's reason why there is none.
-void ReadJpegHeader(JpegState& state, const std::vector<uint8_t>& bytes) {
-  jpeg_create_decompress(&state.info);
-  state.info.mem->max_memory_to_use = platform::kJpegMemoryLimit;
-  jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(&state.info, TRUE);
-  state.size = {static_cast<int>(state.info.image_width),
-                static_cast<int>(state.info.image_height)};
-  jpeg_destroy_decompress(&state.info);
-}
-
 Decoded DecodeJpeg(const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
-  JpegState state;
-  state.info.err = jpeg_std_error(&state.errors.manager);
-  state.errors.manager.error_exit = JpegFailed;
-  state.errors.manager.emit_message = JpegMessage;
-  state.errors.message[0] = '\0';
-  if (setjmp(state.errors.escape)) {
-    jpeg_destroy_decompress(&state.info);
-    return {false, {}, std::string("is a damaged JPEG (") + state.errors.message + ")"};
-  }
-  ReadJpegHeader(state, bytes);
-  if (OtherSize(state.size, needed)) return {true, state.size, {}};
-  return GameVerdict(bytes, state.size, "JPEG");
+  const pkg::PictureHeader header = pkg::ReadJpegHeader(bytes);
+  if (!header.ok) return {false, {}, header.problem};
+  const Size size{static_cast<int>(header.width), static_cast<int>(header.height)};
+  if (OtherSize(size, needed)) return {true, size, {}};
+  return GameVerdict(bytes, size, "JPEG");
 }
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

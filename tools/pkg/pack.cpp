@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -20,14 +18,24 @@ std::string Quoted(const std::string& name) { return "\"" + platform::Printable(
 
 // Only regular files are packed, and links are never followed, not even those that stay
 // inside the folder: what is packed is exactly what the folder holds.
-std::string WhyNotPacked(const struct stat& info) {
-  if (S_ISLNK(info.st_mode)) return "a symbolic link";
-  if (S_ISDIR(info.st_mode)) return "a folder";
-  if (S_ISFIFO(info.st_mode)) return "a FIFO";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
-  if (S_ISSOCK(info.st_mode)) return "a socket";
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
-  return {};
+std::string WhyNotPacked(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::regular:
+      return {};
+    case fs::file_type::symlink:
+      return "a symbolic link";
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
 }
 
 }  // namespace
@@ -57,9 +65,11 @@ int PackFolder(const std::string& folder, const std::string& output, std::ostrea
   uint64_t total = 0;
   for (const std::string& name : names) {
     const std::string path = (fs::path(folder) / name).string();
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) continue;  // gone since the folder was listed
-    if (std::string why = WhyNotPacked(info); !why.empty()) {
+    std::error_code gone;
+    const fs::file_status status = fs::symlink_status(path, gone);
+    // Gone since the folder was listed.
+    if (gone || status.type() == fs::file_type::not_found) continue;
+    if (std::string why = WhyNotPacked(status.type()); !why.empty()) {
       err << "korvane-pkg: pack: skipped " << Quoted(name) << ": " << why << "\n";
       continue;
     }
@@ -76,7 +86,8 @@ int PackFolder(const std::string& folder, const std::string& output, std::ostrea
       return 1;
     }
     const uint64_t cost = name.size() + pkg::kEntryOverhead;
-    if (total + cost + static_cast<uint64_t>(info.st_size) > pkg::kLargestPackage) {
+    const uint64_t size = fs::file_size(path, gone);
+    if (!gone && total + cost + size > pkg::kLargestPackage) {
       err << "korvane-pkg: pack: " << Quoted(name) << ": the package would pass 4 GB\n";
       return 1;
     }

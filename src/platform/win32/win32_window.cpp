@@ -51,6 +51,10 @@ const char* GameKeyName(WPARAM key, bool extended, bool ctrl, bool alt) {
   if (key == VK_RETURN) return extended ? "kp-enter" : "enter";
   if (key == VK_SPACE) return "space";
   if (key == 'M') return "m";
+  if (key == VK_UP) return "up";
+  if (key == VK_DOWN) return "down";
+  if (key == VK_LEFT) return "left";
+  if (key == VK_RIGHT) return "right";
   return nullptr;
 }
 

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A picture's size as its header gives it, read without decoding the picture: by libpng and
+// libjpeg natively, by stb_image where they are not (the Windows build).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pkg {
+
+struct PictureHeader {
+  bool ok = false;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::string problem;  // when not ok: "is not a readable PNG (...)", "is a damaged JPEG (...)"
+};
+
+PictureHeader ReadPngHeader(const std::vector<uint8_t>& bytes);
+PictureHeader ReadJpegHeader(const std::vector<uint8_t>& bytes);
+
+}  // namespace pkg
