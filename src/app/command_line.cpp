@@ -173,7 +173,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
 
 std::vector<platform::NamedFile> InputFiles(const CommandLine& commandLine) {
   std::vector<platform::NamedFile> files;
-  if (!commandLine.scriptFile.empty() && commandLine.scriptFile != "-") {
+  if (commandLine.scriptFile == "-") {
+    // The file standard input reads, when it reads one (`--script - < s.txt`).
+    files.push_back({"standard input", "-", 0});
+  } else if (!commandLine.scriptFile.empty()) {
     files.push_back({"--script", commandLine.scriptFile});
   }
   files.push_back({commandLine.dataFile.empty() ? "the data package" : "--data",

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "app/back_key.h"
@@ -79,6 +78,26 @@ int HeadlessRunner::Run() {
   return window.QuitCode();
 }
 
+std::string ShotFault(const std::string& path, const std::vector<platform::NamedFile>& inputs,
+                      std::vector<platform::NamedFile> outputs) {
+  outputs.push_back({"the shot", path});
+  return platform::SameFileFault(inputs, outputs);
+}
+
+std::string ShotsFault(const std::vector<ScriptCommand>& commands, const std::string& shotsDir,
+                       const std::vector<platform::NamedFile>& inputs,
+                       const std::vector<platform::NamedFile>& outputs) {
+  const std::string folder = shotsDir.empty() ? std::string(".") : shotsDir;
+  for (const ScriptCommand& command : commands) {
+    if (command.op != ScriptOp::kShot) continue;
+    const std::string path = folder + "/" + command.name + ".png";
+    if (std::string fault = ShotFault(path, inputs, outputs); !fault.empty()) {
+      return "script:" + std::to_string(command.line) + ": " + fault;
+    }
+  }
+  return {};
+}
+
 bool HeadlessRunner::Execute(const ScriptCommand& command) {
   auto& window = backend_.Window();
   switch (command.op) {
@@ -105,11 +124,12 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
       window.GainFocus();
       return true;
     case ScriptOp::kShot: {
-      std::error_code ignored;
-      std::filesystem::create_directories(shotsDir_, ignored);
-      const std::string path = shotsDir_ + "/" + command.name + ".png";
-      std::string fault = platform::SameFileFault(protected_, {{"the shot", path}});
-      if (fault.empty()) fault = backend_.Display().WritePng(path);
+      std::string fault;
+      if (!shots_.IsOpen()) fault = shots_.Make(shotsDir_);
+      const std::string name = command.name + ".png";
+      const std::string path = shots_.PathOf(name);
+      if (fault.empty()) fault = ShotFault(path, inputs_, outputs_);
+      if (fault.empty()) fault = backend_.Display().WritePng(shots_, name);
       if (!fault.empty()) {
         std::fprintf(stderr, "script:%d: %s\n", command.line, fault.c_str());
         return false;
@@ -171,6 +191,16 @@ int RunHeadless(const CommandLine& commandLine) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  const std::vector<platform::NamedFile> inputs = InputFiles(commandLine);
+  const std::vector<platform::NamedFile> outputs = OutputFiles(commandLine);
+  // Every shot the script will take is judged before the run, so that one over an input or
+  // another output leaves every file as it was.
+  if (std::string fault = ShotsFault(commands, commandLine.shotsDir, inputs, outputs);
+      !fault.empty()) {
+    std::fprintf(stderr, "%s\n", fault.c_str());
+    platform::trace::Discard();
+    return 2;
+  }
 
   platform::headless::HeadlessOptions options;
   options.startTick = commandLine.startTick;
@@ -183,10 +213,9 @@ int RunHeadless(const CommandLine& commandLine) {
     std::fprintf(stderr, "korvane: %s\n", fault.c_str());
     return 2;
   }
+
   HeadlessRunner runner(backend, std::move(commands), commandLine.shotsDir);
-  std::vector<platform::NamedFile> files = InputFiles(commandLine);
-  for (const platform::NamedFile& output : OutputFiles(commandLine)) files.push_back(output);
-  runner.Protect(files);
+  runner.Protect(inputs, outputs);
   backend.Window().SetMessageLoop([&runner] { return runner.Run(); });
   int status = commandLine.timedemo ? RunTimed(backend) : GameEntry(1);  // shown normally
   if (std::string fault = backend.WaveOut().FinishRecording(); !fault.empty()) {

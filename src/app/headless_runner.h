@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_script.h"
+#include "platform/folder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/same_file.h"
 
@@ -22,7 +23,11 @@ class HeadlessRunner {
   // the program's own, or 2 when a command could not be carried out.
   int Run();
   // Files no shot may be written over: the program's inputs and its other outputs.
-  void Protect(std::vector<platform::NamedFile> files) { protected_ = std::move(files); }
+  void Protect(std::vector<platform::NamedFile> inputs, std::vector<platform::NamedFile> outputs) {
+    inputs_ = std::move(inputs);
+    outputs_ = std::move(outputs);
+  }
+
 
  private:
   // False, with the message on standard error, when the command could not be carried out.
@@ -31,7 +36,10 @@ class HeadlessRunner {
   platform::headless::HeadlessBackend& backend_;
   std::vector<ScriptCommand> commands_;
   std::string shotsDir_;
-  std::vector<platform::NamedFile> protected_;
+  // Made and opened at the first shot, then every shot goes into that folder.
+  platform::Folder shots_;
+  std::vector<platform::NamedFile> inputs_;
+  std::vector<platform::NamedFile> outputs_;
 };
 
 // The `state` line: one flat JSON object of the game's and the shell's state.
@@ -39,6 +47,14 @@ std::string StateLine(uint32_t tick);
 
 // The whole headless program: reads the script, installs the headless backend, runs the game
 // and returns the exit status (2 when the script cannot be read or an output cannot be written).
+// Empty, or why a shot at path would be written over an input or another output.
+std::string ShotFault(const std::string& path, const std::vector<platform::NamedFile>& inputs,
+                      std::vector<platform::NamedFile> outputs);
+// The same for every shot of the script, judged before the run: "script:LINE: ...".
+std::string ShotsFault(const std::vector<ScriptCommand>& commands, const std::string& shotsDir,
+                       const std::vector<platform::NamedFile>& inputs,
+                       const std::vector<platform::NamedFile>& outputs);
+
 int RunHeadless(const CommandLine& commandLine);
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "platform/same_file.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
+#include "platform/stop_signals.h"
 #include "platform/trace.h"
 
 namespace {
@@ -87,6 +88,7 @@ int ResetProgress() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::HandleStopSignals();
   app::CommandLine commandLine;
   std::string error;
   if (!app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &commandLine,
@@ -122,5 +124,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: %s\n", fault.c_str());
     status = 2;
   }
+  // A window closed by a stop signal, its outputs now in place, ends with the signal's status.
+  platform::EndIfStopped();
   return status;
 }

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Every file the programs write goes through OutputFile: the bytes go to a new temporary file
-// beside the target (made with mkstemp, so nothing planted at a guessable name is followed or
-// truncated), are flushed, and are renamed over the target. A link at the target is replaced,
-// never followed; a target that is a folder, a device, a FIFO or a socket, or a link to one
-// (such as /dev/stdout), is refused; a failed write leaves whatever stood at the target
-// untouched. Every write and the close are checked, and the first fault is kept:
-// "cannot write PATH: REASON".
+// beside the target (a fresh random name made with O_EXCL, so nothing planted at a guessable
+// name is followed or truncated), are flushed, and are renamed over the target. The folder is
+// opened once and every step is taken relative to that handle (platform/folder.h), so the file
+// lands in the folder that was named even if another is put in its place meanwhile. A link at
+// the target is replaced, never followed; a target that is a folder, a device, a FIFO or a
+// socket, or a link to one (such as /dev/stdout), is refused; a failed write leaves whatever
+// stood at the target untouched. A file replaced keeps its mode and, where the user may give
+// it, its owner; a new file gets the mode the umask gives. Every write and the close are
+// checked, and the first fault is kept: "cannot write PATH: REASON".
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/folder.h"
 
 namespace platform {
 
@@ -24,6 +29,8 @@ class OutputFile {
 
   // Checks the target and makes the temporary file. Empty on success, else the fault.
   std::string Open(const std::string& path);
+  // The file name in a folder already held open.
+  std::string Open(const Folder& folder, const std::string& name);
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
 
@@ -47,10 +54,14 @@ class OutputFile {
  private:
   std::string Fail(int error);
   std::string Fail(int error, const std::string& reason);
+  std::string OpenIn(Folder folder, const std::string& name);
 
   int fd_ = -1;
+  Folder folder_;
+  std::string name_;
   std::string path_;
   std::string temporary_;
+  int pendingSlot_ = -1;
   bool published_ = false;
   std::string fault_;
   int faultErrno_ = 0;
@@ -59,9 +70,19 @@ class OutputFile {
 // The whole file in one go.
 std::string WriteFileSafely(const std::string& path, const void* data, size_t size);
 
+// The whole file in one go, into a folder held open.
+std::string WriteFileSafely(const Folder& folder, const std::string& name, const void* data,
+                            size_t size);
+
 // Why a target cannot be written over: empty for a missing file, a regular file or a link to
 // one or to nothing (which is replaced); else "it is a folder", "it is a link to a FIFO", ...
 std::string TargetFault(const std::string& path);
+// The same for the file name in the folder held by folderFd.
+std::string TargetFault(int folderFd, const std::string& name);
+
+// Removes the temporary file of every output not yet put in place. Safe in a signal handler:
+// a run stopped by a signal leaves no hidden half-written file behind (platform/stop_signals.h).
+void RemovePendingOutputs();
 
 // Standard output, checked: the text is written and flushed, or the fault is returned as
 // "cannot write standard output: REASON".

@@ -3,15 +3,45 @@
 
 #include <sys/stat.h>
 
+#include "platform/folder.h"
 #include "platform/printable.h"
 
 namespace platform {
+namespace {
+
+FileIdentity Of(const struct stat& info) {
+  return {static_cast<unsigned long long>(info.st_dev),
+          static_cast<unsigned long long>(info.st_ino), {}};
+}
+
+std::string Shown(const NamedFile& file) {
+  return file.fd >= 0 ? file.role : file.role + " " + Printable(file.path);
+}
+
+}  // namespace
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<unsigned long long>(info.st_dev),
-                      static_cast<unsigned long long>(info.st_ino)};
+  return Of(info);
+}
+
+std::optional<FileIdentity> IdentifyOutput(const std::string& path) {
+  if (auto there = IdentifyFile(path)) return there;
+  // Nothing there, or a dangling link, which is replaced where it stands.
+  struct stat info {};
+  if (BaseOf(path).empty() || ::stat(FolderOf(path).c_str(), &info) != 0) return std::nullopt;
+  FileIdentity identity = Of(info);
+  identity.name = BaseOf(path);
+  return identity;
+}
+
+std::optional<FileIdentity> IdentifyDescriptor(int fd) {
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) return std::nullopt;
+  // A pipe or a terminal is no file an output could be written over.
+  if (!S_ISREG(info.st_mode)) return std::nullopt;
+  return Of(info);
 }
 
 std::string SameFileFault(const std::vector<NamedFile>& inputs,
@@ -22,26 +52,18 @@ std::string SameFileFault(const std::vector<NamedFile>& inputs,
   };
   std::vector<Known> known;
   for (const NamedFile& input : inputs) {
-    if (auto identity = IdentifyFile(input.path)) known.push_back({&input, *identity});
+    auto identity = input.fd >= 0 ? IdentifyDescriptor(input.fd) : IdentifyFile(input.path);
+    if (identity) known.push_back({&input, *identity});
   }
   for (const NamedFile& output : outputs) {
-    const auto identity = IdentifyFile(output.path);
+    const auto identity = IdentifyOutput(output.path);
+    if (!identity) continue;
     for (const Known& other : known) {
-      if (identity && *identity == other.identity) {
-        return output.role + " " + Printable(output.path) + " is the same file as " +
-               other.file->role + " " + Printable(other.file->path);
+      if (*identity == other.identity) {
+        return Shown(output) + " is the same file as " + Shown(*other.file);
       }
     }
-    if (identity) known.push_back({&output, *identity});
-  }
-  // Outputs not on disk yet have no identity: the same path named twice is the same file.
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (outputs[i].path == outputs[j].path && !IdentifyFile(outputs[i].path)) {
-        return outputs[i].role + " " + Printable(outputs[i].path) + " is the same file as " +
-               outputs[j].role + " " + Printable(outputs[j].path);
-      }
-    }
+    known.push_back({&output, *identity});
   }
   return {};
 }

@@ -45,6 +45,8 @@ std::string Close() {
   return traceState.fault;
 }
 
+void Discard() { traceState.file.reset(); }
+
 std::string Line(uint32_t tick, std::string_view event, std::initializer_list<Field> fields) {
   std::string line = "{\"tick\":" + std::to_string(tick) + ",\"event\":";
   AppendString(line, event);

@@ -35,6 +35,8 @@ struct Field {
 std::string Open(const std::string& path);
 // Puts the trace in place and closes it; nothing is written after. Empty, or the first fault.
 std::string Close();
+// Closes the trace without putting it in place, for a run refused before it began.
+void Discard();
 // Empty while every line has been written.
 inline const std::string& Fault() { return traceState.fault; }
 inline bool Enabled() { return traceState.file != nullptr; }

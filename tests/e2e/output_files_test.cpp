@@ -97,6 +97,8 @@ struct Writer {
   bool makesFolder;  // creates a missing folder itself
   // Runs the program so that it writes target, whose name is always "out.png".
   std::function<RunResult(const fs::path& target)> run;
+  // The signal a run that wrote ends by, once its outputs are in place (0: it exits 0).
+  int endSignal = 0;
 };
 
 enum class Setup {
@@ -171,7 +173,8 @@ class OutputFiles : public testing::Test {
            ended = true;
            closer.join();
            return run;
-         }},
+         },
+         SIGTERM},
         {"korvane shot", 2, true,
          [](const fs::path& target) {
            Sandbox sandbox;
@@ -260,7 +263,11 @@ TEST_F(OutputFiles, EveryWriterReplacesLinksAndRefusesWhatIsNotAFile) {
           c.reason == nullptr || (c.setup == Setup::kMissingFolder && writer.makesFolder);
       auto after = Snapshot(box);
       if (writes) {
-        EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+        if (writer.endSignal != 0) {
+          EXPECT_EQ(run.signal, writer.endSignal) << run.stderrText;
+        } else {
+          EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+        }
         struct stat info {};
         ASSERT_EQ(::lstat(target.c_str(), &info), 0);
         EXPECT_TRUE(S_ISREG(info.st_mode));

@@ -69,10 +69,11 @@ TEST(RunnerWindow, ASecondCopyBringsTheFirstForwardAndExitsZero) {
   ASSERT_NE(firstPid.load(), 0);
   EXPECT_TRUE(StillRuns(firstPid)) << "the first copy ended by itself: " << first.stderrText;
 
-  // Asked to end as a desktop asks, the first copy closes its window and exits cleanly.
+  // Asked to end as a desktop asks, the first copy closes its window cleanly and ends with the
+  // signal's status.
   kill(firstPid, SIGTERM);
   firstCopy.join();
-  EXPECT_EQ(first.exitStatus, 0) << first.stderrText;
+  EXPECT_EQ(first.signal, SIGTERM) << first.stderrText;
   EXPECT_FALSE(first.timedOut);
   EXPECT_FALSE(std::filesystem::exists(runtime + "/korvane.sock"));
 }
@@ -101,7 +102,7 @@ TEST(RunnerWindow, AScaleTooLargeForTheScreenIsReducedWithALineSayingSo) {
   ASSERT_NE(pid.load(), 0);
   kill(pid, SIGTERM);
   game.join();
-  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(run.signal, SIGTERM) << run.stderrText;
   EXPECT_EQ(run.stderrText, "korvane: --scale 16 does not fit the 1024 x 768 screen; using 2\n");
 }
 

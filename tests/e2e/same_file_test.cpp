@@ -34,9 +34,11 @@ std::set<std::string> Names(const fs::path& folder) {
 struct SameFileCase {
   const char* name;
   // The arguments after --headless, with S the script, P the data package, L a link to the
-  // script, H a hard link to the package and N a path nothing stands at.
+  // script, H a hard link to the package, N a path nothing stands at, D the folder and D/sub a
+  // folder in it.
   std::vector<std::string> args;
   const char* message;  // with the same letters
+  bool scriptOnStandardInput = false;  // standard input reads S
 };
 
 std::string Expand(std::string text, const fs::path& folder) {
@@ -44,7 +46,8 @@ std::string Expand(std::string text, const fs::path& folder) {
                                                 {'P', "data.pkg"},
                                                 {'L', "link.txt"},
                                                 {'H', "hard.pkg"},
-                                                {'N', "new.out"}};
+                                                {'N', "new.out"},
+                                               {'D', "."}};
   std::string out;
   for (char c : text) {
     bool named = false;
@@ -76,22 +79,42 @@ TEST(SameFile, AnOutputOverAnInputOrAnotherOutputIsRefusedAndTheInputKept) {
       {"the recording over the trace, neither there yet",
        {"--script", "S", "--trace", "N", "--audio-out", "N"},
        "korvane: --audio-out N is the same file as --trace N\n"},
+      {"the recording over the trace, spelt differently and neither there yet",
+       {"--script", "S", "--trace", "N", "--audio-out", "D/./new.out"},
+       "korvane: --audio-out D/./new.out is the same file as --trace N\n"},
+      {"the recording over the file standard input reads the script from",
+       {"--script", "-", "--audio-out", "S"},
+       "korvane: --audio-out S is the same file as standard input\n",
+       true},
+      {"the trace over the file standard input reads, through a link",
+       {"--script", "-", "--trace", "L"},
+       "korvane: --trace L is the same file as standard input\n",
+       true},
+      {"a shot of the script over the trace, the trace not there yet",
+       {"--script", "S", "--shots", "D", "--trace", "D/tt.png"},
+       "script:1: the shot D/tt.png is the same file as --trace D/tt.png\n"},
+      {"a shot over the recording, spelt differently",
+       {"--script", "S", "--shots", "D/.", "--audio-out", "D/sub/../tt.png"},
+       "script:1: the shot D/./tt.png is the same file as --audio-out D/sub/../tt.png\n"},
   };
   for (const SameFileCase& c : cases) {
     SCOPED_TRACE(c.name);
     korvane_test::TempFolder folder;
     const fs::path at = folder.Path();
-    const std::string script = "wait 100\nstate\n";
+    const std::string script = "shot tt\nwait 100\nstate\n";
     WriteText(at / "script.txt", script);
     fs::copy_file(std::string(KORVANE_BUILD_DIR) + "/Data.pkg", at / "data.pkg");
     const std::string package = ReadText(at / "data.pkg");
     fs::create_symlink(at / "script.txt", at / "link.txt");
     fs::create_hard_link(at / "data.pkg", at / "hard.pkg");
+    fs::create_directory(at / "sub");
     const std::set<std::string> before = Names(at);
 
     std::vector<std::string> args = {"--headless", "--settings", (at / "settings").string()};
     for (const std::string& arg : c.args) args.push_back(Expand(arg, at));
-    const RunResult run = korvane_test::RunProgram(args);
+    korvane_test::RunOptions options;
+    if (c.scriptOnStandardInput) options.stdinFile = (at / "script.txt").string();
+    const RunResult run = korvane_test::RunProgram(args, options);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.stderrText, Expand(c.message, at));
     EXPECT_TRUE(run.stdoutLines.empty()) << "refused before the run";

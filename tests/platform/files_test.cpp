@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/folder.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
@@ -79,6 +80,80 @@ TEST_F(Files, AnOutputGetsTheModeAPlainFileWould) {
   EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
+TEST_F(Files, AReplacedFileKeepsItsModeAndOwnerAndANewOneGetsTheUmasks) {
+  const bool root = ::geteuid() == 0;  // only root may give a file to someone else
+  const struct {
+    const char* name;
+    const char* before;  // "none", "file" or "link" (to a file of the mode)
+    mode_t mode;         // the old file's
+    uid_t owner;         // the old file's, when root
+    mode_t mask;
+    mode_t expected;
+  } cases[] = {
+      {"new, the usual umask", "none", 0, 0, 022, 0644},
+      {"new, a private umask", "none", 0, 0, 077, 0600},
+      {"a private file stays private", "file", 0600, 0, 022, 0600},
+      {"a script stays runnable", "file", 0755, 0, 077, 0755},
+      {"someone else's file stays theirs", "file", 0640, 4321, 022, 0640},
+      {"a link is replaced by a new file", "link", 0600, 0, 022, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = root_ / "out.txt";
+    fs::remove(target);
+    fs::remove(root_ / "pointed");
+    if (std::string(c.before) != "none") {
+      const fs::path old = std::string(c.before) == "file" ? target : root_ / "pointed";
+      WriteText(old, "old");
+      ASSERT_EQ(::chmod(old.c_str(), c.mode), 0);
+      if (root && c.owner != 0) {
+        ASSERT_EQ(::chown(old.c_str(), c.owner, c.owner), 0);
+      }
+      if (std::string(c.before) == "link") fs::create_symlink(old, target);
+    }
+    const mode_t mask = ::umask(c.mask);
+    const std::string fault = platform::WriteFileSafely(target, "new", 3);
+    ::umask(mask);
+    ASSERT_EQ(fault, "");
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, c.expected);
+    if (root) {
+      EXPECT_EQ(info.st_uid, c.owner);
+    }
+    EXPECT_EQ(ReadText(target), "new");
+    if (std::string(c.before) == "link") {
+      EXPECT_EQ(ReadText(root_ / "pointed"), "old");
+    }
+  }
+}
+
+TEST_F(Files, AFileGoesIntoTheFolderHeldOpenWhateverIsPutInItsPlace) {
+  // The folder is renamed away and a link to another one put in its place, between the open
+  // of the folder (or of the output) and the write.
+  fs::create_directory(root_ / "out");
+  fs::create_directory(root_ / "elsewhere");
+  platform::Folder folder;
+  ASSERT_EQ(folder.Open((root_ / "out").string(), false), "");
+  OutputFile pending;
+  ASSERT_EQ(pending.Open((root_ / "out" / "late.txt").string()), "");
+  ASSERT_EQ(pending.Write("late"), "");
+  fs::rename(root_ / "out", root_ / "moved");
+  fs::create_directory_symlink(root_ / "elsewhere", root_ / "out");
+
+  ASSERT_EQ(platform::WriteFileSafely(folder, "early.txt", "early", 5), "");
+  ASSERT_EQ(pending.Close(), "");
+  EXPECT_EQ(ReadText(root_ / "moved" / "early.txt"), "early");
+  EXPECT_EQ(ReadText(root_ / "moved" / "late.txt"), "late");
+  EXPECT_TRUE(fs::is_empty(root_ / "elsewhere")) << "nothing lands in the other folder";
+
+  // Named by a link from the start, the folder is refused when links are not followed.
+  platform::Folder linked;
+  EXPECT_EQ(linked.Open((root_ / "out").string(), false),
+            "cannot open " + (root_ / "out").string() + ": it is a symbolic link");
+}
+
 TEST_F(Files, ABoundedReadTakesTheLimitAndNotAByteMore) {
   WriteText(root_ / "eight", "12345678");
   std::string bytes;
@@ -135,9 +210,12 @@ TEST_F(Files, OneFileByAnyOfItsNamesIsTheSameFile) {
   EXPECT_EQ(
       platform::SameFileFault({{"--script", input}}, {{"--trace", (root_ / "other").string()}}),
       "");
-  // Two outputs that do not exist yet.
+  // Two outputs that do not exist yet, by one spelling and by two.
   EXPECT_EQ(platform::SameFileFault({}, {{"--trace", "new"}, {"--audio-out", "new"}}),
             "--audio-out new is the same file as --trace new");
+  EXPECT_EQ(platform::SameFileFault({}, {{"--trace", "new"}, {"--audio-out", "./new"}}),
+            "--audio-out ./new is the same file as --trace new");
+  EXPECT_EQ(platform::SameFileFault({}, {{"--trace", "new"}, {"--audio-out", "sub/new"}}), "");
 }
 
 TEST(Printable, ControlBytesAndBackslashesAreEscapedAndLongTextCut) {

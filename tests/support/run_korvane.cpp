@@ -87,6 +87,11 @@ RunResult Spawn(const std::vector<std::string>& args, const std::string& input,
   }
   if (pid == 0) {
     dup2(in[0], 0);
+    if (!options.stdinFile.empty()) {
+      const int file = open(options.stdinFile.c_str(), O_RDONLY | O_CLOEXEC);
+      if (file < 0) _exit(126);
+      dup2(file, 0);
+    }
     dup2(out[1], 1);
     if (!options.stdoutFile.empty()) {
       const int file = open(options.stdoutFile.c_str(), O_WRONLY | O_CLOEXEC);

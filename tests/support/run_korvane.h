@@ -43,6 +43,7 @@ struct RunOptions {
   std::map<std::string, std::string> environment;  // added to the program's environment
   std::function<void(int pid)> started;            // told the child's pid once it runs
   std::string stdoutFile;  // the child's standard output goes to this file (e.g. /dev/full)
+  std::string stdinFile;   // the child's standard input reads this file
 };
 
 // Runs the binary with exactly these arguments, standard input empty.

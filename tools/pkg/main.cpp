@@ -9,6 +9,7 @@
 #include "pkg/commands.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::HandleStopSignals();  // a package cut short leaves no hidden temporary file
   // Gathered and written at the end, so that a write error on standard output is seen.
   std::ostringstream out;
   const int status = Run(std::vector<std::string>(argv + 1, argv + argc), out);

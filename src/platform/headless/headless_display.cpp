@@ -2,6 +2,8 @@
 #include "platform/headless/headless_display.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/output_file.h"
@@ -92,6 +94,15 @@ void HeadlessDisplay::SetPixel(uint32_t x, uint32_t y, uint16_t value) {
 void HeadlessDisplay::Fill(uint16_t value) { std::fill(memory_.begin(), memory_.end(), value); }
 
 std::string HeadlessDisplay::WritePng(const std::string& path) const {
+  Folder folder;
+  if (!folder.Open(FolderOf(path)).empty()) {
+    return "cannot write " + Printable(path) + ": " + std::strerror(errno);
+  }
+  return WritePng(folder, BaseOf(path));
+}
+
+std::string HeadlessDisplay::WritePng(const Folder& folder, const std::string& name) const {
+  const std::string path = folder.PathOf(name);
   const uint32_t width = layout_.width;
   const uint32_t height = layout_.height;
   const std::string unmade = "cannot write " + Printable(path) + ": the picture cannot be made";
@@ -116,7 +127,7 @@ std::string HeadlessDisplay::WritePng(const std::string& path) const {
 
   std::vector<uint8_t> png;
   if (!EncodeRgbPng(width, height, pixels, &png)) return unmade;
-  return WriteFileSafely(path, png.data(), png.size());
+  return WriteFileSafely(folder, name, png.data(), png.size());
 }
 
 }  // namespace platform::headless

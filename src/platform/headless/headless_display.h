@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/folder.h"
 
 namespace platform::headless {
 
@@ -52,6 +53,8 @@ class HeadlessDisplay : public Display {
   // What the display shows, as an 8-bit RGB PNG of width x height, written safely
   // (platform/output_file.h); empty, or the fault.
   std::string WritePng(const std::string& path) const;
+  // The same, as name in a folder held open.
+  std::string WritePng(const Folder& folder, const std::string& name) const;
 
   bool IsOpen() const { return open_; }
   bool IsSuspended() const { return suspended_; }

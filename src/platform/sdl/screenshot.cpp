@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/screenshot.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 
-#include <filesystem>
+#include <cerrno>
+
 #include <sstream>
 
 #include "platform/input_file.h"
@@ -48,19 +51,29 @@ std::string ScreenshotName(const std::tm& when) {
   return name;
 }
 
-std::string FreeScreenshotPath(const std::string& folder, const std::string& name) {
-  const std::string base = folder.empty() ? name : folder + "/" + name;
-  size_t dot = base.rfind('.');
-  if (dot == std::string::npos || dot < folder.size() + 1) dot = base.size();
-  const std::string stem = base.substr(0, dot), extension = base.substr(dot);
-  std::string path = base;
-  std::error_code error;
+std::string FreeScreenshotName(const Folder& folder, const std::string& name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) dot = name.size();
+  const std::string stem = name.substr(0, dot), extension = name.substr(dot);
+  std::string free = name;
+  struct stat info {};
   // A dangling link counts as taken too: writing through it would land somewhere else.
-  for (int copy = 2; std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  for (int copy = 2;
+       ::fstatat(folder.Fd(), free.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
        ++copy) {
-    path = stem + "-" + std::to_string(copy) + extension;
+    free = stem + "-" + std::to_string(copy) + extension;
+    if (copy > 10000) break;  // a folder that answers no question is left to the write to tell
   }
-  return path;
+  return free;
+}
+
+std::string FreeScreenshotPath(const std::string& folder, const std::string& name) {
+  Folder open;
+  if (!open.Open(folder.empty() ? "." : folder).empty()) {
+    return folder.empty() ? name : folder + "/" + name;
+  }
+  const std::string free = FreeScreenshotName(open, name);
+  return folder.empty() ? free : folder + "/" + free;
 }
 
 std::optional<std::string> PicturesDirFromUserDirs(const std::string& text,
@@ -110,13 +123,10 @@ std::string PicturesFolder(const std::function<const char*(const char*)>& env) {
   return home + "/Pictures";
 }
 
-bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width, int height,
-                     int scale) {
+bool WriteScreenshot(const Folder& folder, const std::string& name, const uint16_t* pixels,
+                     int width, int height, int scale) {
   const std::vector<uint8_t> rgb = ScaledRgb(pixels, width, height, scale);
   if (rgb.empty()) return false;
-  std::error_code ignored;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width * scale);
@@ -129,7 +139,14 @@ bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width,
   if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
     return false;
   }
-  return WriteFileSafely(path, bytes.data(), size).empty();
+  return WriteFileSafely(folder, name, bytes.data(), size).empty();
+}
+
+bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width, int height,
+                     int scale) {
+  Folder folder;
+  if (!folder.Make(FolderOf(path)).empty()) return false;
+  return WriteScreenshot(folder, BaseOf(path), pixels, width, height, scale);
 }
 
 }  // namespace platform::sdl

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder.h"
+
 namespace platform::sdl {
 
 // 5-6-5 pixels, row by row, as 8-bit RGB bytes of (width * scale) x (height * scale), each
@@ -22,6 +24,8 @@ std::string ScreenshotName(const std::tm& when);
 // is, or with "-2", "-3", ... before its extension when one of that name is there already, so
 // that two pictures in one second both stay.
 std::string FreeScreenshotPath(const std::string& folder, const std::string& name);
+// The same, as a name in a folder held open.
+std::string FreeScreenshotName(const Folder& folder, const std::string& name);
 
 // The pictures folder a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/Pictures"), with
 // $HOME put in; none when the text names none, or a relative one.
@@ -36,5 +40,8 @@ std::string PicturesFolder(const std::function<const char*(const char*)>& env);
 // Writes the frame scaled as a PNG at path, making the folder if it is missing.
 bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width, int height,
                      int scale);
+// The same, as name in a folder held open.
+bool WriteScreenshot(const Folder& folder, const std::string& name, const uint16_t* pixels,
+                     int width, int height, int scale);
 
 }  // namespace platform::sdl

@@ -12,6 +12,8 @@ namespace platform::sdl {
 SdlLibrary::SdlLibrary() {
   // SDL keeps the screen saver off by default; a board game has no cause to.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The stop signals are the program's own (platform/stop_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's class names the game, and on Wayland its application id names the desktop
   // entry, which is where the desktop finds the icon; a class already asked for is kept.
   setenv("SDL_VIDEO_X11_WMCLASS", "Korvane", 0);

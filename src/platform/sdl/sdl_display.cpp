@@ -224,4 +224,8 @@ bool SdlDisplay::WritePng(const std::string& path, int scale) const {
   return WriteScreenshot(path, pixels_.data(), kFrameWidth, kFrameHeight, scale);
 }
 
+bool SdlDisplay::WritePng(const Folder& folder, const std::string& name, int scale) const {
+  return WriteScreenshot(folder, name, pixels_.data(), kFrameWidth, kFrameHeight, scale);
+}
+
 }  // namespace platform::sdl

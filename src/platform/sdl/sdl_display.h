@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/folder.h"
 #include "platform/sdl/sdl_layout.h"
 
 struct SDL_Renderer;
@@ -42,6 +43,7 @@ class SdlDisplay : public Display {
   int Scale() const;
   // The buffer as an 8-bit RGB PNG, each pixel a scale x scale square.
   bool WritePng(const std::string& path, int scale = 1) const;
+  bool WritePng(const Folder& folder, const std::string& name, int scale) const;
 
   bool IsOpen() const { return texture_ != nullptr; }
   uint64_t PresentCount() const { return presentCount_; }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/stop_signals.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -23,9 +25,17 @@ int SdlWindow::RunMessageLoop() {
   // read the X connection once more for nothing.
   bool queueEmpty = false;
   uint64_t raiseCheckAt = 0;
+  // A stop signal closes the window as its close button would, so that the outputs are
+  // finished on the way out; the wait below is short enough for it to be seen at once.
+  SetStopPolled(true);
+  bool stopDelivered = false;
   while (Live()) {
     SDL_Event event;
     while (!queueEmpty && Live() && SDL_PollEvent(&event)) HandleEvent(event);
+    if (Live() && StopRequested() != 0 && !stopDelivered) {
+      stopDelivered = true;
+      Deliver({Input::Kind::kClose});
+    }
     if (!Live()) break;
     if (const uint64_t realNow = virtual_time::LoopClock::RealNowMs(); realNow >= raiseCheckAt) {
       raiseCheckAt = realNow + kLongestWaitMs;
@@ -42,6 +52,7 @@ int SdlWindow::RunMessageLoop() {
     queueEmpty = SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 0;
     if (!queueEmpty) HandleEvent(event);
   }
+  SetStopPolled(false);
   return quitCode_;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/shown_size.h"
+#include "platform/stop_signals.h"
 
 namespace platform::sdl {
 
@@ -142,10 +143,14 @@ void SdlWindow::ShowAgain() {
 }
 
 void SdlWindow::MessageBox(const std::string& caption, const std::string& text) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), window_) !=
-      0) {
+  // The box runs a loop of its own that never sees a stop signal: while it stands, a signal
+  // ends the program at once (platform/stop_signals.h), and one already asked for skips it.
+  const bool wasPolled = SetStopPolled(false);
+  if (StopRequested() != 0 || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(),
+                                                       text.c_str(), window_) != 0) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   }
+  SetStopPolled(wasPolled);
   // A headless run answers at once; the time the box stood open is not the game's either.
   clock_.Hold();
 }

@@ -19,10 +19,14 @@ std::string SdlWindow::SaveScreenshot() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string path = FreeScreenshotPath(folder, ScreenshotName(local));
-  const std::string name = path.substr(path.rfind('/') + 1);
+  // The folder is found once, and the free name and the picture go into that very folder.
+  Folder pictures;
+  const bool opened = pictures.Make(folder.empty() ? "." : folder).empty();
+  const std::string name =
+      opened ? FreeScreenshotName(pictures, ScreenshotName(local)) : ScreenshotName(local);
+  const std::string path = pictures.PathOf(name);
   std::string notice;
-  const bool saved = display_->WritePng(path, display_->Scale());
+  const bool saved = opened && display_->WritePng(pictures, name, display_->Scale());
   if (saved) {
     notice = title_ + " \u2014 saved " + name;
     std::printf("korvane: saved %s\n", path.c_str());
