@@ -99,6 +99,8 @@ class SdlWindow : public Window {
   // Saves a picture of the frame into the pictures folder and tells of it in the title; the
   // file's path, or empty when it could not be written.
   std::string SaveScreenshot();
+  // One idle turn of the loop: the pending paint, if any.
+  void Idle() { PaintPending(); }
   // Ends a title notice whose time is up.
   void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
 
