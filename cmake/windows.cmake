@@ -72,14 +72,6 @@ target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
 target_link_libraries(korvane PRIVATE korvane_windows)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
-# korvane-pkg, whose check reads the pictures' headers through stb_image here.
-file(GLOB pkg_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pkg/*.cpp)
-list(FILTER pkg_sources EXCLUDE REGEX "/picture_header\\.cpp$")
-add_executable(korvane-pkg ${pkg_sources})
-target_compile_options(korvane-pkg PRIVATE ${KORVANE_WARNINGS})
-target_include_directories(korvane-pkg PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(korvane-pkg PRIVATE korvane_windows)
-korvane_resources(korvane-pkg "Korvane's data package tool")
 
 # The installer (makensis) and the portable zip, from the same files.
 set(KORVANE_SETUP ${CMAKE_BINARY_DIR}/KorvaneSetup-${PROJECT_VERSION}.exe)
@@ -91,7 +83,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/LICENSE.txt
 add_custom_command(OUTPUT ${KORVANE_SETUP}
   COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DSOURCE=${CMAKE_BINARY_DIR}
     -DOUTFILE=${KORVANE_SETUP} ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
-  DEPENDS korvane korvane-pkg korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
     ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
   COMMENT "Building the installer ${KORVANE_SETUP}")
 # A folder that runs where it is unpacked: the game finds Data.pkg beside itself.
@@ -99,11 +91,10 @@ set(zip_stage ${CMAKE_BINARY_DIR}/zip-stage)
 add_custom_command(OUTPUT ${KORVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage} ${KORVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${KORVANE_ZIP_NAME}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korvane> $<TARGET_FILE:korvane-pkg>
-    ${CMAKE_BINARY_DIR}/Data.pkg
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korvane> ${CMAKE_BINARY_DIR}/Data.pkg
     ${CMAKE_BINARY_DIR}/LICENSE.txt ${zip_stage}/${KORVANE_ZIP_NAME}
   COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} zip -q -X -r ${KORVANE_ZIP} ${KORVANE_ZIP_NAME}
-  DEPENDS korvane korvane-pkg korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
   COMMENT "Packing ${KORVANE_ZIP}")
 add_custom_target(windows_installer DEPENDS ${KORVANE_SETUP} ${KORVANE_ZIP})
 

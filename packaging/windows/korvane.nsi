@@ -47,7 +47,6 @@ FunctionEnd
 Section "Korvane"
   SetOutPath "$INSTDIR"
   File "${SOURCE}\korvane.exe"
-  File "${SOURCE}\korvane-pkg.exe"
   File "${SOURCE}\Data.pkg"
   File "${SOURCE}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -68,7 +67,6 @@ SectionEnd
 ; player asks for it to go (a silent uninstall keeps it).
 Section "Uninstall"
   Delete "$INSTDIR\korvane.exe"
-  Delete "$INSTDIR\korvane-pkg.exe"
   Delete "$INSTDIR\Data.pkg"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"

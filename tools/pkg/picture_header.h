@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A picture's size as its header gives it, read without decoding the picture: by libpng and
-// libjpeg natively, by stb_image where they are not (the Windows build).
+// A picture's size as its header gives it, read by libpng and libjpeg without decoding the
+// picture; kept apart from the check so that a build without those libraries can read headers
+// its own way.
 #include <cstdint>
 #include <string>
 #include <vector>
