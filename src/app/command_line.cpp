@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "package/package.h"
+#include "platform/printable.h"
 
 namespace app {
 namespace {
@@ -131,7 +132,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
     const std::string name = arg.substr(0, equals);
     const Option* option = arg.starts_with("-") ? FindOption(name) : nullptr;
     if (option == nullptr) {
-      *error = arg.starts_with("-") ? "unknown option " + name : "unexpected argument " + arg;
+      *error = arg.starts_with("-") ? "unknown option " + platform::Echoed(name)
+                                    : "unexpected argument " + platform::Echoed(arg);
       return false;
     }
     std::string value;
@@ -150,7 +152,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
     }
     std::string wanted = option->value == nullptr ? "" : option->value;
     if (!option->apply(parsed, value, &wanted)) {
-      *error = "bad value '" + value + "' for " + name + ": expected " + wanted;
+      *error = "bad value '" + platform::Echoed(value) + "' for " + name + ": expected " + wanted;
       return false;
     }
     seen.push_back(option);

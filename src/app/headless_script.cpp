@@ -35,10 +35,7 @@ constexpr Syntax kCommands[] = {
 
 // A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
 // cannot flood the terminal.
-constexpr size_t kLongestEcho = 40;
-std::string Echo(const std::string& word) {
-  return "'" + platform::Printable(word, kLongestEcho) + "'";
-}
+std::string Echo(const std::string& word) { return "'" + platform::Echoed(word) + "'"; }
 
 bool Number(const std::string& word, uint64_t high, uint64_t* value) {
   const char* end = word.data() + word.size();
@@ -85,7 +82,7 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
       command->name = words[1];
       break;
     case ScriptOp::kKey:
-      if (!IsGameKey(words[1])) return "no key is named '" + words[1] + "'";
+      if (!IsGameKey(words[1])) return "no key is named " + Echo(words[1]);
       command->name = words[1];
       break;
     default:
