@@ -25,11 +25,11 @@ try {
     swSrc: join(here, "sw.js"),
     swDest: join(build, "sw.js"),
     globDirectory: build,
-    // Not the tab's 32-pixel icon: the browser fetches it past the HTTP cache, so keeping it here
-    // would download it twice, and a game offline plays as well without it.
+    // The tab's 32-pixel icon is the one file sent twice: the browser fetches it past the HTTP
+    // cache (1.8 KB).
     globPatterns: [
       "index.html", "korvane.js", "korvane.wasm", "page/*.js", "korvane.css",
-      "manifest.webmanifest", "Data.pkg", "icons/korvane-{192,512,maskable-512}.png",
+      "manifest.webmanifest", "Data.pkg", "icons/korvane-{32,192,512,maskable-512}.png",
     ],
     maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
     manifestTransforms: [withContentHashes],
