@@ -31,6 +31,7 @@ constexpr Syntax kCommands[] = {
     {"close", ScriptOp::kClose, 0, ""},
     {"back", ScriptOp::kBack, 0, ""},
     {"key", ScriptOp::kKey, 1, " NAME"},
+    {"pad", ScriptOp::kPad, 1, " BUTTON"},
 };
 
 // A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
@@ -85,6 +86,12 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
       if (!IsGameKey(words[1])) return "no key is named " + Echo(words[1]);
       command->name = words[1];
       break;
+    case ScriptOp::kPad:
+      if (!IsPadButton(words[1])) {
+        return "no pad button is named " + Echo(words[1]) + " (up, down, left, right, a, b, start)";
+      }
+      command->name = words[1];
+      break;
     default:
       break;
   }
@@ -110,6 +117,7 @@ std::string FormatCommand(const ScriptCommand& command) {
         break;
       case ScriptOp::kShot:
       case ScriptOp::kKey:
+      case ScriptOp::kPad:
         line += " " + command.name;
         break;
       default:
