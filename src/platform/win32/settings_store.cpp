@@ -77,6 +77,29 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   return kSettingsOk;
 }
 
+uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key) {
+  if (key == nullptr) return kSettingsInvalidParameter;
+  *key = nullptr;
+  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
+  HKEY base = HKEY_CURRENT_USER;
+  HKEY root = nullptr;
+  if (parent != nullptr) {
+    base = parent->key;
+  } else if (!storeRoot.subKey.empty()) {
+    const LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, win32::Widen(storeRoot.subKey).c_str(),
+                                         0, KEY_READ | KEY_WRITE, &root);
+    if (status != ERROR_SUCCESS) return Result(status);
+    base = root;
+  }
+  HKEY opened = nullptr;
+  const LSTATUS status =
+      RegOpenKeyExW(base, win32::Widen(subKey).c_str(), 0, KEY_READ | KEY_WRITE, &opened);
+  if (root != nullptr) RegCloseKey(root);
+  if (status != ERROR_SUCCESS) return Result(status);  // ERROR_FILE_NOT_FOUND when missing
+  *key = new SettingsKeyRecord{opened, nullptr};
+  return kSettingsOk;
+}
+
 uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
                   uint32_t size) {
   if (key == nullptr) return kSettingsInvalidHandle;
