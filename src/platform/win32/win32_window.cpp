@@ -314,11 +314,13 @@ bool Win32Window::OnPicture(LPARAM lParam) const {
 void Win32Window::PenAt(Input::Kind kind, LPARAM lParam) {
   const RECT picture = PictureRect();
   const int scale = Scale();
-  const int x = std::clamp(int(static_cast<short>(LOWORD(lParam)) - picture.left) / scale, 0,
-                           kFrameWidth - 1);
-  const int y = std::clamp(int(static_cast<short>(HIWORD(lParam)) - picture.top) / scale, 0,
-                           kFrameHeight - 1);
-  Deliver({kind, static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+  // A pen dragged off the picture is one pixel beyond the frame's edge on that side.
+  auto frame = [scale](int at, int start, int size) -> uint16_t {
+    if (at < start) return kBeforeFrame;
+    return static_cast<uint16_t>(std::min((at - start) / scale, size));
+  };
+  Deliver({kind, frame(static_cast<short>(LOWORD(lParam)), picture.left, kFrameWidth),
+           frame(static_cast<short>(HIWORD(lParam)), picture.top, kFrameHeight)});
 }
 
 void Win32Window::ToggleFullscreen() {
