@@ -27,7 +27,9 @@ list(FILTER web_sources EXCLUDE REGEX
   "/(main|window_session|png|jpeg|settings_store|heap_in_use|rgb_png)\\.cpp$")
 
 add_executable(korvane ${web_sources})
-target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src)
+include(${CMAKE_SOURCE_DIR}/cmake/page_inputs.cmake)
+korvane_page_inputs(${CMAKE_BINARY_DIR}/generated)
+target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
 # The page always names its package (/Data.pkg, fetched beside it): no installed data folder.
 target_compile_definitions(korvane PRIVATE KORVANE_DATA_FOLDER="")
 # stb's headers from the host, behind emscripten's own C headers.
@@ -44,7 +46,9 @@ target_link_options(korvane PRIVATE
 set_target_properties(korvane PROPERTIES SUFFIX ".js")
 
 # The page beside the program, and what the native build generated.
-set(page_files index.html korvane-page.js korvane.css manifest.webmanifest)
+file(GLOB page_modules RELATIVE ${CMAKE_SOURCE_DIR}/web CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/web/page/*.js)
+set(page_files index.html korvane.css manifest.webmanifest ${page_modules})
 set(page_outputs "")
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
@@ -64,7 +68,7 @@ set(workbox ${CMAKE_SOURCE_DIR}/web/node_modules/workbox-cli/build/bin.js)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
   COMMAND node ${workbox} generateSW ${CMAKE_SOURCE_DIR}/web/workbox-config.cjs >/dev/null
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS korvane ${page_outputs} ${CMAKE_BINARY_DIR}/Data.pkg
+  DEPENDS korvane ${page_outputs} ${CMAKE_BINARY_DIR}/page/input-codes.js ${CMAKE_BINARY_DIR}/Data.pkg
     ${CMAKE_SOURCE_DIR}/web/workbox-config.cjs
   COMMENT "Generating the service worker")
 add_custom_target(korvane_service_worker ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

@@ -5,7 +5,7 @@
 module.exports = {
   globDirectory: process.cwd(),
   globPatterns: [
-    "index.html", "korvane.js", "korvane.wasm", "korvane-page.js", "korvane.css",
+    "index.html", "korvane.js", "korvane.wasm", "page/*.js", "korvane.css",
     "manifest.webmanifest", "Data.pkg", "icons/korvane-{32,192,512,maskable-512}.png",
   ],
   swDest: "sw.js",

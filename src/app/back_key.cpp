@@ -6,25 +6,21 @@
 #include "screens/scene_assets.h"
 
 namespace app {
-namespace {
-
-void Click(render::Button* button) {
+void ClickButton(render::Button* button) {
   if (button == nullptr || !button->IsShown() || button->onClick == nullptr) return;
   // Called as the button calls it, but without the pen's 500 ms guard: a key is never a
   // stray touch.
   button->onClick(button->left, button->top, 0, button);
 }
 
-}  // namespace
-
 void PressBackKey() {
   if (!shellState.running || game::matchState.gameState == game::kSelectionScreen) return;
-  Click(screens::sceneAssets.BackButton);
+  ClickButton(screens::sceneAssets.BackButton);
 }
 
 void PressStartKey() {
   if (!shellState.running || game::matchState.gameState != game::kSelectionScreen) return;
-  Click(screens::sceneAssets.StartButton);
+  ClickButton(screens::sceneAssets.StartButton);
 }
 
 }  // namespace app

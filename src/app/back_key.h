@@ -3,7 +3,12 @@
 // The keys that are a button's click: Escape on the game screen is the back button, Enter on
 // the selection screen the Start button, each with the button's own callback, so that a key
 // works whenever its button is there to click.
+#include "render/button.h"
+
 namespace app {
+
+// The button's click as the button gives it, when the button is shown; nothing otherwise.
+void ClickButton(render::Button* button);
 
 // Runs the back button's click when the game screen shows the button; nothing otherwise.
 void PressBackKey();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "package/package.h"
+#include "platform/printable.h"
 
 namespace app {
 namespace {
@@ -133,7 +134,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
     const std::string name = arg.substr(0, equals);
     const Option* option = arg.starts_with("-") ? FindOption(name) : nullptr;
     if (option == nullptr) {
-      *error = arg.starts_with("-") ? "unknown option " + name : "unexpected argument " + arg;
+      *error = arg.starts_with("-") ? "unknown option " + platform::Echoed(name)
+                                    : "unexpected argument " + platform::Echoed(arg);
       return false;
     }
     std::string value;
@@ -152,7 +154,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
     }
     std::string wanted = option->value == nullptr ? "" : option->value;
     if (!option->apply(parsed, value, &wanted)) {
-      *error = "bad value '" + value + "' for " + name + ": expected " + wanted;
+      *error = "bad value '" + platform::Echoed(value) + "' for " + name + ": expected " + wanted;
       return false;
     }
     seen.push_back(option);
@@ -202,12 +204,21 @@ constexpr size_t kHelpColumn = 28;  // where the descriptions start
 // What the keys of the window do, as the help lists them.
 constexpr std::pair<const char*, const char*> kWindowKeys[] = {
     {"1 to 9, keypad 1 to 9", "a tap on the cell laid out as on the keypad (7 8 9 the top row)"},
-    {"Enter, Space", "the Start button of the selection screen"},
+    {"Arrow keys", "move the focus over the choices or the cells; drawn until the next click"},
+    {"Enter, Space", "tap the focused cell or choice (the focus starts on Start)"},
     {"Escape", "the back button of the game screen"},
     {"M", "sound off and on again"},
     {"Alt+Enter, F11", "full screen and back"},
     {"F12", "save a picture of the game in the pictures folder"},
     {"Ctrl+Q", "close the game"},
+};
+
+// What a game controller's buttons do, as the help lists them.
+constexpr std::pair<const char*, const char*> kPadButtons[] = {
+    {"D-pad, left stick", "move the focus, as the arrow keys do"},
+    {"A", "tap the focused cell or choice, as Enter does"},
+    {"B", "the back button of the game screen"},
+    {"Start", "the Start button of the selection screen"},
 };
 
 // One entry of the help: the left column, then the words filled to the width, every line
@@ -256,6 +267,14 @@ std::string HelpText() {
   }
   text += "\nKeys in the window:\n";
   for (const auto& [keys, what] : kWindowKeys) text += HelpEntry(std::string("  ") + keys, what);
+  text += "\nGame controllers in the window:\n";
+  for (const auto& [button, what] : kPadButtons) {
+    text += HelpEntry(std::string("  ") + button, what);
+  }
+  text +=
+      "\nA headless script presses them with key NAME (key up, key enter, ...) and\n"
+      "pad BUTTON (pad up, pad down, pad left, pad right, pad a, pad b, pad start);\n"
+      "--record writes them so.\n";
   text +=
       "\nReport a fault to <korvane@orrinworks.invalid> with what korvane -V prints, what\n"
       "happened, and the file of korvane --record FILE for the session if you have it.\n";

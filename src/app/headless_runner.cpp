@@ -153,6 +153,9 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::kKey:
       PressGameKey(command.name);
       return true;
+    case ScriptOp::kPad:
+      PressPadButton(command.name);
+      return true;
   }
   return true;
 }

@@ -31,14 +31,12 @@ constexpr Syntax kCommands[] = {
     {"close", ScriptOp::kClose, 0, ""},
     {"back", ScriptOp::kBack, 0, ""},
     {"key", ScriptOp::kKey, 1, " NAME"},
+    {"pad", ScriptOp::kPad, 1, " BUTTON"},
 };
 
 // A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
 // cannot flood the terminal.
-constexpr size_t kLongestEcho = 40;
-std::string Echo(const std::string& word) {
-  return "'" + platform::Printable(word, kLongestEcho) + "'";
-}
+std::string Echo(const std::string& word) { return "'" + platform::Echoed(word) + "'"; }
 
 bool Number(const std::string& word, uint64_t high, uint64_t* value) {
   const char* end = word.data() + word.size();
@@ -85,7 +83,13 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
       command->name = words[1];
       break;
     case ScriptOp::kKey:
-      if (!IsGameKey(words[1])) return "no key is named '" + words[1] + "'";
+      if (!IsGameKey(words[1])) return "no key is named " + Echo(words[1]);
+      command->name = words[1];
+      break;
+    case ScriptOp::kPad:
+      if (!IsPadButton(words[1])) {
+        return "no pad button is named " + Echo(words[1]) + " (up, down, left, right, a, b, start)";
+      }
       command->name = words[1];
       break;
     default:
@@ -113,6 +117,7 @@ std::string FormatCommand(const ScriptCommand& command) {
         break;
       case ScriptOp::kShot:
       case ScriptOp::kKey:
+      case ScriptOp::kPad:
         line += " " + command.name;
         break;
       default:

@@ -20,6 +20,7 @@ enum class ScriptOp {
   kClose,
   kBack,  // the Escape key: on the game screen, the back button's click
   kKey,   // a key of the window, by its name
+  kPad,   // a pad's button, by its name
 };
 
 struct ScriptCommand {
@@ -28,7 +29,7 @@ struct ScriptCommand {
   uint32_t ms = 0;  // wait
   uint16_t x = 0;   // down, move, up, tap
   uint16_t y = 0;
-  std::string name;  // shot, key
+  std::string name;  // shot, key, pad
 };
 
 // The command as one line of a script, without its newline; ParseScript reads it back.

@@ -13,6 +13,7 @@
 #include "app/window_session.h"
 #include "package/package.h"
 #include "platform/output_file.h"
+#include "platform/printable.h"
 #include "platform/same_file.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"
@@ -68,7 +69,7 @@ int Print(const std::string& text) {
 
 // Removes the stored level, so that the next match finds only Easy and two players open.
 int ResetProgress() {
-  const std::string path = platform::SettingsRoot() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
+  const std::string path = platform::Printable(app::SettingLocation("CurrentLevel"));
   const uint32_t result = app::RemoveSetting("CurrentLevel");
   if (result == platform::kSettingsOk) {
     std::printf("korvane: removed the stored level %s; Medium and Hard are locked again\n",

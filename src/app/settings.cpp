@@ -2,9 +2,12 @@
 #include "app/settings.h"
 
 #include "platform/settings_store.h"
+#include "platform/stored_level.h"
 
 namespace app {
 namespace {
+
+constexpr const char* kKeyPath[3] = {"SOFTWARE", "Orrinworks", "Korvane"};
 
 // The three nested keys, each opened or created in turn; nothing is cached between calls.
 struct ProgramKey {
@@ -13,10 +16,9 @@ struct ProgramKey {
   uint32_t result = platform::kSettingsOk;
 
   ProgramKey() {
-    const char* path[3] = {"SOFTWARE", "Orrinworks", "Korvane"};
     platform::SettingsKey parent = nullptr;
     for (int i = 0; i < 3; ++i) {
-      result = platform::CreateKey(parent, path[i], &keys[i], &disposition);
+      result = platform::CreateKey(parent, kKeyPath[i], &keys[i], &disposition);
       if (result != platform::kSettingsOk) return;
       parent = keys[i];
     }
@@ -32,6 +34,12 @@ struct ProgramKey {
   platform::SettingsKey Key() const { return keys[2]; }
 };
 
+uint32_t StoreDword(platform::SettingsKey key, const char* name, uint32_t value) {
+  uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  return platform::SetValue(key, name, platform::kRegDword, bytes, 4);
+}
+
 }  // namespace
 
 uint32_t ReadSetting(const char* name, uint32_t* destination) {
@@ -46,9 +54,30 @@ uint32_t ReadSetting(const char* name, uint32_t* destination) {
 uint32_t WriteSetting(const char* name, uint32_t value) {
   ProgramKey program;
   if (program.result != platform::kSettingsOk) return program.result;
-  uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  return platform::SetValue(program.Key(), name, platform::kRegDword, bytes, 4);
+  return StoreDword(program.Key(), name, value);
+}
+
+uint32_t RaiseSetting(const char* name, uint32_t value) {
+  ProgramKey program;
+  if (program.result != platform::kSettingsOk) return program.result;
+  // Without the lock (a file system that has none) the write is still atomic.
+  platform::LockValue(program.Key(), name);
+  uint32_t stored = 0;
+  uint32_t type = 0;
+  uint32_t size = 4;
+  const uint32_t read = platform::QueryValue(program.Key(), name, &type, &stored, &size);
+  const platform::LevelRead now = platform::KindOfLevelRead(read);
+  if (!platform::MayStoreLevel(now, platform::LevelFromStored(stored),
+                               platform::LevelFromStored(value))) {
+    return now == platform::LevelRead::kUnreadable ? read : platform::kSettingsOk;
+  }
+  return StoreDword(program.Key(), name, value);
+}
+
+std::string SettingLocation(const char* name) {
+  std::string location = platform::SettingsRoot();
+  for (const char* part : kKeyPath) location = location + "/" + part;
+  return location + "/" + name;
 }
 
 uint32_t RemoveSetting(const char* name) {

@@ -11,6 +11,9 @@
 #include "game/shell_calls.h"
 #include "package/program_package.h"
 #include "platform/display.h"
+#include "platform/printable.h"
+#include "platform/settings_store.h"
+#include "platform/stored_level.h"
 #include "render/render_context.h"
 #include "screens/game_screen.h"
 
@@ -45,8 +48,21 @@ bool Fail(const std::string& line) {
 }
 
 bool StartUpUnlessRunning() { return shellState.running || RunStartUpBlock(); }
-uint32_t ReadLevel(uint32_t* level) { return ReadSetting(kCurrentLevel, level); }
-uint32_t WriteLevel(uint32_t level) { return WriteSetting(kCurrentLevel, level); }
+// A stored level that cannot be read is kept and the game plays on; the player hears of it
+// once a run, not at every new match.
+uint32_t ReadLevel(uint32_t* level) {
+  const uint32_t result = ReadSetting(kCurrentLevel, level);
+  static bool told = false;
+  if (platform::KindOfLevelRead(result) == platform::LevelRead::kUnreadable && !told) {
+    told = true;
+    const char* reason =
+        result == platform::kSettingsAccessDenied ? "permission denied" : "it cannot be read";
+    std::fprintf(stderr, "korvane: %s: %s; it is kept, and this run plays on with its own level\n",
+                 platform::Printable(SettingLocation(kCurrentLevel)).c_str(), reason);
+  }
+  return result;
+}
+uint32_t WriteLevel(uint32_t level) { return RaiseSetting(kCurrentLevel, level); }
 
 }  // namespace
 

@@ -47,10 +47,10 @@ EMSCRIPTEN_KEEPALIVE void korvane_frame() {
   if (webBackend) webBackend->Window().Frame();
 }
 
-// kind: 0 down, 1 move, 2 up, 3 focus lost, 4 focus gained, 5 back, 6 close.
+// kind: a code of web/input-codes.txt, as the page's INPUT table gives it.
 EMSCRIPTEN_KEEPALIVE void korvane_input(int kind, int x, int y) {
   using Input = platform::web::WebWindow::Input;
-  if (!webBackend || kind < 0 || kind > 6) return;
+  if (!webBackend || kind < 0 || kind >= platform::web::kPageInputCount) return;
   webBackend->Window().Deliver(static_cast<Input>(kind), static_cast<uint16_t>(x),
                                static_cast<uint16_t>(y));
 }

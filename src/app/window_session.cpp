@@ -39,6 +39,10 @@ ScriptCommand AsCommand(const Input& input) {
       command.op = ScriptOp::kKey;
       command.name = input.key != nullptr ? input.key : "";
       break;
+    case Input::Kind::kPad:
+      command.op = ScriptOp::kPad;
+      command.name = input.key != nullptr ? input.key : "";
+      break;
   }
   return command;
 }
@@ -46,6 +50,7 @@ ScriptCommand AsCommand(const Input& input) {
 void ConnectKeys(platform::sdl::SdlWindow& window) {
   window.SetBackKey(PressBackKey);
   window.SetGameKeys([](const char* name) { PressGameKey(name); });
+  window.SetPadButtons([](const char* name) { PressPadButton(name); });
 }
 
 void RecordInputs(platform::sdl::SdlWindow& window, Recorder& recorder) {

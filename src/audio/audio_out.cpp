@@ -102,38 +102,40 @@ uint32_t NoteCopies(NoteValue value, uint32_t copiesPerBeat) {
   return copies;
 }
 
-uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
-  AudioOut& out = audioOut;
-  if (tune != nullptr) out.currentTune = tune;
-  if (!sound->loaded) return 1;
+namespace {
 
+// The channel plays one priority at a time: a higher one stops what plays, and while the queue
+// is full a request of no lower priority than the one parked is parked in its place. False when
+// the request was parked or dropped.
+bool TakeChannel(Sound* sound, NoteValue value) {
+  AudioOut& out = audioOut;
   if (sound->priority > out.currentPriority) {
     if (out.queuedCount != 0) StopAllSound();
   } else if (out.queuedCount >= kMaxQueued || out.nestDepth >= kMaxQueued) {
-    if (out.parked.priority > sound->priority) return 0;
+    if (out.parked.priority > sound->priority) return false;
     out.parked = {1, value, out.currentPriority, sound};
-    return 0;
+    return false;
   }
   out.currentPriority = sound->priority;
+  return true;
+}
 
-  if (out.device.load() == nullptr) {
-    const uint32_t result = OpenDevice(sound);
-    if (result != 0) return result;
+// A Sound whose buffer is still out plays through its clone, made on first need.
+void PlayOnClone(Sound* sound, NoteValue value) {
+  AudioOut& out = audioOut;
+  if (sound->clone == nullptr && out.cloneCount < kMaxClones) {
+    sound->clone = MakeClone(sound);
+    if (sound->clone != nullptr) ++out.cloneCount;
   }
-
-  if (Busy(sound)) {
-    if (sound->clone == nullptr && out.cloneCount < kMaxClones) {
-      sound->clone = MakeClone(sound);
-      if (sound->clone != nullptr) ++out.cloneCount;
-    }
-    if (sound->clone != nullptr) {
-      ++out.nestDepth;
-      PlaySample(sound->clone, value, nullptr);
-      --out.nestDepth;
-    }
-    return 1;
+  if (sound->clone != nullptr) {
+    ++out.nestDepth;
+    PlaySample(sound->clone, value, nullptr);
+    --out.nestDepth;
   }
+}
 
+// The header's buffer: the clip itself, or for a note the clip repeated for the note's length.
+uint32_t FillBuffer(Sound* sound, NoteValue value) {
   FreeNoteBuffer(sound);
   uint8_t* data = sound->clip;
   uint32_t length = sound->clipBytes;
@@ -147,19 +149,29 @@ uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
       std::memcpy(data + i * sound->clipBytes, sound->clip, sound->clipBytes);
     }
   }
-  platform::WaveHeader& header = sound->header;
-  header.data = data;
-  header.bufferLength = length;
+  sound->header.data = data;
+  sound->header.bufferLength = length;
+  return 0;
+}
 
+// A buffer of the tune holds its progress record until it is reported, so that a stop in
+// between does not count its note.
+uint32_t HoldTuneProgress(platform::WaveHeader& header) {
+  AudioOut& out = audioOut;
   header.user = 0;
-  if (out.currentTune != nullptr) {
-    if (out.currentProgress == nullptr) {
-      out.currentProgress = new (std::nothrow) TuneProgress{out.currentTune, out.stopGeneration, 1};
-      if (out.currentProgress == nullptr) return 1;
-    }
-    ++out.currentProgress->references;
-    header.user = reinterpret_cast<uintptr_t>(out.currentProgress);
+  if (out.currentTune == nullptr) return 0;
+  if (out.currentProgress == nullptr) {
+    out.currentProgress = new (std::nothrow) TuneProgress{out.currentTune, out.stopGeneration, 1};
+    if (out.currentProgress == nullptr) return 1;
   }
+  ++out.currentProgress->references;
+  header.user = reinterpret_cast<uintptr_t>(out.currentProgress);
+  return 0;
+}
+
+// Hands the buffer to the device, counted as queued; a buffer the device refuses is not.
+uint32_t QueueBuffer(platform::WaveHeader& header) {
+  AudioOut& out = audioOut;
   platform::ChangeFlags(&header, 0, platform::kWhdrBeginLoop | platform::kWhdrEndLoop);
   header.loops = 0;
 
@@ -175,9 +187,30 @@ uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
     // Nothing will ever report this buffer, so its hold on the tune's progress ends here.
     if (TuneProgress* progress = ProgressOf(header)) Release(progress);
     header.user = 0;
-    return result;
   }
+  return result;
+}
 
+}  // namespace
+
+uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
+  AudioOut& out = audioOut;
+  if (tune != nullptr) out.currentTune = tune;
+  if (!sound->loaded) return 1;
+  if (!TakeChannel(sound, value)) return 0;
+  if (out.device.load() == nullptr) {
+    const uint32_t result = OpenDevice(sound);
+    if (result != 0) return result;
+  }
+  if (Busy(sound)) {
+    PlayOnClone(sound, value);
+    return 1;
+  }
+  uint32_t result = FillBuffer(sound, value);
+  if (result == 0) result = HoldTuneProgress(sound->header);
+  if (result == 0) result = QueueBuffer(sound->header);
+  if (result != 0) return result;
+  // The tune's next note queues behind this one, as far as the queue has room.
   if (out.currentTune != nullptr) {
     if (Sound* next = NextQueuedNote(out.currentTune)) {
       PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);

@@ -10,6 +10,7 @@
 #include "game/match_state.h"
 #include "game/screen_calls.h"
 #include "game/shell_calls.h"
+#include "platform/stored_level.h"
 #include "platform/timers.h"
 #include "platform/trace.h"
 #include "platform/window.h"
@@ -81,25 +82,33 @@ void NewRound() {
 
 namespace {
 
-// The stored level, except that what this session already holds is never dropped for a store
-// that failed: the repair of an unreadable value writes the level held (1 at the first start),
-// and an unlock the store could not keep stays offered and is written again.
+// The stored level, used as stored. A value that is missing or malformed is repaired to 1; a
+// value there but unreadable (its permissions) is kept, never written over, and the game plays
+// on with the level it holds. In either case, and over a lower stored value, a level this
+// session unlocked but could not store stays offered and is written again.
 void ReadUnlockedLevel() {
   MatchState& m = matchState;
-  const int32_t held = std::clamp(std::max(m.unlockedLevel, m.unsavedLevel), 1, 3);
-  uint32_t level = 0;
-  if (shellCalls.readLevel(&level) == 0) {
-    m.unlockedLevel = static_cast<int32_t>(level);
-    if (m.unsavedLevel <= m.unlockedLevel) {
-      m.unsavedLevel = 0;
+  uint32_t stored = 0;
+  const uint32_t result = shellCalls.readLevel(&stored);
+  int32_t level = 1;
+  switch (platform::KindOfLevelRead(result)) {
+    case platform::LevelRead::kGood:
+      level = platform::LevelFromStored(stored);
+      if (m.unsavedLevel == 0 || m.unsavedLevel <= level) {
+        m.unlockedLevel = level;
+        m.unsavedLevel = 0;
+        return;
+      }
+      break;
+    case platform::LevelRead::kRepairable:
+      break;
+    case platform::LevelRead::kUnreadable:
+      m.unlockedLevel = std::max(m.unlockedLevel, m.unsavedLevel);
       return;
-    }
-    m.unlockedLevel = m.unsavedLevel;
-  } else {
-    m.unlockedLevel = held;
   }
-  const uint32_t written = static_cast<uint32_t>(m.unlockedLevel);
-  if (shellCalls.writeLevel(written) == 0) m.unsavedLevel = 0;
+  if (m.unsavedLevel > 0) level = m.unsavedLevel;
+  m.unlockedLevel = level;
+  if (shellCalls.writeLevel(static_cast<uint32_t>(level)) == 0) m.unsavedLevel = 0;
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,8 @@ namespace platform {
 
 struct SettingsKeyRecord {
   std::string folder;
+  int lockFd = -1;  // the lock file of lockedValue, held until the key is closed
+  std::string lockedValue;
 };
 
 namespace {
@@ -57,17 +61,26 @@ bool IsOwnTemporary(const std::string& file, const std::string& name) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// A temporary file this much older than now belongs to no write still running: a write takes
+// milliseconds, and even a stopped game is resumed within this time or is gone.
+constexpr auto kStaleAfter = std::chrono::hours(1);
+
 // A write killed between making its temporary file and renaming it leaves the file behind;
-// the next write of the value clears them away.
-void RemoveLeftovers(const std::string& folder, const std::string& name) {
+// the next write of the value clears them away. Another game's write may be between the two
+// steps at this moment: without the value's lock only stale files go.
+void RemoveLeftovers(const std::string& folder, const std::string& name, bool locked) {
   std::error_code error;
+  const auto now = std::filesystem::file_time_type::clock::now();
   for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
     const std::string file = item.path().filename().string();
-    if (IsOwnTemporary(file, name) && item.is_regular_file(error)) {
-      std::filesystem::remove(item.path(), error);
-    }
+    if (!IsOwnTemporary(file, name) || !item.is_regular_file(error)) continue;
+    const auto written = std::filesystem::last_write_time(item.path(), error);
+    if (error) continue;
+    if (locked || now - written > kStaleAfter) std::filesystem::remove(item.path(), error);
   }
 }
+
+std::string LockFileName(const std::string& name) { return "." + name + ".lock"; }
 
 }  // namespace
 
@@ -105,7 +118,7 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   const bool created = std::filesystem::create_directory(folder, error);
   if (error) return ErrorFor(error.value());
 
-  *key = new SettingsKeyRecord{folder};
+  *key = new SettingsKeyRecord{folder, -1, ""};
   if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
   return kSettingsOk;
 }
@@ -126,7 +139,7 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
     fault = file.Close();
   }
   if (!fault.empty()) return ErrorFor(file.FaultErrno());
-  RemoveLeftovers(key->folder, name);
+  RemoveLeftovers(key->folder, name, key->lockFd >= 0 && key->lockedValue == name);
   return kSettingsOk;
 }
 
@@ -167,8 +180,31 @@ uint32_t DeleteValue(SettingsKey key, const std::string& name) {
   return kSettingsOk;
 }
 
+uint32_t LockValue(SettingsKey key, const std::string& name) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  if (!IsPlainName(name) || key->lockFd >= 0) return kSettingsInvalidParameter;
+  // The lock file is never replaced or removed, so that every game locks the same file; it is
+  // empty, and O_NOFOLLOW keeps a planted link from making it anything else.
+  const std::string path = key->folder + "/" + LockFileName(name);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return ErrorFor(errno);
+  int locked = 0;
+  do {
+    locked = ::flock(fd, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const int error = errno;
+    ::close(fd);
+    return ErrorFor(error);
+  }
+  key->lockFd = fd;
+  key->lockedValue = name;
+  return kSettingsOk;
+}
+
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
+  if (key->lockFd >= 0) ::close(key->lockFd);  // which releases the lock
   delete key;
   return kSettingsOk;
 }

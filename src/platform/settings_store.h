@@ -39,8 +39,10 @@ std::string DefaultSettingsRoot();
 uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
                    uint32_t* disposition);
 // Only 32-bit values are kept (type kRegDword, size 4); others give kSettingsInvalidParameter.
-// Always written as "dword:" and eight lower-case digits with a newline; leftover temporary
-// files of an interrupted write of the value are removed.
+// Always written as "dword:" and eight lower-case digits with a newline, atomically. Leftover
+// temporary files of an interrupted write of the value are removed: any of them when the key
+// holds the value's lock (no other writer can be between making its file and renaming it),
+// otherwise only those old enough that no writer can still be using them.
 uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
                   uint32_t size);
 // size: in, the buffer's size; out, the value's size. A value larger than the buffer gives
@@ -51,6 +53,11 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
                     uint32_t* size);
 // Removes the value's file: kSettingsOk, or kSettingsFileNotFound when there was none.
 uint32_t DeleteValue(SettingsKey key, const std::string& name);
+// Holds the value against other games until CloseKey: an exclusive advisory lock, so that a
+// read and the write that depends on it see no other write between them. Waits for the lock.
+// kSettingsOk, or the error code when the lock could not be had (writes then stay atomic, but
+// may race with another game's).
+uint32_t LockValue(SettingsKey key, const std::string& name);
 uint32_t CloseKey(SettingsKey key);
 
 }  // namespace platform

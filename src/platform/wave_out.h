@@ -40,12 +40,12 @@ enum : uint32_t {
 // The flags are the one field of a header that the device changes while the game looks at it
 // (from another thread on a real device), so every access goes through these.
 inline uint32_t LoadFlags(const WaveHeader* header) {
-  return std::atomic_ref<uint32_t>(const_cast<WaveHeader*>(header)->flags)
+  return AtomicRef<uint32_t>(const_cast<WaveHeader*>(header)->flags)
       .load(std::memory_order_acquire);
 }
 // Sets the bits of set and clears those of clear in one step.
 inline void ChangeFlags(WaveHeader* header, uint32_t set, uint32_t clear) {
-  std::atomic_ref<uint32_t> flags(header->flags);
+  AtomicRef<uint32_t> flags(header->flags);
   uint32_t old = flags.load(std::memory_order_relaxed);
   while (!flags.compare_exchange_weak(old, (old | set) & ~clear, std::memory_order_acq_rel)) {
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "render/focus_outline.h"
 #include "render/render_context.h"
 
 namespace render {
@@ -90,12 +91,14 @@ Walk DisplayWalk() {
 int PresentFrame() {
   uint16_t* display = platform::GetDisplay().BeginDraw();
   if (display == nullptr) return 2;
+  LayFocusOutline();
   const Walk walk = DisplayWalk();
   for (uint32_t y = 0; y < walk.height; ++y) {
     uint16_t* row = display + std::ptrdiff_t(y) * walk.yStep;
     const uint16_t* frame = BackBuffer + size_t{y} * kFrameWidth;
     for (uint32_t x = 0; x < walk.width; ++x) row[std::ptrdiff_t(x) * walk.xStep] = frame[x];
   }
+  LiftFocusOutline();
   platform::GetDisplay().EndDraw();
   return 0;
 }
@@ -103,6 +106,7 @@ int PresentFrame() {
 void PresentChanges() {
   uint16_t* display = platform::GetDisplay().BeginDraw();
   if (display == nullptr) return;  // the marks stay for the next present that gets the display
+  LayFocusOutline();
   const Walk walk = DisplayWalk();
   for (uint32_t y = 0; y < walk.height; ++y) {
     uint16_t* row = display + std::ptrdiff_t(y) * walk.yStep;
@@ -125,6 +129,7 @@ void PresentChanges() {
     // Between the first run and the end of the last, every mark was set or is clear already.
     std::memset(marks + first, 0, last - first);
   }
+  LiftFocusOutline();
   platform::GetDisplay().EndDraw();
 }
 

@@ -12,7 +12,7 @@ namespace render {
 namespace {
 
 // The single-precision number nearest to 1/17; levels are the multiples of 17.
-const float kLevelReciprocal = std::bit_cast<float>(0x3D70F0F1u);
+const float kLevelReciprocal = platform::BitCast<float>(0x3D70F0F1u);
 constexpr float kAhead = 0.4375f;        // 7/16
 constexpr float kBelowBehind = 0.1875f;  // 3/16
 constexpr float kBelow = 0.3125f;        // 5/16

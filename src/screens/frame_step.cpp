@@ -5,6 +5,7 @@
 #include "game/match_state.h"
 #include "render/back_buffer.h"
 #include "screens/game_screen.h"
+#include "screens/key_focus.h"
 #include "screens/selection_screen.h"
 
 namespace screens {
@@ -19,6 +20,7 @@ void FrameStep() {
   // Taken before the rules run, which may place a mark in this step.
   const game::MarkMasks masks = game::ComputeMarkMasks(game::matchState.board);
   DrawBoardPass();
+  PlaceKeyFocus();
   render::PresentChanges();
   game::FinishFrameStep(masks);
 }

@@ -2,6 +2,7 @@
 #include "screens/pointer_input.h"
 
 #include "game/match_state.h"
+#include "screens/key_focus.h"
 #include "screens/scene_assets.h"
 
 namespace screens {
@@ -32,9 +33,16 @@ bool BackButtonTakes(int32_t x, int32_t y) {
 
 bool OnSelectionScreen() { return game::matchState.gameState == game::kSelectionScreen; }
 
+// The pen's own input takes the keys' focus off the screen; a key's tap, which comes this way
+// too, leaves it.
+void PenUsed() {
+  if (!keyFocusState.tappingByKey) HideKeyFocus();
+}
+
 }  // namespace
 
 void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
+  PenUsed();
   PointerState& p = pointerState;
   if (Button* close = sceneAssets.XButton) {
     if (OnCloseCorner(close, x, y)) {
@@ -62,6 +70,7 @@ void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
 }
 
 void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
+  PenUsed();
   PointerState& p = pointerState;
   if (Button* close = sceneAssets.XButton) {
     if (OnCloseCorner(close, x, y)) {
@@ -86,6 +95,7 @@ void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
 }
 
 void PenMove(uint16_t x, uint16_t y, uintptr_t keys) {
+  PenUsed();
   PointerState& p = pointerState;
   if (Button* close = sceneAssets.XButton) {
     if (OnCloseCorner(close, x, y)) {

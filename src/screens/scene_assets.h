@@ -9,13 +9,9 @@
 #include "render/button.h"
 #include "render/decoded_image.h"
 #include "render/sprite.h"
+#include "screens/scene_pictures.h"
 
 namespace screens {
-
-using render::AnimatedSprite;
-using render::Button;
-using render::DecodedImage;
-using render::Sprite;
 
 constexpr int kColumns = 3;  // column 0 always open, 1 from Medium, 2 from Hard
 constexpr int kModes = 4;
@@ -113,17 +109,7 @@ extern SceneAssets sceneAssets;
 
 // 0 when everything was built, 2 at the first thing that could not be.
 int LoadSceneAssets(platform::DeviceContext deviceContext);
-// Closes the package, then deletes every object and clears its slot.
+// Closes the package, then deletes every object and clears its slot (scene_release.cpp).
 void ReleaseSceneAssets();
-
-// A new picture of the package at this size, colour (maskOnly 0) or mask (1), dithered when the
-// display asks for it; nullptr only when no memory is left. Success shows in its buffers.
-DecodedImage* LoadPicture(platform::DeviceContext deviceContext, const char* name, uint16_t width,
-                          uint16_t height, uint8_t maskOnly);
-// The display's reported size, which every full-screen picture is decoded at.
-uint16_t DisplayWidth();
-uint16_t DisplayHeight();
-// A plain sprite over the whole of image, through mask (or black as transparent).
-Sprite* MakeWholeSprite(DecodedImage* image, DecodedImage* mask);
 
 }  // namespace screens

@@ -80,6 +80,11 @@ TEST(HeadlessScript, TheFirstLineItCannotReadIsNamedWithItsNumber) {
       {"key f11\n", "script:1: no key is named 'f11'"},  // the window's own, not the game's
       {"key M\n", "script:1: no key is named 'M'"},
       {"key 0\n", "script:1: no key is named '0'"},
+      {"pad\n", "script:1: missing argument, expected pad BUTTON"},
+      {"pad x\n", "script:1: no pad button is named 'x'"},
+      {"pad A\n", "script:1: no pad button is named 'A'"},
+      {"pad enter\n", "script:1: no pad button is named 'enter'"},  // a key, not a button
+      {"pad a b\n", "script:1: too many arguments, expected pad BUTTON"},
       {"state\nclose\nwait 1 # fine\nfocus-lost x\nnonsense\n", "script:4: too many arguments"},
   };
   for (const auto& c : cases) {
@@ -103,11 +108,12 @@ TEST(HeadlessScript, BackIsTheEscapeKey) {
 TEST(HeadlessScript, EveryCommandIsWrittenAsALineThatReadsBackTheSame) {
   const std::string text =
       "wait 4294967295\ndown 0 319\nmove 239 0\nup 12 34\ntap 120 160\nfocus-lost\n"
-      "focus-gained\nshot end-1\nstate\nclose\nback\nkey kp7\nkey ctrl+q\n";
+      "focus-gained\nshot end-1\nstate\nclose\nback\nkey kp7\nkey ctrl+q\nkey up\nkey right\n"
+      "pad up\npad down\npad left\npad right\npad a\npad b\npad start\n";
   std::vector<ScriptCommand> commands;
   std::string error;
   ASSERT_TRUE(ParseScript(text, &commands, &error)) << error;
-  ASSERT_EQ(commands.size(), 13u);
+  ASSERT_EQ(commands.size(), 22u);
   std::string written;
   for (const ScriptCommand& command : commands) written += app::FormatCommand(command) + "\n";
   EXPECT_EQ(written, text);

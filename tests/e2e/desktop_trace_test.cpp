@@ -13,17 +13,6 @@
 namespace game_e2e {
 namespace {
 
-std::vector<korvane_test::StateLine> ReadTrace(const std::string& path) {
-  std::vector<korvane_test::StateLine> events;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    korvane_test::StateLine event;
-    EXPECT_TRUE(korvane_test::ParseStateLine(line, &event)) << line;
-    events.push_back(event);
-  }
-  return events;
-}
-
 TEST(DesktopTrace, AMatchWonAtEasyIsTracedMoveByMoveWithItsOutcomesAndTheUnlock) {
   GameScript script(4321);
   script.PastTheLogos();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -130,6 +131,10 @@ inline Player Against(uint32_t level) {
   };
 }
 
+// How the script's player gives the game its taps: with the pen, with the arrow keys and Enter
+// (the focus of the keys walked to each cell), or with a pad alone.
+enum class Input { kPen, kArrows, kPad };
+
 class GameScript {
  public:
   explicit GameScript(uint32_t startTick = 0) : startTick_(startTick) { std::srand(startTick); }
@@ -138,6 +143,8 @@ class GameScript {
   std::string Text() const { return text_.str(); }
   const std::vector<Expected>& Expectations() const { return expected_; }
   int unlockedLevel = 1;  // as the settings hold it when the run starts
+  Input input = Input::kPen;
+  std::vector<int> markOneCells;  // every cell mark 1 was played on, in order
 
   void Wait(uint32_t ms) { text_ << "wait " << ms << "\n"; }
   void Tap(int x, int y) { text_ << "tap " << x << " " << y << "\n"; }
@@ -156,9 +163,8 @@ class GameScript {
   // One match from the selection screen in this mode to the selection screen again. Mark 1 is
   // played by one; mark 2 by two in mode 0, else by the computer. Returns the winner (1 or 2).
   int PlayMatch(uint32_t mode, const Player& one, const Player& two = FirstEmpty) {
-    Tap(60 * static_cast<int>(mode) + 23, 240);
+    ChooseModeAndStart(mode);
     mode_ = mode;
-    Tap(120, 285);  // Start
     Wait(600);
     gameState_ = 1;
     scoreOne_ = scoreTwo_ = 0;
@@ -167,7 +173,7 @@ class GameScript {
       const int winner = PlayRound(one, two);
       if (scoreOne_ >= 3 || scoreTwo_ >= 3) {
         Wait(1300);
-        Tap(120, 300);  // back to the selection screen
+        TapAnywhere();  // back to the selection screen
         Wait(600);
         const bool unlocks = winner == 1 && ((mode_ == 1 && unlockedLevel <= 1) ||
                                              (mode_ == 2 && unlockedLevel <= 2));
@@ -179,7 +185,7 @@ class GameScript {
         return winner;
       }
       Wait(winner != 0 ? 1300 : 100);
-      Tap(120, 300);  // the next round
+      TapAnywhere();  // the next round
       Wait(600);
       cells_.fill(0);
       gameState_ = 1;
@@ -228,7 +234,8 @@ class GameScript {
     for (;;) {
       const int me = markOneToMove_ ? 1 : 2;
       const int cell = (me == 1 ? one : two)(cells_, me);
-      Tap(40 + 80 * (cell % 3), 80 + 80 * (cell / 3));
+      TapCell(cell);
+      if (me == 1) markOneCells.push_back(cell);
       cells_[cell] = me;
       markOneToMove_ = me == 2;
       int outcome = Outcome();
@@ -242,7 +249,66 @@ class GameScript {
     }
   }
 
+  std::string Press(const char* what) const {
+    return std::string(input == Input::kPad ? "pad " : "key ") + what;
+  }
+  void Step(const char* direction, int times = 1) {
+    for (int i = 0; i < times; ++i) Line(Press(direction));
+  }
+  // The focus of the keys is drawn once a key moves it; the first step only shows it.
+  void ShowFocus() {
+    if (focusShown_) return;
+    Step("left");
+    focusShown_ = true;
+  }
+  void PressFocused() { Line(input == Input::kPad ? "pad a" : "key enter"); }
+
+  // On the selection screen the focus starts on Start; left from there walks the open modes
+  // from the highest down.
+  void ChooseModeAndStart(uint32_t mode) {
+    if (input == Input::kPen) {
+      Tap(60 * static_cast<int>(mode) + 23, 240);
+      Tap(120, 285);  // Start
+      return;
+    }
+    ShowFocus();
+    const int steps = unlockedLevel - static_cast<int>(mode) + 1;
+    Step("left", steps);
+    PressFocused();
+    if (input == Input::kPad) {
+      Line("pad start");
+    } else {
+      Step("right", steps);
+      PressFocused();
+    }
+    cursor_ = 4;  // the game screen's focus starts on the centre cell
+  }
+
+  void TapCell(int cell) {
+    if (input == Input::kPen) {
+      Tap(40 + 80 * (cell % 3), 80 + 80 * (cell / 3));
+      return;
+    }
+    ShowFocus();
+    const int rows = cell / 3 - cursor_ / 3, columns = cell % 3 - cursor_ % 3;
+    Step(rows < 0 ? "up" : "down", std::abs(rows));
+    Step(columns < 0 ? "left" : "right", std::abs(columns));
+    cursor_ = cell;
+    PressFocused();
+  }
+
+  // A tap that only moves the game on (the next round, the end of the match).
+  void TapAnywhere() {
+    if (input == Input::kPen) {
+      Tap(120, 300);
+    } else {
+      PressFocused();
+    }
+  }
+
   uint32_t startTick_;
+  bool focusShown_ = false;
+  int cursor_ = 4;
   std::ostringstream text_;
   std::vector<Expected> expected_;
   Cells cells_{};
@@ -253,6 +319,18 @@ class GameScript {
   int markOneToMove_ = 1;
   int markOneStarts_ = 1;
 };
+
+// The events of a trace file, one JSON object a line.
+inline std::vector<korvane_test::StateLine> ReadTrace(const std::string& path) {
+  std::vector<korvane_test::StateLine> events;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    korvane_test::StateLine event;
+    EXPECT_TRUE(korvane_test::ParseStateLine(line, &event)) << line;
+    events.push_back(event);
+  }
+  return events;
+}
 
 // Compares the run's state lines with what the script expected, line by line.
 inline void ExpectStates(const korvane_test::RunResult& run, const GameScript& script) {

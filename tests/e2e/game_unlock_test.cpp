@@ -2,6 +2,12 @@
 // Opening the harder levels by winning, as the real program stores it between runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -62,6 +68,72 @@ TEST(GameUnlock, AFirstRunStoresLevelOne) {
   const korvane_test::RunResult run = sandbox.Run("wait 100\nstate\n");
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   EXPECT_EQ(StoredLevel(sandbox), "dword:00000001\n");
+}
+
+// A stored line is the level as its 32 bits read as a signed number, with no range check; a
+// good read never writes, so the file is left exactly as it was (not even rewritten).
+TEST(GameUnlock, AStoredLineIsUsedAsStoredAndLeftUntouched) {
+  const struct {
+    const char* line;
+    int64_t level;
+  } cases[] = {
+      {"dword:00000003\n", 3},           {"dword:00000000\n", 0},  {"dword:00000007\n", 7},
+      {"dword:ffffffff\n", -1},          {"dword:fffffffe\n", -2}, {"dword:80000000\n", INT32_MIN},
+      {"dword:7FFFFFFF\r\n", INT32_MAX}, {"dword:00000002", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    korvane_test::Sandbox sandbox;
+    const std::filesystem::path value =
+        sandbox.SettingsDir() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
+    std::filesystem::create_directories(value.parent_path());
+    std::ofstream(value, std::ios::binary) << c.line;
+    struct stat before {};
+    ASSERT_EQ(::stat(value.c_str(), &before), 0);
+    const korvane_test::RunResult run = sandbox.Run("wait 100\nstate\n");
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    ASSERT_EQ(run.states.size(), 1u);
+    EXPECT_EQ(run.states[0].Int("unlockedLevel"), c.level);
+    struct stat after {};
+    ASSERT_EQ(::stat(value.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(StoredLevel(sandbox), c.line);
+  }
+}
+
+// A stored Hard the game may not read (mode 000, in a folder it may write) stays, through the
+// repair and a won match at Easy: the game says so once and plays on with its own level. Run
+// as an unprivileged user, since root reads the file all the same.
+TEST(GameUnlock, AnUnreadableStoredLevelIsKeptAndToldOnce) {
+  GameScript script(1234);
+  script.PastTheLogos();
+  ASSERT_EQ(script.PlayMatch(game::kEasy, Against(game::kEasy)), 1);
+  script.State("after the win");
+
+  korvane_test::Sandbox sandbox;
+  const std::filesystem::path value =
+      sandbox.SettingsDir() + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
+  std::filesystem::create_directories(value.parent_path());
+  std::ofstream(value, std::ios::binary) << "dword:00000003\n";
+  for (std::filesystem::path folder = value.parent_path();
+       folder.string().size() >= sandbox.Root().size(); folder = folder.parent_path()) {
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+  }
+  std::filesystem::permissions(value, std::filesystem::perms::none);
+  korvane_test::RunOptions options;
+  options.asUser = ::geteuid() == 0 ? 65534 : 0;
+  const korvane_test::RunResult run = sandbox.Run(
+      script.Text(), {"--data", KORVANE_BUILD_DIR "/Data.pkg", "--start-tick", "1234"}, options);
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  ASSERT_FALSE(run.states.empty());
+  EXPECT_EQ(run.states.front().Int("unlockedLevel"), 1) << "the session's own level";
+  EXPECT_EQ(run.states.back().Int("unlockedLevel"), 2) << "the unlock stays offered";
+  EXPECT_EQ(run.stderrText, "korvane: " + value.string() +
+                                ": permission denied; it is kept, and this run plays on with its "
+                                "own level\n");
+  std::filesystem::permissions(value, std::filesystem::perms::owner_read);
+  EXPECT_EQ(StoredLevel(sandbox), "dword:00000003\n");
 }
 
 }  // namespace

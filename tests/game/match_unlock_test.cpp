@@ -3,6 +3,7 @@
 // match won at Easy or Medium.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,14 +24,27 @@ TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
   EXPECT_EQ(matchState.unlockedLevel, 1);
   EXPECT_EQ(StoredLevel(), 1u);
 
-  korvane_test::standInShell.storedLevel = 3;
-  game::NewMatch();
-  EXPECT_EQ(matchState.unlockedLevel, 3);
-
-  korvane_test::standInShell.storedLevel = 0;
-  game::NewMatch();
-  EXPECT_EQ(matchState.unlockedLevel, 0) << "a stored value is used without a range check";
-  EXPECT_EQ(StoredLevel(), 0u);
+  // Any stored 32 bits are the level as a signed number, and a good read writes nothing.
+  const struct {
+    uint32_t stored;
+    int32_t level;
+  } cases[] = {{3, 3},
+               {2, 2},
+               {0, 0},
+               {7, 7},
+               {0xffffffff, -1},
+               {0xfffffffe, -2},
+               {0x80000000, INT32_MIN},
+               {0x7fffffff, INT32_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    korvane_test::standInShell.storedLevel = c.stored;
+    korvane_test::standInShell.writes = 0;
+    game::NewMatch();
+    EXPECT_EQ(matchState.unlockedLevel, c.level) << "a stored value is used without a range check";
+    EXPECT_EQ(korvane_test::standInShell.writes, 0);
+    EXPECT_EQ(StoredLevel(), c.stored);
+  }
 }
 
 struct UnlockCase {
@@ -66,6 +80,7 @@ TEST_P(UnlockTest, MarkOnesThirdWinOpensTheNextLevelOnce) {
 INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
                          ::testing::Values(UnlockCase{game::kEasy, 1, 2, game::kMedium, 1, 0},
                                            UnlockCase{game::kEasy, 0, 2, game::kMedium, 1, 0},
+                                           UnlockCase{game::kEasy, -1, 2, game::kMedium, 1, 0},
                                            UnlockCase{game::kEasy, 3, 1, game::kEasy, 0, 0},
                                            UnlockCase{game::kMedium, 2, 3, game::kHard, 0, 1},
                                            UnlockCase{game::kMedium, 3, 1, game::kMedium, 0, 0},
@@ -73,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
                                            UnlockCase{game::kTwoPlayers, 1, 1, game::kTwoPlayers, 0,
                                                       0}),
                          [](const auto& info) {
+                           const int32_t level = info.param.unlockedLevel;
                            return std::string(ModeName(info.param.mode)) + "_Unlocked" +
-                                  std::to_string(info.param.unlockedLevel);
+                                  (level < 0 ? "Minus" : "") +
+                                  std::to_string(level < 0 ? -level : level);
                          });
 
 TEST_F(FlowTest, AnEarlierWinOrMarkTwosMatchUnlocksNothing) {
@@ -116,16 +133,19 @@ TEST_F(FlowTest, AMatchWonAtEasyIsReadBackByTheNextMatch) {
 TEST_F(FlowTest, AnUnlockTheStoreLostStaysOfferedAndIsWrittenAgain) {
   const struct {
     const char* what;
-    std::optional<uint32_t> held;  // none: the value cannot be read
+    std::optional<uint32_t> held;  // none: the value is missing
     bool writable;
+    uint32_t readFault;  // non-zero: the value is there but cannot be read
     int32_t offered;
     std::optional<uint32_t> stored;
   } cases[] = {
-      {"the old value, the store writable again", 1, true, 2, 2},
-      {"no readable value, the store writable again", std::nullopt, true, 2, 2},
-      {"a higher value written meanwhile", 3, true, 3, 3},
-      {"the old value, the store still read-only", 1, false, 2, 1},
-      {"neither read nor written", std::nullopt, false, 2, std::nullopt},
+      {"the old value, the store writable again", 1, true, 0, 2, 2},
+      {"no value, the store writable again", std::nullopt, true, 0, 2, 2},
+      {"a higher value written meanwhile", 3, true, 0, 3, 3},
+      {"minus one written meanwhile", 0xffffffff, true, 0, 2, 2},
+      {"the old value, the store still read-only", 1, false, 0, 2, 1},
+      {"neither read nor written", std::nullopt, false, 0, 2, std::nullopt},
+      {"a value there but unreadable", 3, true, 5, 2, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,6 +158,7 @@ TEST_F(FlowTest, AnUnlockTheStoreLostStaysOfferedAndIsWrittenAgain) {
     ASSERT_EQ(matchState.mediumJustUnlocked, 1);
     korvane_test::standInShell.storedLevel = c.held;
     korvane_test::standInShell.writesFail = !c.writable;
+    korvane_test::standInShell.readFault = c.readFault;
     game::NewMatch();
     EXPECT_EQ(matchState.unlockedLevel, c.offered);
     EXPECT_EQ(korvane_test::standInShell.storedLevel, c.stored);
@@ -146,14 +167,36 @@ TEST_F(FlowTest, AnUnlockTheStoreLostStaysOfferedAndIsWrittenAgain) {
   }
 }
 
-TEST_F(FlowTest, AValueDamagedDuringTheSessionIsRepairedWithTheLevelHeld) {
+// A value removed while the game runs (as --reset-progress does) or damaged is repaired to 1,
+// whatever the session read before: the reset is not undone.
+TEST_F(FlowTest, AValueLostDuringTheSessionIsRepairedToOne) {
+  for (const uint32_t fault : {2u, 13u, 234u}) {  // not found, malformed, longer than 4 bytes
+    SCOPED_TRACE(fault);
+    korvane_test::InstallStandInShell();
+    korvane_test::standInShell.storedLevel = 3;
+    game::NewMatch();
+    ASSERT_EQ(matchState.unlockedLevel, 3);
+    korvane_test::standInShell.readFault = fault;
+    game::NewMatch();
+    korvane_test::standInShell.readFault = 0;
+    EXPECT_EQ(matchState.unlockedLevel, 1);
+    EXPECT_EQ(StoredLevel(), 1u);
+  }
+}
+
+// A value there but unreadable (its permissions) is never written over, not by the repair and
+// not by an unlock; the session plays on with the level it holds.
+TEST_F(FlowTest, AnUnreadableValueIsKeptAndTheSessionPlaysOnWithItsLevel) {
   korvane_test::standInShell.storedLevel = 2;
   game::NewMatch();
   ASSERT_EQ(matchState.unlockedLevel, 2);
-  korvane_test::standInShell.storedLevel.reset();  // the read fails from now on
+  korvane_test::standInShell.storedLevel = 3;
+  korvane_test::standInShell.readFault = 5;
+  korvane_test::standInShell.writes = 0;
   game::NewMatch();
   EXPECT_EQ(matchState.unlockedLevel, 2);
-  EXPECT_EQ(StoredLevel(), 2u);
+  EXPECT_EQ(korvane_test::standInShell.writes, 0);
+  EXPECT_EQ(StoredLevel(), 3u);
 }
 
 }  // namespace

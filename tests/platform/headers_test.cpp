@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Every public header compiles on its own and together with the others.
+// The public headers compile together with one another; each compiles alone in a translation
+// unit of its own (the headers_alone target of tests/CMakeLists.txt).
 #include "audio/audio_out.h"
 #include "audio/sound.h"
 #include "audio/tune.h"

@@ -2,8 +2,12 @@
 #include "platform/settings_store.h"
 #include "support/temp_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -210,8 +214,9 @@ TEST_F(SettingsStore, ALeftoverTemporaryFileDoesNotDisturbTheValue) {
   CloseKey(key);
 }
 
-TEST_F(SettingsStore, TheNextWriteRemovesLeftoversOfItsOwnNamingOnly) {
+TEST_F(SettingsStore, AWriteUnderTheLockRemovesLeftoversOfItsOwnNamingOnly) {
   SettingsKey key = OpenKey("Korvane");
+  ASSERT_EQ(LockValue(key, "CurrentLevel"), kSettingsOk);
   const fs::path folder = root_ / "Korvane";
   const char* const leftovers[] = {".CurrentLevel.Ab12Cd", ".CurrentLevel.000000"};
   const char* const others[] = {
@@ -230,8 +235,53 @@ TEST_F(SettingsStore, TheNextWriteRemovesLeftoversOfItsOwnNamingOnly) {
   for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
   for (const char* name : others) EXPECT_EQ(ReadWhole(folder / name), "kept") << name;
   EXPECT_TRUE(fs::is_directory(folder / ".CurrentLevel.Folder"));
+  EXPECT_TRUE(fs::is_regular_file(folder / ".CurrentLevel.lock"));
   EXPECT_EQ(ReadWhole(folder / "CurrentLevel"), "dword:00000002\n");
   CloseKey(key);
+}
+
+// Without the lock another game may be between making its temporary file and renaming it:
+// only a leftover too old for any running write is removed.
+TEST_F(SettingsStore, AWriteWithoutTheLockRemovesOnlyStaleLeftovers) {
+  SettingsKey key = OpenKey("Korvane");
+  const fs::path folder = root_ / "Korvane";
+  const struct {
+    const char* name;
+    std::chrono::minutes age;
+    bool removed;
+  } cases[] = {
+      {".CurrentLevel.Fresh0", std::chrono::minutes(0), false},
+      {".CurrentLevel.Minute", std::chrono::minutes(1), false},
+      {".CurrentLevel.HalfHr", std::chrono::minutes(30), false},
+      {".CurrentLevel.TwoHrs", std::chrono::minutes(120), true},
+      {".CurrentLevel.OneDay", std::chrono::minutes(24 * 60), true},
+  };
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& c : cases) {
+    WriteWhole(folder / c.name, "dword:000");
+    fs::last_write_time(folder / c.name, now - c.age);
+  }
+  const uint32_t stored = 3;
+  ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), kSettingsOk);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+  CloseKey(key);
+}
+
+TEST_F(SettingsStore, TheLockHoldsOffAnotherHolderUntilTheKeyIsClosed) {
+  SettingsKey first = OpenKey("Korvane");
+  SettingsKey second = OpenKey("Korvane");
+  ASSERT_EQ(LockValue(first, "CurrentLevel"), kSettingsOk);
+  const int fd = ::open((root_ / "Korvane" / ".CurrentLevel.lock").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "held by the first key";
+  EXPECT_EQ(LockValue(first, "CurrentLevel"), kSettingsInvalidParameter) << "held already";
+  CloseKey(first);
+  EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "released by the close";
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  EXPECT_EQ(LockValue(second, "CurrentLevel"), kSettingsOk);
+  EXPECT_EQ(LockValue(second, "../CurrentLevel"), kSettingsInvalidParameter);
+  CloseKey(second);
 }
 
 TEST_F(SettingsStore, AValueIsWrittenOverALinkButNeverIntoAFolderOrAPipe) {

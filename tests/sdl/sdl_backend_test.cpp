@@ -395,7 +395,9 @@ TEST_F(SdlBackendTest, TheGamesKeysReachItByNameAndHeldOrModifiedOnesDoNot) {
       {SDLK_q, KMOD_NONE, nullptr},     {SDLK_q, KMOD_LCTRL | KMOD_LALT, nullptr},
       {SDLK_0, KMOD_NONE, nullptr},     {SDLK_KP_0, KMOD_NONE, nullptr},
       {SDLK_m, KMOD_LCTRL, nullptr},    {SDLK_5, KMOD_LALT, nullptr},
-      {SDLK_5, KMOD_LGUI, nullptr},
+      {SDLK_5, KMOD_LGUI, nullptr},     {SDLK_UP, KMOD_NONE, "up"},
+      {SDLK_DOWN, KMOD_NONE, "down"},   {SDLK_LEFT, KMOD_NONE, "left"},
+      {SDLK_RIGHT, KMOD_NONE, "right"}, {SDLK_UP, KMOD_LALT, nullptr},
   };
   std::vector<std::string> expected;
   for (const Case& c : cases) {
@@ -407,6 +409,67 @@ TEST_F(SdlBackendTest, TheGamesKeysReachItByNameAndHeldOrModifiedOnesDoNot) {
   window.HandleEvent(repeated);
   EXPECT_EQ(pressed, expected);
   EXPECT_EQ(observed, expected) << "a recorded session keeps its keys";
+}
+
+TEST_F(SdlBackendTest, APadsButtonsAndItsStickReachTheGameByName) {
+  auto& window = backend->Window();
+  std::vector<std::string> pressed, observed;
+  window.SetPadButtons([&](const char* name) { pressed.push_back(name); });
+  window.SetInputObserver([&](uint32_t, const p::sdl::Input& input) {
+    if (input.kind == p::sdl::Input::Kind::kPad) observed.push_back(input.key);
+  });
+  auto button = [&](Uint8 which, Uint32 type = SDL_CONTROLLERBUTTONDOWN) {
+    SDL_Event event{};
+    event.type = type;
+    event.cbutton.button = which;
+    window.HandleEvent(event);
+  };
+  auto axis = [&](Uint8 which, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = which;
+    event.caxis.value = value;
+    window.HandleEvent(event);
+  };
+  for (Uint8 b : {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                  SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                  SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START,
+                  SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_GUIDE}) {
+    button(b);
+  }
+  button(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLERBUTTONUP);  // a release is no press
+  // The stick: out half way is a step, held out it is no more, back to rest and out again is
+  // the next; flung across it steps the other way; the right stick and the triggers play none.
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 12000);  // not back yet
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 17000);
+  axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, -20000);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 20000);
+  axis(SDL_CONTROLLER_AXIS_RIGHTX, 30000);
+  axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000);
+  const std::vector<std::string> expected = {"up",    "down",  "left",  "right", "a",  "b",
+                                             "start", "right", "right", "left",  "up", "down"};
+  EXPECT_EQ(pressed, expected);
+  EXPECT_EQ(observed, expected) << "a recorded session keeps its pad";
+}
+
+TEST_F(SdlBackendTest, APadPulledOutThatWasNeverOpenedIsPassedOver) {
+  auto& window = backend->Window();
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 12345;
+  window.HandleEvent(removed);
+  SDL_Event added{};
+  added.type = SDL_CONTROLLERDEVICEADDED;
+  added.cdevice.which = 99;  // no such device: nothing opens
+  window.HandleEvent(added);
+  EXPECT_EQ(window.OpenPads(), 0u);
+  EXPECT_TRUE(procedureLog.messages.empty());
 }
 
 TEST_F(SdlBackendTest, AnExposeShowsTheLastFrameAgainWithoutTheGame) {

@@ -100,6 +100,9 @@ RunResult Spawn(const std::vector<std::string>& args, const std::string& input,
     }
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (options.asUser != 0 && (setgid(options.asUser) != 0 || setuid(options.asUser) != 0)) {
+      _exit(126);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -44,6 +44,7 @@ struct RunOptions {
   std::function<void(int pid)> started;            // told the child's pid once it runs
   std::string stdoutFile;  // the child's standard output goes to this file (e.g. /dev/full)
   std::string stdinFile;   // the child's standard input reads this file
+  unsigned asUser = 0;     // non-zero: the child runs as this user and group id
 };
 
 // Runs the binary with exactly these arguments, standard input empty.

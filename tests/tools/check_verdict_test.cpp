@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// `korvane-pkg check` decodes pictures with its own code; it must refuse exactly the pictures
-// the game's decoder cannot show. Held file by file over the fuzz corpus, whole and cut short.
+// `korvane-pkg check` must refuse exactly the pictures the game's decoder cannot show. Held file
+// by file over the fuzz corpus, whole and cut short, and for pictures made to waste time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "pkg/check.h"
 #include "platform/image_decoder.h"
 #include "support/files.h"
+#include "support/hostile_pictures.h"
 #include "support/image_feed.h"
 
 namespace {
@@ -38,13 +39,6 @@ std::vector<std::string> CorpusPictures() {
   return paths;
 }
 
-// Where the two are known to differ today: the game's decoder refuses a PNG that lacks the last
-// byte of its end chunk, which check, on libpng's own reader, passes. Listed so that the list
-// can only shrink: a case listed here whose two verdicts agree again fails.
-bool KnownToDiffer(const std::string& path, size_t keep, size_t size) {
-  return std::filesystem::path(path).extension() == ".png" && keep == size - 1;
-}
-
 class CheckVerdictTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CheckVerdictTest, CheckRefusesAPictureExactlyWhenTheGameCannotDecodeIt) {
@@ -53,10 +47,9 @@ TEST_P(CheckVerdictTest, CheckRefusesAPictureExactlyWhenTheGameCannotDecodeIt) {
   for (size_t keep : {whole.size(), whole.size() - 1, whole.size() / 2, size_t{12}}) {
     const std::vector<uint8_t> cut(whole.begin(), whole.begin() + keep);
     const bool checkPasses = PictureProblem(cut).empty();
-    const bool differ = KnownToDiffer(GetParam(), keep, whole.size());
-    EXPECT_EQ(checkPasses != GameDecodes(cut), differ)
+    EXPECT_EQ(checkPasses, GameDecodes(cut))
         << "the first " << keep << " of " << whole.size() << " bytes: check says \""
-        << PictureProblem(cut) << "\"" << (differ ? ", listed as differing" : "");
+        << PictureProblem(cut) << "\"";
   }
 }
 
@@ -67,5 +60,28 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CheckVerdictTest, ::testing::ValuesIn(CorpusPic
                                            [](char c) { return !std::isalnum(c); }, '_');
                            return name;
                          });
+
+// A PNG whose compressed stream runs on past its last row, and a progressive JPEG of empty
+// scans: each used to keep a decoder busy for seconds. Both are refused, by both.
+TEST(HostilePictures, AreRefusedByTheGameAndByCheckAlike) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"a PNG with 1 MB after its last row", korvane_test::PngWithTrailingData(240, 320, 1 << 20)},
+      {"a JPEG with 2000 empty scans", korvane_test::JpegWithEmptyScans(240, 320, 2000)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.bytes.empty());
+    EXPECT_FALSE(GameDecodes(c.bytes));
+    EXPECT_NE(PictureProblem(c.bytes), "");
+  }
+  // The same pictures without the waste are good ones.
+  EXPECT_TRUE(GameDecodes(korvane_test::PngWithTrailingData(240, 320, 0)));
+  EXPECT_EQ(PictureProblem(korvane_test::PngWithTrailingData(240, 320, 0)), "");
+  EXPECT_TRUE(GameDecodes(korvane_test::JpegWithEmptyScans(240, 320, 0)));
+  EXPECT_EQ(PictureProblem(korvane_test::JpegWithEmptyScans(240, 320, 0)), "");
+}
 
 }  // namespace

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // `korvane-pkg check FILE`: every entry the game asks for, decoded as the game would need it.
-// Pictures must have exactly the size the game asks for, and one that has is decoded in full with
-// libpng and libjpeg (what the game's decoder uses), within the game decoder's bounds; masks the
-// size of their pictures; sounds must be WAVs in the one clip format the wave device is opened
-// with.
+// Pictures must have exactly the size the game asks for (read from the header with libpng and
+// libjpeg), and one that has is decoded in full by the game's own decoder, with its bounds and
+// refusals, so that check and the game never disagree; masks the size of their pictures; sounds
+// must be WAVs in the one clip format the wave device is opened with.
 #include "pkg/check.h"
 
 #include <jpeglib.h>
@@ -49,6 +49,16 @@ bool OtherSize(Size size, std::optional<Size> needed) {
   return needed && (size.width != needed->width || size.height != needed->height);
 }
 
+// A picture the header reads as of the needed size (or of any, when none is needed) is decoded
+// by the game's own decoder, with its bounds and refusals: what it refuses, the game would.
+Decoded GameVerdict(const std::vector<uint8_t>& bytes, Size size, const char* format) {
+  if (platform::DecodesInMemory(bytes.data(), bytes.size(), static_cast<uint32_t>(size.width),
+                                static_cast<uint32_t>(size.height))) {
+    return {true, size, {}};
+  }
+  return {false, size, std::string("is a damaged ") + format + " (the game's decoder refuses it)"};
+}
+
 Decoded DecodePng(const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -68,21 +78,14 @@ Decoded DecodePng(const std::vector<uint8_t>& bytes, std::optional<Size> needed)
     png_image_free(&image);
     return {true, size, {}};
   }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    const std::string message = image.message;
-    png_image_free(&image);
-    return {false, size, "is a damaged PNG (" + message + ")"};
-  }
-  return {true, size, {}};
+  png_image_free(&image);
+  return GameVerdict(bytes, size, "PNG");
 }
 
 struct JpegErrors {
   jpeg_error_mgr manager;
   std::jmp_buf escape;
   char message[JMSG_LENGTH_MAX];
-  char warning[JMSG_LENGTH_MAX];  // the first sign of damaged data libjpeg read past
 };
 
 void JpegFailed(j_common_ptr info) {
@@ -91,47 +94,24 @@ void JpegFailed(j_common_ptr info) {
   std::longjmp(errors->escape, 1);
 }
 
-// libjpeg reads on through damaged or missing data, filling in grey; the game would show that,
-// so it counts as a fault here.
-void JpegWarning(j_common_ptr info, int level) {
-  if (level >= 0) return;
-  JpegErrors* errors = reinterpret_cast<JpegErrors*>(info->err);
-  if (info->err->num_warnings++ == 0) (*info->err->format_message)(info, errors->warning);
-}
+void JpegMessage(j_common_ptr, int) {}
 
 // libjpeg leaves by longjmp on a fault; everything it works on lives here, in memory the jump
 // does not disturb.
 struct JpegState {
   jpeg_decompress_struct info;
   JpegErrors errors;
-  std::vector<uint8_t> row;
   Size size;
 };
 
-void ReadJpeg(JpegState& state, const std::vector<uint8_t>& bytes, std::optional<Size> needed) {
+// Only the header: the size, or libjpeg's reason why there is none.
+void ReadJpegHeader(JpegState& state, const std::vector<uint8_t>& bytes) {
   jpeg_create_decompress(&state.info);
   state.info.mem->max_memory_to_use = platform::kJpegMemoryLimit;
   jpeg_mem_src(&state.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&state.info, TRUE);
   state.size = {static_cast<int>(state.info.image_width),
                 static_cast<int>(state.info.image_height)};
-  if (OtherSize(state.size, needed)) {
-    jpeg_destroy_decompress(&state.info);
-    return;
-  }
-  // libjpeg makes no RGB of ink colours; the game's decoder converts CMYK itself, so it is read
-  // as CMYK here.
-  const J_COLOR_SPACE space = state.info.jpeg_color_space;
-  state.info.out_color_space = space == JCS_CMYK || space == JCS_YCCK ? JCS_CMYK : JCS_RGB;
-  jpeg_start_decompress(&state.info);
-  state.size = {static_cast<int>(state.info.output_width),
-                static_cast<int>(state.info.output_height)};
-  state.row.resize(static_cast<size_t>(state.info.output_width) * state.info.output_components);
-  while (state.info.output_scanline < state.info.output_height) {
-    JSAMPROW rows[1] = {state.row.data()};
-    jpeg_read_scanlines(&state.info, rows, 1);
-  }
-  jpeg_finish_decompress(&state.info);
   jpeg_destroy_decompress(&state.info);
 }
 
@@ -139,18 +119,15 @@ Decoded DecodeJpeg(const std::vector<uint8_t>& bytes, std::optional<Size> needed
   JpegState state;
   state.info.err = jpeg_std_error(&state.errors.manager);
   state.errors.manager.error_exit = JpegFailed;
-  state.errors.manager.emit_message = JpegWarning;
+  state.errors.manager.emit_message = JpegMessage;
   state.errors.message[0] = '\0';
-  state.errors.warning[0] = '\0';
   if (setjmp(state.errors.escape)) {
     jpeg_destroy_decompress(&state.info);
     return {false, {}, std::string("is a damaged JPEG (") + state.errors.message + ")"};
   }
-  ReadJpeg(state, bytes, needed);
-  if (state.errors.manager.num_warnings > 0) {
-    return {false, state.size, std::string("is a damaged JPEG (") + state.errors.warning + ")"};
-  }
-  return {true, state.size, {}};
+  ReadJpegHeader(state, bytes);
+  if (OtherSize(state.size, needed)) return {true, state.size, {}};
+  return GameVerdict(bytes, state.size, "JPEG");
 }
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

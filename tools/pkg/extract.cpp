@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -32,7 +33,11 @@ int Fail(Package& package, std::ostream& err, const std::string& message) {
   return 1;
 }
 
-std::string Quoted(const char* name) { return "\"" + platform::Printable(name) + "\""; }
+std::string Quoted(std::string_view name) { return "\"" + platform::Printable(name) + "\""; }
+// An entry's name as stored, whole: a name with a NUL in it is shown past the NUL.
+std::string QuotedEntry(const Package& package, int32_t i) {
+  return Quoted(std::string_view(package.entryNames[i], package.entryNameLength[i]));
+}
 
 bool SameWithoutCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
@@ -48,13 +53,12 @@ bool SameWithoutCase(const char* a, const char* b) {
 // anything is written.
 std::string Refusal(const Package& package, int32_t i, const std::string& folder,
                     const std::optional<platform::FileIdentity>& input) {
-  const std::string label =
-      "entry " + std::to_string(i) + " (" + Quoted(package.entryNames[i]) + ")";
+  const std::string label = "entry " + std::to_string(i) + " (" + QuotedEntry(package, i) + ")";
   if (!IsSafeName(package, i)) return label + " is not a plain file name";
   for (int32_t j = 1; j < i; ++j) {
     if (std::strcmp(package.entryNames[j], package.entryNames[i]) != 0 &&
         SameWithoutCase(package.entryNames[j], package.entryNames[i])) {
-      return label + " and entry " + std::to_string(j) + " (" + Quoted(package.entryNames[j]) +
+      return label + " and entry " + std::to_string(j) + " (" + QuotedEntry(package, j) +
              ") differ only in letter case, and would be the same file where case is ignored";
     }
   }
@@ -87,7 +91,7 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
-    return Fail(package, err, "cannot create " + Quoted(folder.c_str()) + ": " + error.message());
+    return Fail(package, err, "cannot create " + Quoted(folder) + ": " + error.message());
   }
 
   // The game always finds the first of two equal names, so that is the one extracted.
@@ -101,8 +105,7 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
     const uint32_t got =
         ReadEntry(&package, bytes.data(), 1, package.entryLength[i], static_cast<uint32_t>(i));
     if (got != package.entryLength[i]) {
-      return Fail(package, err,
-                  platform::Printable(file) + ": cannot read " + Quoted(name.c_str()));
+      return Fail(package, err, platform::Printable(file) + ": cannot read " + Quoted(name));
     }
     const std::string target = (fs::path(folder) / name).string();
     if (std::string fault = platform::WriteFileSafely(target, bytes.data(), bytes.size());

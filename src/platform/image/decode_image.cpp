@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/image_decoder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/image/bitmap.h"
 #include "platform/image/formats.h"
@@ -40,6 +43,42 @@ void DecodeImage(DecodeRequest* request) {
   } catch (const std::bad_alloc&) {
     *request->bitmapSlot = nullptr;
   }
+}
+
+namespace {
+
+struct MemoryPicture {
+  const uint8_t* data;
+  size_t size;
+  size_t at;
+};
+
+uint32_t ReadMemory(uint8_t* buffer, uint32_t capacity, uintptr_t userValue) {
+  auto* picture = reinterpret_cast<MemoryPicture*>(userValue);
+  const size_t count = std::min<size_t>(capacity, picture->size - picture->at);
+  std::memcpy(buffer, picture->data + picture->at, count);
+  picture->at += count;
+  return static_cast<uint32_t>(count);
+}
+
+}  // namespace
+
+bool DecodesInMemory(const uint8_t* data, size_t size, uint32_t width, uint32_t height) {
+  MemoryPicture picture{data, size, 0};
+  // Read in pieces as the game's loader reads (1 KiB), though the bytes are at hand.
+  std::vector<uint8_t> work(1024);
+  BitmapHandle bitmap = nullptr;
+  DecodeRequest request;
+  request.buffer = work.data();
+  request.capacity = static_cast<uint32_t>(work.size());
+  request.bitmapSlot = &bitmap;
+  request.userValue = reinterpret_cast<uintptr_t>(&picture);
+  request.maxWidth = width;
+  request.maxHeight = height;
+  request.read = ReadMemory;
+  DecodeImage(&request);
+  DeleteBitmap(bitmap);
+  return bitmap != nullptr;
 }
 
 bool GetBitmapInfo(BitmapHandle bitmap, BitmapInfo* info) {

@@ -17,6 +17,11 @@ namespace {
 constexpr size_t kLargestInterlaced = 16u * 1024 * 1024;
 // Ancillary chunks (text, profiles) are not wanted; cap what libpng will hold of one.
 constexpr png_alloc_size_t kLargestChunk = 1024 * 1024;
+// After the last row's data only the end of the compressed stream and its checksum follow.
+// Finishing the last row, libpng inflates whatever compressed data remains to check the stream,
+// and a megabyte of it can stand for a gigabyte of output: what the last row may read is
+// bounded, its own data (at most twice its decoded size) and this much more.
+constexpr size_t kLargestTail = 64 * 1024;
 
 struct PngDecode {
   png_structp png = nullptr;
@@ -26,6 +31,8 @@ struct PngDecode {
   Resampler resampler;
   std::vector<uint8_t> rows;  // one row, or the whole picture when it is interlaced
   std::vector<uint8_t> narrow;  // a 16-bit row brought to 8 bits
+  bool lastRow = false;         // while the last row is read, reads come out of tailBudget
+  size_t tailBudget = 0;
 
   ~PngDecode() {
     if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
@@ -38,6 +45,10 @@ void Warning(png_structp, png_const_charp) {}
 // Running out of data is an error: a truncated file gives no picture.
 void ReadData(png_structp png, png_bytep destination, size_t length) {
   auto* d = static_cast<PngDecode*>(png_get_io_ptr(png));
+  if (d->lastRow) {
+    if (length > d->tailBudget) png_error(png, "too much data after the last row");
+    d->tailBudget -= length;
+  }
   if (d->source->Read(destination, length) != length) png_error(png, "truncated");
 }
 
@@ -87,9 +98,14 @@ bool Decode(PngDecode* d) {
   if (!d->resampler.Start(width, height, d->bitmap.get())) return false;
   if (deep) d->narrow.resize(size_t{width} * 3);
 
+  const auto startLastRow = [&] {
+    d->lastRow = true;
+    d->tailBudget = 2 * rowBytes + kLargestTail;
+  };
   if (passes == 1) {
     d->rows.resize(rowBytes);
     for (uint32_t y = 0; y < height; ++y) {
+      if (y + 1 == height) startLastRow();
       png_read_row(d->png, d->rows.data(), nullptr);
       AddRow(d, d->rows.data(), deep);
     }
@@ -98,12 +114,15 @@ bool Decode(PngDecode* d) {
     d->rows.resize(rowBytes * height);
     for (int pass = 0; pass < passes; ++pass) {
       for (uint32_t y = 0; y < height; ++y) {
+        if (pass + 1 == passes && y + 1 == height) startLastRow();
         png_read_row(d->png, d->rows.data() + y * rowBytes, nullptr);
       }
     }
     for (uint32_t y = 0; y < height; ++y) AddRow(d, d->rows.data() + y * rowBytes, deep);
   }
-  // Up to the end chunk, so that a file cut after its pixels is refused as well.
+  // Up to the end chunk, so that a file cut after its pixels is refused as well. The image
+  // data is finished, so the chunks left are only read, never inflated.
+  d->lastRow = false;
   png_read_end(d->png, nullptr);
   return d->resampler.Done();
 }

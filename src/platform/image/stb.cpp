@@ -4,6 +4,29 @@
 // and refusals of the native readers: a PNG over 8192 pixels a side, a JPEG needing more than
 // 16 MB, a PNG chunk with a wrong checksum and a JPEG with stray or missing bytes give none.
 // stb_image decodes a whole picture from memory, so the bytes are gathered first.
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// stb_image reads some of its buffers before it has written them (the progressive JPEG path
+// shifts by a value it never set): every buffer it gets starts zeroed, so that a picture
+// decodes the same whatever the memory held before.
+void* ZeroedRealloc(void* old, size_t oldSize, size_t newSize) {
+  void* grown = std::realloc(old, newSize);
+  if (grown != nullptr && newSize > oldSize) {
+    std::memset(static_cast<unsigned char*>(grown) + oldSize, 0, newSize - oldSize);
+  }
+  return grown;
+}
+
+}  // namespace
+}  // namespace platform
+
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC_SIZED(old, oldSize, newSize) platform::ZeroedRealloc(old, oldSize, newSize)
+#define STBI_FREE(p) std::free(p)
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -21,7 +44,6 @@
 #pragma GCC diagnostic pop
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "platform/image/formats.h"

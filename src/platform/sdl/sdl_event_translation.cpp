@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// SDL's events as the game's inputs: the pen from the mouse or a finger, keys, focus, close.
+// SDL's events as the game's inputs: the pen from the mouse or a finger, keys, game
+// controllers, focus, close.
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -62,6 +63,14 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      if (const char* name = controllers_ ? controllers_->Handle(event) : nullptr) {
+        Deliver({.kind = Input::Kind::kPad, .key = name});
+      }
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
           pen_ != Pen::kUp || !OnPicture(event.button.x, event.button.y)) {

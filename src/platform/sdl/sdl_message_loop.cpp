@@ -98,6 +98,9 @@ void SdlWindow::Deliver(const Input& input) {
     case Input::Kind::kKey:
       if (keys_ && input.key != nullptr) keys_(input.key);
       break;
+    case Input::Kind::kPad:
+      if (pads_ && input.key != nullptr) pads_(input.key);
+      break;
   }
   PaintPending();
 }

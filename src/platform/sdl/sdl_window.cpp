@@ -63,6 +63,7 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   }
   title_ = title;
   SetIcon();
+  controllers_ = std::make_unique<GameControllers>();
   SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
   renderer_ = MakeRenderer(window_);
   if (renderer_ == nullptr) {
@@ -115,6 +116,7 @@ intptr_t SdlWindow::DefaultProcedure(uint32_t message, uintptr_t, intptr_t) {
 }
 
 void SdlWindow::Destroy() {
+  controllers_.reset();
   // The display's texture goes with the window's renderer.
   if (display_ != nullptr) display_->Close();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

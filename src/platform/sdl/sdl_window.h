@@ -17,8 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/sdl/sdl_game_controllers.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/virtual_time/loop_clock.h"
@@ -42,11 +44,11 @@ struct WindowOptions {
 
 // What the player did, as the game receives it.
 struct Input {
-  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose, kKey };
+  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose, kKey, kPad };
   Kind kind = Kind::kDown;
   uint16_t x = 0;  // frame pixels, for the pen
   uint16_t y = 0;
-  const char* key = nullptr;  // the game key's name, for a key
+  const char* key = nullptr;  // the game key's or the pad button's name
 };
 
 class SdlWindow : public Window {
@@ -86,6 +88,10 @@ class SdlWindow : public Window {
   void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
   // What the game's other keys do, by their names (sdl_keys.h).
   void SetGameKeys(std::function<void(const char* name)> press) { keys_ = std::move(press); }
+  // What a game controller's buttons do, by their names (sdl_game_controllers.h).
+  void SetPadButtons(std::function<void(const char* name)> press) { pads_ = std::move(press); }
+  // The pads open now; none before the window is created.
+  size_t OpenPads() const { return controllers_ ? controllers_->OpenCount() : 0; }
   // Told of every input just before the game receives it, with the tick it receives it at.
   void SetInputObserver(std::function<void(uint32_t tick, const Input&)> observer) {
     observer_ = std::move(observer);
@@ -130,6 +136,8 @@ class SdlWindow : public Window {
   uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
   std::function<void()> back_;
   std::function<void(const char*)> keys_;
+  std::function<void(const char*)> pads_;
+  std::unique_ptr<GameControllers> controllers_;  // from the window's creation to its end
   std::function<void(uint32_t, const Input&)> observer_;
   uint64_t lastInputAt_ = 0;  // the clock's time of the last input delivered
   bool focused_ = false;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/printable.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -22,10 +24,12 @@ constexpr useconds_t kConnectPauseUs = 50000;
 // one else can put a lock or a socket there. Empty when it can.
 std::string Untrusted(const std::string& folder) {
   struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0) return folder + ": " + std::strerror(errno);
-  if (!S_ISDIR(info.st_mode)) return folder + ": not a folder";
-  if (info.st_uid != getuid()) return folder + ": belongs to another user";
-  if ((info.st_mode & 077) != 0) return folder + ": open to other users (not mode 0700)";
+  // XDG_RUNTIME_DIR comes from outside: shown escaped.
+  const std::string shown = Printable(folder);
+  if (lstat(folder.c_str(), &info) != 0) return shown + ": " + std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return shown + ": not a folder";
+  if (info.st_uid != getuid()) return shown + ": belongs to another user";
+  if ((info.st_mode & 077) != 0) return shown + ": open to other users (not mode 0700)";
   return {};
 }
 
@@ -78,7 +82,8 @@ bool SingleInstance::AnotherCopyRuns() {
   socketPath_ = folder + "/korvane.sock";
   lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (lockFd_ < 0) {
-    problem_ = lockPath + ": " + std::strerror(errno) + "; running without the one-copy check";
+    problem_ =
+        Printable(lockPath) + ": " + std::strerror(errno) + "; running without the one-copy check";
     return false;
   }
   if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -86,7 +91,7 @@ bool SingleInstance::AnotherCopyRuns() {
     close(lockFd_);
     lockFd_ = -1;
     if (error != EWOULDBLOCK) {
-      problem_ = lockPath + ": cannot be locked: " + std::strerror(error) +
+      problem_ = Printable(lockPath) + ": cannot be locked: " + std::strerror(error) +
                  "; running without the one-copy check";
       return false;
     }
@@ -110,7 +115,7 @@ bool SingleInstance::AnotherCopyRuns() {
     }
   }
   if (listenFd_ < 0) {
-    problem_ = socketPath_ + ": cannot listen: " + reason +
+    problem_ = Printable(socketPath_) + ": cannot listen: " + reason +
                "; a later start will not bring this window to the front";
   }
   return false;

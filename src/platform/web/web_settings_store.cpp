@@ -100,6 +100,13 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
   return HandOutDword(value, type, data, size);
 }
 
+// A page's program runs on one thread, and a read and the write after it run without a pause
+// in between, so no other page's write can come between them.
+uint32_t LockValue(SettingsKey key, const std::string& name) {
+  if (key == nullptr) return kSettingsInvalidHandle;
+  return IsPlainName(name) ? kSettingsOk : kSettingsInvalidParameter;
+}
+
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
   delete key;

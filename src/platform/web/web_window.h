@@ -9,13 +9,15 @@
 #include <string>
 
 #include "platform/virtual_time/loop_clock.h"
+#include "platform/web/page_input.h"
 #include "platform/window.h"
 
 namespace platform::web {
 
 class WebWindow : public Window {
  public:
-  enum class Input { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose };
+  // The page's inputs, from the list the page's table is made from too.
+  using Input = PageInput;
 
   explicit WebWindow(virtual_time::LoopClock& clock);
   ~WebWindow() override;

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+// The focus ring: laid over the frame only on its way to the display, sending only the pixels
+// that change there, and leaving the back buffer the game's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "render/back_buffer.h"
+#include "render/focus_outline.h"
+#include "render_fixture.h"
+
+namespace {
+
+using render::BackBuffer;
+using render::DirtyMap;
+using render::kFrameWidth;
+using render::OutlineBox;
+
+constexpr uint16_t kUntouched = 0x1234;  // neither ring colour nor a frame pixel here
+
+uint16_t Pattern(int x, int y) { return static_cast<uint16_t>((x * 3 + y * 17) % 0x3000 + 0x4000); }
+
+class FocusOutlineTest : public render_test::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    FillFrame(Pattern);
+    render::PresentFrame();
+  }
+  void TearDown() override {
+    render::SetFocusOutline(std::nullopt);
+    render::PresentChanges();
+    FrameTest::TearDown();
+  }
+  // Presents the changes and counts the display pixels the present wrote.
+  int PresentAndCountWritten() {
+    display->Fill(kUntouched);
+    render::PresentChanges();
+    int written = 0;
+    for (int y = 0; y < render::kFrameHeight; ++y) {
+      for (int x = 0; x < kFrameWidth; ++x) written += display->Pixel(x, y) != kUntouched;
+    }
+    return written;
+  }
+  bool FrameIsTheGamesOwn() {
+    for (int y = 0; y < render::kFrameHeight; ++y) {
+      for (int x = 0; x < kFrameWidth; ++x) {
+        if (BackBuffer[y * kFrameWidth + x] != Pattern(x, y)) return false;
+      }
+    }
+    return true;
+  }
+};
+
+// A ring of three lines around a w x h box.
+int RingPixels(int w, int h) { return (w + 6) * (h + 6) - w * h; }
+
+TEST_F(FocusOutlineTest, TheRingIsSentOnceThenOnlyWhatChangesAndTheFrameStaysTheGames) {
+  render::SetFocusOutline(OutlineBox{50, 60, 99, 109});  // 50 x 50
+  EXPECT_EQ(PresentAndCountWritten(), RingPixels(50, 50));
+  EXPECT_TRUE(FrameIsTheGamesOwn());
+  EXPECT_EQ(PresentAndCountWritten(), 0) << "a ring that stays sends nothing";
+
+  // One pixel to the right: the light and dark lines swap where they overlap the old ring.
+  render::SetFocusOutline(OutlineBox{51, 60, 100, 109});
+  const int moved = PresentAndCountWritten();
+  EXPECT_GT(moved, 0);
+  EXPECT_LT(moved, 2 * RingPixels(50, 50));
+  EXPECT_TRUE(FrameIsTheGamesOwn());
+
+  // Gone: every pixel of the ring gets the game's own back, and nothing else is sent.
+  render::SetFocusOutline(std::nullopt);
+  display->Fill(kUntouched);
+  render::PresentChanges();
+  int restored = 0;
+  for (int y = 0; y < render::kFrameHeight; ++y) {
+    for (int x = 0; x < kFrameWidth; ++x) {
+      const uint16_t shown = display->Pixel(x, y);
+      if (shown == kUntouched) continue;
+      EXPECT_EQ(shown, Pattern(x, y)) << x << "," << y;
+      ++restored;
+    }
+  }
+  EXPECT_EQ(restored, RingPixels(50, 50));
+  EXPECT_EQ(PresentAndCountWritten(), 0);
+}
+
+TEST_F(FocusOutlineTest, WhatTheGameDrawsUnderTheRingReachesTheDisplayWhenTheRingGoes) {
+  render::SetFocusOutline(OutlineBox{10, 10, 29, 29});
+  PresentAndCountWritten();
+  const int under = 8 * kFrameWidth + 8;  // the ring's outer line
+  BackBuffer[under] = 0x0042;
+  DirtyMap[under] = 1;
+  EXPECT_EQ(PresentAndCountWritten(), 0) << "the ring still covers it";
+  render::SetFocusOutline(std::nullopt);
+  PresentAndCountWritten();
+  EXPECT_EQ(display->Pixel(8, 8), 0x0042);
+}
+
+TEST_F(FocusOutlineTest, ARingAtTheEdgeIsMovedInsideTheFrame) {
+  render::SetFocusOutline(OutlineBox{0, 228, 46, 251});  // the first mode button
+  const OutlineBox box = *render::FocusOutline();
+  EXPECT_EQ(box.left, render::kOutlineWidth);
+  EXPECT_EQ(box.right - box.left, 46);
+  EXPECT_EQ(PresentAndCountWritten(), RingPixels(47, 24));
+}
+
+}  // namespace

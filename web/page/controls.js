@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// The player's pointer, keys and focus turned into the program's inputs.
+import { $, FRAME_H, FRAME_W } from "./record.js";
+import { INPUT } from "./input-codes.js";
+import { input } from "./program.js";
+import { resumeAudio } from "./sound.js";
+
+// The frame pixel under a pointer, or null outside the frame.
+function framePoint(canvas, event, clamp) {
+  const box = canvas.getBoundingClientRect();
+  let x = Math.floor(((event.clientX - box.left) * FRAME_W) / box.width);
+  let y = Math.floor(((event.clientY - box.top) * FRAME_H) / box.height);
+  const inside = x >= 0 && y >= 0 && x < FRAME_W && y < FRAME_H;
+  if (!inside && !clamp) return null;
+  x = Math.min(Math.max(x, 0), FRAME_W - 1);
+  y = Math.min(Math.max(y, 0), FRAME_H - 1);
+  return { x, y };
+}
+
+function gainFocus() {
+  resumeAudio();
+  input(INPUT.focusGained);
+}
+
+// The pen is the first pointer down on the frame; others are ignored while it is down.
+export function connectControls() {
+  const canvas = $("screen");
+  let pen = null;
+  canvas.addEventListener("pointerdown", (event) => {
+    if (pen !== null || event.button > 0) return;
+    const point = framePoint(canvas, event, false);
+    if (!point) return;
+    pen = event.pointerId;
+    canvas.setPointerCapture(event.pointerId);
+    event.preventDefault();
+    input(INPUT.down, point.x, point.y);
+  });
+  canvas.addEventListener("pointermove", (event) => {
+    if (event.pointerId !== pen) return;
+    const point = framePoint(canvas, event, true);
+    input(INPUT.move, point.x, point.y);
+  });
+  const penUp = (event) => {
+    if (event.pointerId !== pen) return;
+    pen = null;
+    const point = framePoint(canvas, event, true);
+    input(INPUT.up, point.x, point.y);
+  };
+  canvas.addEventListener("pointerup", penUp);
+  canvas.addEventListener("pointercancel", penUp);
+  // No menu under a long press or a right click anywhere on the game.
+  document.addEventListener("contextmenu", (event) => event.preventDefault());
+  window.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") input(INPUT.back);
+  });
+  window.addEventListener("blur", () => input(INPUT.focusLost));
+  window.addEventListener("focus", () => {
+    if (document.visibilityState === "visible") gainFocus();
+  });
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") input(INPUT.focusLost);
+    else gainFocus();
+  });
+}
