@@ -288,6 +288,10 @@ void ServiceAudio() {
 uint32_t StopAllSound() {
   AudioOut& out = audioOut;
   ++out.stopGeneration;
+  // A request parked behind the stopped queue belongs to the run being stopped: played on the
+  // next service it would sound a stale note (after a focus loss, ten notes ahead of the tune
+  // that resumes behind it).
+  out.parked = {};
   const platform::WaveHandle device = out.device.load();
   if (device == nullptr) return 1;
   if (out.currentTune != nullptr) {

@@ -92,9 +92,14 @@ uint32_t StartTune(Tune* tune) {
     result = PlaySample(&tune->sounds[note.slot], note.value, tune);
   }
   // With nothing queued (no wave device, or a first note that never loaded) no finished buffer
-  // will ever move the tune on, so it counts as stopped: whoever waits for its end, like the
-  // logo screens, goes on instead of waiting for ever.
-  if (result != 0 && audioOut.queuedCount == 0) MarkTuneInterrupted(tune);
+  // will ever move the tune on, so it counts as played out: whoever waits for its end, like the
+  // logo screens, goes on instead of waiting for ever, and the next start begins at the first
+  // note, since nothing of this start was heard. Were it marked interrupted instead, every
+  // silent start would move the tune two notes on.
+  if (result != 0 && audioOut.queuedCount == 0) {
+    tune->interrupted = 0;
+    tune->playedPass = std::max(tune->playedPass, tune->passes);
+  }
   return result;
 }
 

@@ -38,7 +38,7 @@ struct PendingSlot {
   std::atomic<int> folderFd{-1};
   char name[256] = {};
 };
-constexpr int kPendingSlots = 64;
+constexpr int kPendingSlots = 128;  // an extract holds up to 99 at once
 PendingSlot pendingSlots[kPendingSlots];
 
 int RegisterPending(int folderFd, const std::string& name) {

@@ -139,18 +139,18 @@ TEST_F(TuneTest, AnInterruptionAtNoteTwentyResumesAtTwentyTwo) {
   EXPECT_EQ(StopAllSound(), 0u);
   EXPECT_TRUE(TuneFinished(&game));
   EXPECT_EQ(game.interrupted, 1);
-  // The note parked behind the full queue outlives the stop: the next service plays it.
-  ASSERT_EQ(audioOut.parked.present, 1);
-  const audio::Sound* parked = audioOut.parked.sound;
+  // The note parked behind the full queue (note 30) goes with the stop: played later, it would
+  // sound ahead of the resumed tune.
+  EXPECT_EQ(audioOut.parked.present, 0);
   audio::ServiceAudio();
-  ASSERT_EQ(audioOut.queuedCount, 1u);
+  ASSERT_EQ(audioOut.queuedCount, 0u);
+  EXPECT_EQ(device.QueuedBuffers(), 0u);
 
   ASSERT_EQ(StartTune(&game), 0u);
   const auto queued = device.QueuedHeaders();
-  ASSERT_GE(queued.size(), 2u);
-  EXPECT_EQ(queued[0], &parked->header);
-  EXPECT_EQ(queued[1], &game.sounds[3].header) << "note 22 is F2";
-  EXPECT_EQ(queued[1]->bufferLength, 20u * 220) << "an eighth";
+  ASSERT_GE(queued.size(), 1u);
+  EXPECT_EQ(queued[0], &game.sounds[3].header) << "note 22 is F2";
+  EXPECT_EQ(queued[0]->bufferLength, 20u * 220) << "an eighth";
   EXPECT_EQ(game.interrupted, 0);
   EXPECT_FALSE(TuneFinished(&game));
 
@@ -217,6 +217,60 @@ TEST_F(TuneTest, ATuneThatCannotSoundCountsAsFinishedSoNobodyWaitsForItsEnd) {
   EXPECT_EQ(audioOut.queuedCount, 0u);
   EXPECT_TRUE(TuneFinished(&intro));
 }
+
+// However a start fails to sound, nothing of it was heard: the tune counts as played out, so
+// the logo screens need not wait, and every later start begins at its first note again.
+struct SilentStart {
+  const char* what;
+  uint32_t deviceCount;
+  const char* missingClip;  // a note clip that is not in the package, or none
+};
+
+class SilentStartTest : public TuneTest, public ::testing::WithParamInterface<SilentStart> {
+ protected:
+  void SetUp() override {
+    std::vector<Entry> entries;
+    for (uint8_t i = 0; i < 8; ++i) {
+      const char* name = NoteSounds[i];
+      const char* missing = GetParam().missingClip;
+      if (missing == nullptr || std::string(name) != missing) {
+        entries.push_back({name, ShortClip(i + 1)});
+      }
+    }
+    OpenTestPackage(entries);
+    device.SetDeviceCount(GetParam().deviceCount);
+  }
+};
+
+TEST_P(SilentStartTest, TheNextStartBeginsAtTheFirstNote) {
+  Tune game;
+  // Loading stops at a missing clip: with E2 gone, only C2 and D2 load, and note 0 is C3.
+  audio::LoadTune(&game, &package, NoteSounds.data(), 9, GameTuneNotes.data(), 58, 0, 1);
+  for (int start = 1; start <= 3; ++start) {
+    EXPECT_NE(StartTune(&game), 0u) << "start " << start;
+    EXPECT_EQ(device.QueuedBuffers(), 0u) << "start " << start;
+    EXPECT_TRUE(TuneFinished(&game)) << "start " << start;
+    EXPECT_EQ(game.interrupted, 0) << "start " << start;
+    EXPECT_EQ(game.queuedIndex, 0) << "start " << start;
+    EXPECT_EQ(game.playedIndex, 0) << "start " << start;
+    // A focus loss between two starts stops a tune that is still the channel's current one.
+    StopAllSound();
+    Tick();
+  }
+  if (GetParam().deviceCount == 0) {
+    // Once a device is there again the tune plays from note 0, C3.
+    device.SetDeviceCount(1);
+    ASSERT_EQ(StartTune(&game), 0u);
+    EXPECT_EQ(device.QueuedHeaders().front(), &game.sounds[7].header);
+    EXPECT_FALSE(TuneFinished(&game));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunes, SilentStartTest,
+                         ::testing::Values(SilentStart{"NoDevice", 0, nullptr},
+                                           SilentStart{"FirstClipMissing", 1, "C3.WAV"},
+                                           SilentStart{"DamagedE2", 1, "E2.WAV"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(TuneTest, ATuneStartedBehindQueuedSoundIsNotFinished) {
   Tune intro, game;

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/run_korvane.h"
 
 namespace {
@@ -102,18 +101,6 @@ TEST(RunnerKeys, CtrlQClosesTheGameAsTheCloseButtonDoes) {
   ASSERT_EQ(run.states.size(), 1u) << "the rest of the script is not run";
 }
 
-// The samples of a 16-bit mono WAV file, after its 44-byte header.
-std::vector<int16_t> Samples(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<int16_t> samples;
-  for (size_t at = 44; at + 1 < bytes.size(); at += 2) {
-    samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
-                                           static_cast<uint8_t>(bytes[at + 1]) << 8));
-  }
-  return samples;
-}
-
 int64_t Loudness(const std::vector<int16_t>& samples, size_t from, size_t to) {
   int64_t sum = 0;
   for (size_t i = from; i < to && i < samples.size(); ++i) sum += std::abs(samples[i]);
@@ -140,8 +127,8 @@ TEST(RunnerKeys, MSilencesTheSoundWithoutChangingTheGamesTiming) {
     }
   }
 
-  const std::vector<int16_t> a = Samples(heard.Root() + "/a.wav");
-  const std::vector<int16_t> b = Samples(muted.Root() + "/a.wav");
+  const std::vector<int16_t> a = korvane_test::WavSamples(heard.Root() + "/a.wav");
+  const std::vector<int16_t> b = korvane_test::WavSamples(muted.Root() + "/a.wav");
   ASSERT_EQ(b.size(), a.size()) << "the device played for as long";
   constexpr size_t kRate = 11025;
   // Buffers count as heard when they finish, so the stretch is silent up to the last buffer

@@ -22,6 +22,15 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+std::vector<int16_t> WavSamples(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadFile(path);
+  std::vector<int16_t> samples;
+  for (size_t at = 44; at + 1 < bytes.size(); at += 2) {
+    samples.push_back(static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8));
+  }
+  return samples;
+}
+
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

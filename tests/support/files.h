@@ -11,6 +11,8 @@ namespace korvane_test {
 
 std::vector<uint8_t> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The samples of a 16-bit mono WAV file with the plain 44-byte header (the game's recordings).
+std::vector<int16_t> WavSamples(const std::string& path);
 // The same as text; empty when the file cannot be read.
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);

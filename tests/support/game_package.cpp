@@ -54,7 +54,8 @@ std::vector<uint8_t> FramePng(uint32_t width, uint32_t height, Rgb colour, uint3
   return out;
 }
 
-std::vector<uint8_t> ShortWav(uint32_t samples) {
+std::vector<uint8_t> MonoWav(const std::vector<int16_t>& samples) {
+  const auto count = static_cast<uint32_t>(samples.size());
   std::vector<uint8_t> fmt;
   PutU16(fmt, 1);
   PutU16(fmt, 1);
@@ -64,15 +65,23 @@ std::vector<uint8_t> ShortWav(uint32_t samples) {
   PutU16(fmt, 16);
   std::vector<uint8_t> out;
   PutId(out, "RIFF");
-  PutU32(out, 4 + 8 + static_cast<uint32_t>(fmt.size()) + 8 + samples * 2);
+  PutU32(out, 4 + 8 + static_cast<uint32_t>(fmt.size()) + 8 + count * 2);
   PutId(out, "WAVE");
   PutId(out, "fmt ");
   PutU32(out, static_cast<uint32_t>(fmt.size()));
   PutBytes(out, fmt.data(), fmt.size());
   PutId(out, "data");
-  PutU32(out, samples * 2);
-  for (uint32_t i = 0; i < samples; ++i) PutU16(out, (i % 20) < 10 ? 0x1000 : 0xF000);
+  PutU32(out, count * 2);
+  for (int16_t sample : samples) PutU16(out, static_cast<uint16_t>(sample));
   return out;
+}
+
+std::vector<uint8_t> ShortWav(uint32_t samples) {
+  std::vector<int16_t> square(samples);
+  for (uint32_t i = 0; i < samples; ++i) {
+    square[i] = static_cast<int16_t>((i % 20) < 10 ? 0x1000 : 0xF000);
+  }
+  return MonoWav(square);
 }
 
 Rgb ColourOf(const std::string& name) {

@@ -21,7 +21,9 @@ struct Rgb {
 std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, Rgb colour);
 // A ring of border pixels of one colour around a black inside.
 std::vector<uint8_t> FramePng(uint32_t width, uint32_t height, Rgb colour, uint32_t border);
-// A mono 16-bit 11025 Hz WAV of samples samples.
+// A mono 16-bit 11025 Hz WAV of these samples.
+std::vector<uint8_t> MonoWav(const std::vector<int16_t>& samples);
+// A mono 16-bit 11025 Hz WAV of samples samples of a square wave.
 std::vector<uint8_t> ShortWav(uint32_t samples);
 
 // The colour the package gives the picture name (never black).

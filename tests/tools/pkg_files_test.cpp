@@ -2,6 +2,7 @@
 // korvane-pkg on the files a folder or a package can hold: only regular files are packed and
 // each other item is named; names the game could not tell apart, or that would rewrite a
 // terminal, are refused or escaped; sizes are judged before anything is read or decoded.
+#include <dlfcn.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,10 +16,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "pkg/commands.h"
 #include "pkg/package_writer.h"
+#include "platform/printable.h"
 #include "support/files.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
@@ -147,6 +154,23 @@ TEST_F(PkgFiles, AFileThatCannotBeReadFailsThePackWithItsReason) {
   EXPECT_FALSE(fs::exists(Path("out.pkg")));
 }
 
+TEST_F(PkgFiles, AFileThatHoldsMoreThanItsSizeFailsThePack) {
+  const fs::path in = Path("in");
+  fs::create_directories(in);
+  WriteText(in / "growing", "");
+  // A file whose size says 0 but whose reads go on, as one that grows while it is packed.
+  if (::mount("/proc/self/status", (in / "growing").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind a file here: " << std::strerror(errno);
+  }
+  const RunResult run = RunPkg({"pack", in.string(), "-o", Path("out.pkg").string()});
+  ::umount2((in / "growing").c_str(), MNT_DETACH);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.stderrText, "korvane-pkg: pack: \"growing\" changed while it was packed\n");
+  EXPECT_FALSE(fs::exists(Path("out.pkg")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_.Path()), fs::directory_iterator()), 1)
+      << "no temporary file is left";
+}
+
 TEST_F(PkgFiles, ExtractStopsBeforeWritingAtANameThatDiffersOnlyInCase) {
   const std::string package = Path("case.pkg").string();
   Encode(package, {{"Score.png", {'1'}}, {"SCORE.PNG", {'2'}}});
@@ -157,6 +181,87 @@ TEST_F(PkgFiles, ExtractStopsBeforeWritingAtANameThatDiffersOnlyInCase) {
                                 "only in letter case, and would be the same file where case is "
                                 "ignored; nothing was extracted\n");
   EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+// Everything under a folder, as relative path and contents, to show that nothing changed.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string at = entry.path().lexically_relative(root).string();
+    files[at] = entry.is_regular_file() ? korvane_test::ReadText(entry.path()) : "(folder)";
+  }
+  return files;
+}
+
+TEST_F(PkgFiles, ExtractJudgesEveryNameUpFrontByThePacksRules) {
+  const struct {
+    const char* name;
+    std::string entry;
+    std::string reason;  // after "entry 2 (NAME)"
+    bool folderThere;    // the target folder exists beforehand (with a file in it)
+  } cases[] = {
+      {"256 bytes, past the folder's longest name", std::string(256, 'n'),
+       ": the name is 256 bytes long; the folder takes at most 255", false},
+      {"259 bytes, the most a package holds", std::string(259, 'n'),
+       ": the name is 259 bytes long; the folder takes at most 255", true},
+      {"an escape", "title\x1b]0;owned\x07", ": the name holds a control character", false},
+      {"a bell", "ring\x07", ": the name holds a control character", true},
+      {"a newline", "two\nlines", ": the name holds a control character", false},
+      {"a delete", "del\x7f", ": the name holds a control character", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path box = Path("box");
+    fs::remove_all(box);
+    fs::create_directories(box);
+    const fs::path out = box / "out";
+    if (c.folderThere) WriteText(out / "kept.txt", "kept");
+    const auto before = Snapshot(box);
+    const std::string package = Path("names.pkg").string();
+    Encode(package, {{"fine.txt", {'a'}}, {c.entry, {'b'}}});
+
+    const RunResult run = RunPkg({"extract", package, out.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.stderrText, "korvane-pkg: " + package + ": entry 2 (\"" +
+                                  platform::Printable(c.entry) + "\")" + c.reason +
+                                  "; nothing was extracted\n");
+    EXPECT_EQ(Snapshot(box), before) << "not even the folder is made";
+  }
+}
+
+// The folder is renamed away and a link to another folder put in its place between two
+// entries' renames; renameat is interposed here to do that at the moment it matters.
+std::function<void()> betweenRenames;
+
+}  // namespace
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+  using Real = int (*)(int, const char*, int, const char*);
+  static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "renameat"));
+  const int result = real(fromFolder, from, toFolder, to);
+  if (betweenRenames) std::exchange(betweenRenames, nullptr)();
+  return result;
+}
+
+namespace {
+
+TEST_F(PkgFiles, ExtractWritesEveryEntryIntoTheFolderItOpenedThoughItIsSwapped) {
+  const std::string package = Path("three.pkg").string();
+  Encode(package, {{"a.txt", {'a'}}, {"b.txt", {'b'}}, {"c.txt", {'c'}}});
+  const fs::path out = Path("out"), moved = Path("moved"), elsewhere = Path("elsewhere");
+  fs::create_directories(out);
+  fs::create_directories(elsewhere);
+  betweenRenames = [&] {
+    fs::rename(out, moved);
+    fs::create_directory_symlink(elsewhere, out);
+  };
+  std::ostringstream err;
+  EXPECT_EQ(ExtractPackage(package, out.string(), err), 0) << err.str();
+  EXPECT_FALSE(betweenRenames) << "the swap took place";
+  betweenRenames = nullptr;
+  EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing appears outside the folder";
+  EXPECT_EQ(Snapshot(moved), (std::map<std::string, std::string>{
+                                 {"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
 }
 
 TEST_F(PkgFiles, ListEscapesEveryNameItPrints) {

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -10,6 +16,8 @@
 
 #include "package/package.h"
 #include "pkg/commands.h"
+#include "pkg/package_writer.h"
+#include "platform/folder.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
 #include "platform/same_file.h"
@@ -34,9 +42,10 @@ int Fail(Package& package, std::ostream& err, const std::string& message) {
 }
 
 std::string Quoted(std::string_view name) { return "\"" + platform::Printable(name) + "\""; }
-// An entry's name as stored, whole: a name with a NUL in it is shown past the NUL.
-std::string QuotedEntry(const Package& package, int32_t i) {
-  return Quoted(std::string_view(package.entryNames[i], package.entryNameLength[i]));
+
+std::string Label(const Package& package, int32_t i) {
+  return "entry " + std::to_string(i) + " (" +
+         Quoted(std::string_view(package.entryNames[i], package.entryNameLength[i])) + ")";
 }
 
 bool SameWithoutCase(const char* a, const char* b) {
@@ -49,25 +58,52 @@ bool SameWithoutCase(const char* a, const char* b) {
   }
 }
 
-// Why entry i cannot be written into folder; empty when it can. Every entry is judged before
-// anything is written.
-std::string Refusal(const Package& package, int32_t i, const std::string& folder,
-                    const std::optional<platform::FileIdentity>& input) {
-  const std::string label = "entry " + std::to_string(i) + " (" + QuotedEntry(package, i) + ")";
+// The longest name the folder takes: its own, or its nearest existing parent's when it is still
+// to be made.
+size_t LongestName(const std::string& folder) {
+  fs::path at = fs::absolute(folder);
+  std::error_code error;
+  while (!fs::exists(at, error) && at.has_parent_path() && at != at.parent_path()) {
+    at = at.parent_path();
+  }
+  const long longest = ::pathconf(at.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+}
+
+// Why entry i cannot be extracted by its name alone; empty when it can. A name is judged by the
+// rules pack applies, so that whatever extract writes packs again.
+std::string NameRefusal(const Package& package, int32_t i, size_t longestName) {
+  const std::string label = Label(package, i);
   if (!IsSafeName(package, i)) return label + " is not a plain file name";
+  const std::string name(package.entryNames[i], package.entryNameLength[i]);
+  if (std::string fault = pkg::NameFault(name); !fault.empty()) return label + ": " + fault;
+  if (name.size() > longestName) {
+    return label + ": the name is " + std::to_string(name.size()) +
+           " bytes long; the folder takes at most " + std::to_string(longestName);
+  }
   for (int32_t j = 1; j < i; ++j) {
     if (std::strcmp(package.entryNames[j], package.entryNames[i]) != 0 &&
         SameWithoutCase(package.entryNames[j], package.entryNames[i])) {
-      return label + " and entry " + std::to_string(j) + " (" + QuotedEntry(package, j) +
-             ") differ only in letter case, and would be the same file where case is ignored";
+      return label + " and " + Label(package, j) +
+             " differ only in letter case, and would be the same file where case is ignored";
     }
   }
-  const std::string target = (fs::path(folder) / package.entryNames[i]).string();
-  if (input && platform::IdentifyFile(target) == input) {
-    return label + " would be written over the package being read";
+  return {};
+}
+
+// Why entry i cannot be written into the folder held open; empty when it can.
+std::string TargetRefusal(const Package& package, int32_t i, const platform::Folder& folder,
+                          const std::optional<platform::FileIdentity>& input) {
+  const std::string name = package.entryNames[i];
+  struct stat info {};
+  if (input && ::fstatat(folder.Fd(), name.c_str(), &info, 0) == 0 &&
+      platform::FileIdentity{static_cast<unsigned long long>(info.st_dev),
+                             static_cast<unsigned long long>(info.st_ino), {}} == *input) {
+    return Label(package, i) + " would be written over the package being read";
   }
-  if (std::string fault = platform::TargetFault(target); !fault.empty()) {
-    return label + " cannot be written: cannot write " + platform::Printable(target) + ": " + fault;
+  if (std::string fault = platform::TargetFault(folder.Fd(), name); !fault.empty()) {
+    return Label(package, i) + " cannot be written: cannot write " +
+           platform::Printable(folder.PathOf(name)) + ": " + fault;
   }
   return {};
 }
@@ -80,38 +116,67 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
     err << "korvane-pkg: " << platform::Printable(file) << ": " << fault << "\n";
     return 1;
   }
-  const auto input = platform::IdentifyFile(file);
+  const std::string refused = platform::Printable(file) + ": ";
+  const std::string nothing = "; nothing was extracted";
+  const size_t longestName = LongestName(folder);
   for (int32_t i = 1; i <= package.entryCount; ++i) {
-    if (std::string refusal = Refusal(package, i, folder, input); !refusal.empty()) {
-      return Fail(package, err,
-                  platform::Printable(file) + ": " + refusal + "; nothing was extracted");
+    if (std::string refusal = NameRefusal(package, i, longestName); !refusal.empty()) {
+      return Fail(package, err, refused + refusal + nothing);
     }
   }
 
+  // The folder is made if it is missing, then opened once: every entry is written and renamed
+  // through that handle, so that a link put in the folder's place cannot take one elsewhere.
   std::error_code error;
-  fs::create_directories(folder, error);
+  const bool made = fs::create_directories(folder, error);
   if (error) {
     return Fail(package, err, "cannot create " + Quoted(folder) + ": " + error.message());
   }
-
-  // The game always finds the first of two equal names, so that is the one extracted.
-  std::set<std::string> written;
-  std::vector<char> bytes;
+  platform::Folder target;
+  if (std::string fault = target.Open(folder, false); !fault.empty()) {
+    return Fail(package, err, fault);
+  }
+  const auto unmake = [&] {
+    if (made) ::rmdir(folder.c_str());  // only if still empty, as it was made
+  };
+  const auto input = platform::IdentifyFile(file);
   for (int32_t i = 1; i <= package.entryCount; ++i) {
+    if (std::string refusal = TargetRefusal(package, i, target, input); !refusal.empty()) {
+      unmake();
+      return Fail(package, err, refused + refusal + nothing);
+    }
+  }
+
+  // Every entry is written to its temporary file first and all are put in place at the end, so
+  // that a fault on the way (a full disk, a short package) leaves the folder as it was. The
+  // bytes go through one buffer: an entry is never held whole.
+  std::vector<std::unique_ptr<platform::OutputFile>> outputs;
+  std::vector<char> buffer(pkg::kCopyBuffer);
+  std::set<std::string> written;
+  std::string fault;
+  for (int32_t i = 1; i <= package.entryCount && fault.empty(); ++i) {
     const std::string name = package.entryNames[i];
+    // The game always finds the first of two equal names, so that is the one extracted.
     if (!written.insert(name).second) continue;
-    bytes.resize(package.entryLength[i]);
+    auto out = std::make_unique<platform::OutputFile>();
+    fault = out->Open(target, name);
     SeekEntry(&package, static_cast<uint32_t>(i), 0, 0);
-    const uint32_t got =
-        ReadEntry(&package, bytes.data(), 1, package.entryLength[i], static_cast<uint32_t>(i));
-    if (got != package.entryLength[i]) {
-      return Fail(package, err, platform::Printable(file) + ": cannot read " + Quoted(name));
+    for (uint32_t left = package.entryLength[i]; fault.empty() && left > 0;) {
+      const uint32_t piece = std::min<uint32_t>(left, static_cast<uint32_t>(buffer.size()));
+      if (ReadEntry(&package, buffer.data(), 1, piece, static_cast<uint32_t>(i)) != piece) {
+        fault = refused + "cannot read " + Quoted(name);
+        break;
+      }
+      fault = out->Write(buffer.data(), piece);
+      left -= piece;
     }
-    const std::string target = (fs::path(folder) / name).string();
-    if (std::string fault = platform::WriteFileSafely(target, bytes.data(), bytes.size());
-        !fault.empty()) {
-      return Fail(package, err, fault);
-    }
+    outputs.push_back(std::move(out));
+  }
+  for (size_t i = 0; i < outputs.size() && fault.empty(); ++i) fault = outputs[i]->Close();
+  if (!fault.empty()) {
+    outputs.clear();  // the temporary files go with them
+    unmake();
+    return Fail(package, err, fault);
   }
   ClosePackage(&package);
   return 0;

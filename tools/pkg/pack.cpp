@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -30,6 +33,46 @@ std::string WhyNotPacked(const struct stat& info) {
   return {};
 }
 
+// Copies exactly size bytes of the file at path into out through buffer, and refuses a file
+// that has changed since its size was taken: one that ends early, grows, or was written to.
+std::string CopyExactly(const std::string& path, const std::string& name, uint64_t size,
+                        platform::OutputFile& out, std::vector<char>& buffer) {
+  platform::InputOptions options;
+  options.followLinks = false;
+  int fd = -1;
+  uint64_t opened = 0;
+  if (std::string fault = platform::OpenRegularFile(path, options, &fd, &opened); !fault.empty()) {
+    return "cannot read " + platform::Printable(path) + ": " + fault;
+  }
+  struct stat before {};
+  ::fstat(fd, &before);
+  const std::string changed = Quoted(name) + " changed while it was packed";
+  std::string fault = opened != size ? changed : std::string();
+  for (uint64_t left = size; fault.empty() && left > 0;) {
+    const ssize_t got = ::read(fd, buffer.data(), static_cast<size_t>(std::min<uint64_t>(left, buffer.size())));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fault = "cannot read " + platform::Printable(path) + ": " + std::strerror(errno);
+    if (got == 0) fault = changed;  // it ended early
+    if (!fault.empty()) break;
+    fault = out.Write(buffer.data(), static_cast<size_t>(got));
+    left -= static_cast<uint64_t>(got);
+  }
+  // Nothing may follow the size taken, and the file must not have been written meanwhile.
+  struct stat after {};
+  char extra = 0;
+  const ssize_t more = fault.empty() ? ::read(fd, &extra, 1) : 0;
+  if (more < 0) {
+    fault = "cannot read " + platform::Printable(path) + ": " + std::strerror(errno);
+  } else if (fault.empty() && (more != 0 || ::fstat(fd, &after) != 0 ||
+                               after.st_size != before.st_size ||
+                               after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                               after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)) {
+    fault = changed;
+  }
+  ::close(fd);
+  return fault;
+}
+
 }  // namespace
 
 int PackFolder(const std::string& folder, const std::string& output, std::ostream& err) {
@@ -53,8 +96,10 @@ int PackFolder(const std::string& folder, const std::string& output, std::ostrea
   // Byte order, so the same folder always gives the same package.
   std::sort(names.begin(), names.end());
 
-  std::vector<pkg::PackageEntry> entries;
-  uint64_t total = 0;
+  // Every name and size is judged before a byte is read, so an oversized folder fails fast;
+  // the bytes are then streamed from each file to the package, never held whole.
+  std::vector<pkg::EntryPlan> plan;
+  std::vector<std::string> paths;
   for (const std::string& name : names) {
     const std::string path = (fs::path(folder) / name).string();
     struct stat info {};
@@ -67,35 +112,30 @@ int PackFolder(const std::string& folder, const std::string& output, std::ostrea
       err << "korvane-pkg: pack: skipped " << Quoted(name) << ": it is the package being written\n";
       continue;
     }
-
-    pkg::PackageEntry entry{name, {}};
-    // The name and the size are judged before a byte is read, so an oversized file fails fast.
-    entries.push_back(entry);
-    if (std::string fault = pkg::CheckEntries(entries); !fault.empty()) {
+    plan.push_back({name, static_cast<uint64_t>(info.st_size)});
+    paths.push_back(path);
+    if (std::string fault = pkg::CheckPlan(plan); !fault.empty()) {
       err << "korvane-pkg: pack: " << fault << "\n";
       return 1;
     }
-    const uint64_t cost = name.size() + pkg::kEntryOverhead;
-    if (total + cost + static_cast<uint64_t>(info.st_size) > pkg::kLargestPackage) {
-      err << "korvane-pkg: pack: " << Quoted(name) << ": the package would pass 4 GB\n";
-      return 1;
-    }
-    platform::InputOptions options;
-    options.limit = pkg::kLargestPackage - total - cost;
-    options.regularOnly = true;
-    options.followLinks = false;
-    std::string bytes;
-    if (std::string fault = platform::ReadFileBounded(path, options, &bytes); !fault.empty()) {
-      err << "korvane-pkg: pack: " << fault << "\n";
-      return 1;
-    }
-    total += cost + bytes.size();
-    entries.back().bytes.assign(bytes.begin(), bytes.end());
   }
 
-  if (std::string fault = pkg::WritePackageFile(output, entries); !fault.empty()) {
+  platform::OutputFile out;
+  std::string fault = out.Open(output);
+  if (fault.empty()) {
+    const std::vector<uint8_t> head = pkg::EncodeDirectory(plan);
+    fault = out.Write(head.data(), head.size());
+  }
+  std::vector<char> buffer(pkg::kCopyBuffer);
+  for (size_t i = 0; i < plan.size() && fault.empty(); ++i) {
+    const std::vector<uint8_t> record = pkg::RecordHead(plan[i].size);
+    fault = out.Write(record.data(), record.size());
+    if (fault.empty()) fault = CopyExactly(paths[i], plan[i].name, plan[i].size, out, buffer);
+  }
+  if (fault.empty()) fault = out.Close();
+  if (!fault.empty()) {
     err << "korvane-pkg: pack: " << fault << "\n";
-    return 1;
+    return 1;  // the half-made package is removed with out
   }
   return 0;
 }
