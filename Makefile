@@ -87,6 +87,7 @@ web-run: web
 
 # The browser tests, in Debian's chromium through playwright-core.
 test-web: web
+	@scripts/install-deps test-web
 	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WEB_BUILD=$(abspath $(WEB_BUILD)) \
 	  node --test --test-concurrency=2 tests/web/
 

@@ -62,13 +62,12 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Data.pkg
   DEPENDS ${KORVANE_NATIVE_BUILD}/Data.pkg ${KORVANE_NATIVE_BUILD}/icons/korvane-maskable-512.png)
 add_custom_target(korvane_page ALL DEPENDS ${page_outputs} ${CMAKE_BINARY_DIR}/Data.pkg)
 
-# The service worker, made by Workbox (web/node_modules, from scripts/install-deps web) over
-# everything above, so its precache names each file's hash.
-set(workbox ${CMAKE_SOURCE_DIR}/web/node_modules/workbox-cli/build/bin.js)
+# The service worker (web/sw.js), with the list of everything above that a game needs and the
+# hash of each file, written by web/make-service-worker.mjs through workbox-build (web/node_modules,
+# from scripts/install-deps web).
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
-  COMMAND node ${workbox} generateSW ${CMAKE_SOURCE_DIR}/web/workbox-config.cjs >/dev/null
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/make-service-worker.mjs ${CMAKE_BINARY_DIR}
   DEPENDS korvane ${page_outputs} ${CMAKE_BINARY_DIR}/page/input-codes.js ${CMAKE_BINARY_DIR}/Data.pkg
-    ${CMAKE_SOURCE_DIR}/web/workbox-config.cjs
-  COMMENT "Generating the service worker")
+    ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/make-service-worker.mjs
+  COMMENT "Writing the service worker")
 add_custom_target(korvane_service_worker ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

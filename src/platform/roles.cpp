@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/display.h"
+#include "platform/installed_roles.h"
 #include "platform/timers.h"
 #include "platform/wave_out.h"
 #include "platform/window.h"
@@ -38,5 +39,22 @@ WaveOut& GetWaveOut() { return Installed(installedWaveOut, "wave output"); }
 void SetWaveOut(WaveOut* waveOut) { installedWaveOut = waveOut; }
 void SetSoundMuted(bool muted) { soundMuted.store(muted, std::memory_order_relaxed); }
 bool SoundMuted() { return soundMuted.load(std::memory_order_relaxed); }
+
+void InstalledRoles::Install(Window& window, Timers& timers, Display& display, WaveOut& waveOut) {
+  SetWindow(&window);
+  SetTimers(&timers);
+  SetDisplay(&display);
+  SetWaveOut(&waveOut);
+  installed_ = true;
+}
+
+void InstalledRoles::Uninstall() {
+  if (!installed_) return;
+  installed_ = false;
+  SetWindow(nullptr);
+  SetTimers(nullptr);
+  SetDisplay(nullptr);
+  SetWaveOut(nullptr);
+}
 
 }  // namespace platform

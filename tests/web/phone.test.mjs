@@ -185,8 +185,7 @@ describe("on a phone", () => {
       rmSync(unpacked, { recursive: true });
       const newSize = statSync(join(folder, "Data.pkg")).size;
       assert.notEqual(newSize, oldSize);
-      execFileSync("node", [join(sourceDir, "web/node_modules/workbox-cli/build/bin.js"),
-        "generateSW", join(sourceDir, "web/workbox-config.cjs")], { cwd: folder });
+      execFileSync("node", [join(sourceDir, "web/make-service-worker.mjs"), folder]);
 
       await game.page.reload();
       await game.page.waitForFunction((size) => window.korvane && window.korvane.dataSize === size,

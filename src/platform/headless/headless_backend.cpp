@@ -25,17 +25,11 @@ HeadlessBackend::HeadlessBackend(const HeadlessOptions& options)
 
   timers_.SetWindowHandle(&window_);
   clock_.SetAfterEach([this] { return window_.Idle(); });
-  SetWindow(&window_);
-  SetTimers(&timers_);
-  SetDisplay(&display_);
-  SetWaveOut(&waveOut_);
+  roles_.Install(window_, timers_, display_, waveOut_);
 }
 
 HeadlessBackend::~HeadlessBackend() {
-  SetWindow(nullptr);
-  SetTimers(nullptr);
-  SetDisplay(nullptr);
-  SetWaveOut(nullptr);
+  roles_.Uninstall();
   SetPlatformBuildNumber(previousBuild_);
 }
 

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/headless/headless_display.h"
+#include "platform/headless/headless_window.h"
+#include "platform/installed_roles.h"
+#include "platform/virtual_time/virtual_clock.h"
 #include "platform/virtual_time/virtual_timers.h"
 #include "platform/virtual_time/virtual_wave_out.h"
-#include "platform/headless/headless_window.h"
-#include "platform/virtual_time/virtual_clock.h"
 
 namespace platform::headless {
 
@@ -51,6 +52,8 @@ class HeadlessBackend {
   virtual_time::VirtualTimers timers_;
   HeadlessWindow window_;
   HeadlessDisplay display_;
+  // Last, so that the devices leave the platform before any of them goes.
+  InstalledRoles roles_;
 };
 
 }  // namespace platform::headless

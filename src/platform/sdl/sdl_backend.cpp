@@ -57,17 +57,11 @@ SdlBackend::SdlBackend(const WindowOptions& options)
   if (!Ready()) return;
   window_.AttachDisplay(&display_);
   timers_.SetWindowHandle(&window_);
-  SetWindow(&window_);
-  SetTimers(&timers_);
-  SetDisplay(&display_);
-  SetWaveOut(waveOut_.get());
+  roles_.Install(window_, timers_, display_, *waveOut_);
 }
 
 SdlBackend::~SdlBackend() {
-  SetWindow(nullptr);
-  SetTimers(nullptr);
-  SetDisplay(nullptr);
-  SetWaveOut(nullptr);
+  roles_.Uninstall();
   // The wave device, then the display's texture before the window's renderer, and SDL itself
   // (the library) last of all.
   waveOut_.reset();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/installed_roles.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/sdl/sdl_window.h"
@@ -63,6 +64,8 @@ class SdlBackend {
   virtual_time::VirtualTimers timers_;
   SdlWindow window_;
   SdlDisplay display_;
+  // Last, so that the devices leave the platform before any of them goes.
+  InstalledRoles roles_;
 };
 
 }  // namespace platform::sdl

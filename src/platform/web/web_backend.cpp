@@ -6,17 +6,9 @@ namespace platform::web {
 WebBackend::WebBackend()
     : waveOut_(clock_.Clock(), soundCard_), timers_(clock_.Clock()), window_(clock_) {
   timers_.SetWindowHandle(&window_);
-  SetWindow(&window_);
-  SetTimers(&timers_);
-  SetDisplay(&display_);
-  SetWaveOut(&waveOut_);
+  roles_.Install(window_, timers_, display_, waveOut_);
 }
 
-WebBackend::~WebBackend() {
-  SetWindow(nullptr);
-  SetTimers(nullptr);
-  SetDisplay(nullptr);
-  SetWaveOut(nullptr);
-}
+WebBackend::~WebBackend() = default;
 
 }  // namespace platform::web

@@ -5,9 +5,10 @@
 // loop's clock, a virtual clock moved on by real time, so a session goes as a headless replay.
 #include <memory>
 
-#include "platform/virtual_time/virtual_timers.h"
+#include "platform/installed_roles.h"
 #include "platform/virtual_time/loop_clock.h"
 #include "platform/virtual_time/paced_wave_out.h"
+#include "platform/virtual_time/virtual_timers.h"
 #include "platform/web/web_audio_out.h"
 #include "platform/web/web_display.h"
 #include "platform/web/web_window.h"
@@ -33,6 +34,8 @@ class WebBackend {
   virtual_time::VirtualTimers timers_;
   WebWindow window_;
   WebDisplay display_;
+  // Last, so that the devices leave the platform before any of them goes.
+  InstalledRoles roles_;
 };
 
 }  // namespace platform::web
