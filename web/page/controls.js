@@ -50,8 +50,15 @@ export function connectControls() {
   canvas.addEventListener("pointercancel", penUp);
   // No menu under a long press or a right click anywhere on the game.
   document.addEventListener("contextmenu", (event) => event.preventDefault());
+  const keys = { ArrowUp: INPUT.keyUp, ArrowDown: INPUT.keyDown, ArrowLeft: INPUT.keyLeft,
+    ArrowRight: INPUT.keyRight, Enter: INPUT.keyEnter, " ": INPUT.keyEnter };
   window.addEventListener("keydown", (event) => {
     if (event.key === "Escape") input(INPUT.back);
+    // The page's own buttons keep their keys while they have the focus.
+    if (!(event.key in keys) || event.repeat) return;
+    if (event.target instanceof Element && event.target.closest("button")) return;
+    event.preventDefault();
+    input(keys[event.key]);
   });
   window.addEventListener("blur", () => input(INPUT.focusLost));
   window.addEventListener("focus", () => {

@@ -10,6 +10,7 @@ import { fetchBytes } from "./download.js";
 import { keepFitted } from "./layout.js";
 import { registerServiceWorker, watchServiceWorker } from "./offline.js";
 import { connectFullscreen, connectMatchWatch, startMatchWatch } from "./phone.js";
+import { connectPads } from "./pads.js";
 import { makeProgram } from "./program.js";
 import { runScript } from "./script-mode.js";
 import { makeAudioContext } from "./sound.js";
@@ -40,6 +41,7 @@ async function play() {
   // A package that could not be fetched is a missing file: the game says so as natively.
   if (data) module.FS.writeFile("/Data.pkg", data);
   connectControls();
+  connectPads();
   module.callMain(["--data", "/Data.pkg"]);
   korvane.started = true;
   startMatchWatch();

@@ -4,6 +4,8 @@
 import { $, FRAME_W, korvane, program } from "./record.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
 import { showEnd, showMessage } from "./cards.js";
+import { announce } from "./announce.js";
+import { pollPads } from "./pads.js";
 
 let context = null;
 let frameRequest = 0;
@@ -11,6 +13,7 @@ let showEndCard = true;
 
 function frame() {
   frameRequest = requestAnimationFrame(frame);
+  pollPads();
   program.module._korvane_frame();
 }
 
@@ -31,6 +34,7 @@ const page = {
     frameRequest = 0;
   },
   message: showMessage,
+  event: announce,
   ended(code) {
     korvane.exitCode = code;
     korvane.ended = true;
