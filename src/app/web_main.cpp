@@ -12,10 +12,12 @@
 
 #include "app/back_key.h"
 #include "app/command_line.h"
+#include "app/game_keys.h"
 #include "app/headless_runner.h"
 #include "app/shell.h"
 #include "package/package.h"
 #include "platform/settings_store.h"
+#include "platform/wave_out.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -30,6 +32,7 @@ void Ended(int code) { ReportEnd(app::EndGame(code)); }
 int RunInPage() {
   webBackend = std::make_unique<platform::web::WebBackend>();
   webBackend->Window().SetBackKey(app::PressBackKey);
+  webBackend->Window().SetGameKeys(app::PressGameKey);
   webBackend->Window().SetEndHandler(Ended);
   if (!app::StartGame(1)) {
     Ended(0);
@@ -54,6 +57,13 @@ EMSCRIPTEN_KEEPALIVE void korvane_input(int kind, int x, int y) {
   webBackend->Window().Deliver(static_cast<Input>(kind), static_cast<uint16_t>(x),
                                static_cast<uint16_t>(y));
 }
+
+// name: one of the game's keys ("7", "kp-enter", "m"...); any other name does nothing.
+EMSCRIPTEN_KEEPALIVE void korvane_key(const char* name) {
+  if (webBackend && name != nullptr) webBackend->Window().PressKey(name);
+}
+
+EMSCRIPTEN_KEEPALIVE int korvane_muted() { return platform::SoundMuted() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* korvane_state() {
   lastStateLine = app::StateLine(platform::GetTickCount());

@@ -1,9 +1,49 @@
 // SPDX-License-Identifier: MIT
-// The player's pointer, keys and focus turned into the program's inputs.
-import { $, FRAME_H, FRAME_W } from "./record.js";
+// The player's pointer, keys, mute button and focus turned into the program's inputs.
+import { $, FRAME_H, FRAME_W, korvane, program } from "./record.js";
 import { INPUT } from "./input-codes.js";
 import { input } from "./program.js";
-import { resumeAudio } from "./sound.js";
+import { toggleFullscreen } from "./phone.js";
+import { audioReset, resumeAudio } from "./sound.js";
+
+// The game's keys (app/game_keys.h) by the key's place on the keyboard; Escape is the back
+// input, F11 and Alt+Enter the page's full screen. Ctrl+Q and F12 are the browser's.
+const KEY_NAMES = { Enter: "enter", NumpadEnter: "kp-enter", Space: "space", KeyM: "m" };
+function gameKeyName(event) {
+  if (event.ctrlKey || event.metaKey || event.altKey) return null;
+  if (/^Digit[1-9]$/.test(event.code)) return event.code.slice(5);
+  if (/^Numpad[1-9]$/.test(event.code)) return `kp${event.code.slice(6)}`;
+  return KEY_NAMES[event.code] || null;
+}
+
+function pressKey(name) {
+  if (!program.module || korvane.ended) return;
+  program.module.ccall("korvane_key", null, ["string"], [name]);
+  if (name === "m") showMuted();
+}
+
+// The mute button shows what M did too; sound already scheduled stops at once.
+function showMuted() {
+  const muted = program.module._korvane_muted() === 1;
+  if (muted) audioReset();
+  $("mute").setAttribute("aria-pressed", String(muted));
+  $("mute").classList.toggle("muted", muted);
+}
+
+function onKey(event) {
+  if (event.repeat) return;
+  if (event.key === "F11" || (event.altKey && event.key === "Enter")) {
+    event.preventDefault();
+    toggleFullscreen();
+  } else if (event.key === "Escape") {
+    input(INPUT.back);
+  } else {
+    const name = gameKeyName(event);
+    if (!name) return;
+    event.preventDefault();
+    pressKey(name);
+  }
+}
 
 // The frame pixel under a pointer, or null outside the frame.
 function framePoint(canvas, event, clamp) {
@@ -50,8 +90,11 @@ export function connectControls() {
   canvas.addEventListener("pointercancel", penUp);
   // No menu under a long press or a right click anywhere on the game.
   document.addEventListener("contextmenu", (event) => event.preventDefault());
-  window.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") input(INPUT.back);
+  window.addEventListener("keydown", onKey);
+  $("mute").hidden = false;
+  $("mute").addEventListener("click", () => {
+    $("mute").blur();  // so that Space and Enter stay the game's
+    pressKey("m");
   });
   window.addEventListener("blur", () => input(INPUT.focusLost));
   window.addEventListener("focus", () => {

@@ -43,22 +43,31 @@ class WebWindow : public Window {
   void SetEndHandler(std::function<void(int)> ended) { ended_ = std::move(ended); }
   // What the Escape key does; the platform knows nothing of the game's screens.
   void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
+  // What the game's other keys do, by their names (app/game_keys.h).
+  void SetGameKeys(std::function<void(const std::string& name)> press) {
+    keys_ = std::move(press);
+  }
 
   // One browser frame: the clock caught up with real time, and the pending paint.
   void Frame();
   // One input, in frame pixels for the pen.
   void Deliver(Input input, uint16_t x = 0, uint16_t y = 0);
+  // One of the game's keys, by its name, delivered as an input is.
+  void PressKey(const std::string& name);
 
  private:
   bool Ended() const { return quitPosted_ || (created_ && !live_); }
   // The loop turning idle: the pending paint sent. False once the program is over.
   bool Idle();
   void EndIfOver();
+  // What fell due before an input, run first; false when the input is not to be delivered.
+  bool CatchUpForInput();
 
   virtual_time::LoopClock& clock_;
   WindowProcFn procedure_ = nullptr;
   std::function<void(int)> ended_;
   std::function<void()> back_;
+  std::function<void(const std::string&)> keys_;
   uint64_t lastInputAt_ = 0;
   bool created_ = false;
   bool live_ = false;
