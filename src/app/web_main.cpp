@@ -18,6 +18,7 @@
 #include "package/package.h"
 #include "platform/settings_store.h"
 #include "platform/wave_out.h"
+#include "platform/trace.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -26,13 +27,17 @@ std::unique_ptr<platform::web::WebBackend> webBackend;
 std::string lastStateLine;  // the text korvane_state hands the page, kept until the next call
 
 EM_JS(void, ReportEnd, (int code), { Module.page.ended(code); });
+// Each of the game's events, as the trace writes it, for the page's screen reader.
+EM_JS(void, ReportEvent, (const char* line), { Module.page.event(UTF8ToString(line)); });
 
 void Ended(int code) { ReportEnd(app::EndGame(code)); }
 
 int RunInPage() {
   webBackend = std::make_unique<platform::web::WebBackend>();
   webBackend->Window().SetBackKey(app::PressBackKey);
-  webBackend->Window().SetGameKeys(app::PressGameKey);
+  webBackend->Window().SetGameKeys([](const char* name) { app::PressGameKey(name); });
+  webBackend->Window().SetPadButtons([](const char* name) { app::PressPadButton(name); });
+  platform::trace::SetListener([](const std::string& line) { ReportEvent(line.c_str()); });
   webBackend->Window().SetEndHandler(Ended);
   if (!app::StartGame(1)) {
     Ended(0);

@@ -30,7 +30,7 @@ void AppendString(std::string& out, std::string_view text) {
 
 std::string Open(const std::string& path) {
   Close();
-  traceState = TraceState{};
+  traceState.fault.clear();  // the listener stays
   auto file = std::make_unique<OutputFile>();
   if (std::string fault = file->Open(path); !fault.empty()) return fault;
   traceState.file = std::move(file);
@@ -66,6 +66,8 @@ std::string Line(uint32_t tick, std::string_view event, std::initializer_list<Fi
 
 void WriteEvent(std::string_view event, std::initializer_list<Field> fields) {
   const std::string line = Line(GetTickCount(), event, fields);
+  if (traceState.listener) traceState.listener(line);
+  if (traceState.file == nullptr) return;
   // Unbuffered, line by line, so that a crash leaves whole lines in the temporary file.
   if (std::string fault = traceState.file->Write(line); !fault.empty()) {
     traceState.fault = fault;

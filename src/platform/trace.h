@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ namespace platform::trace {
 struct TraceState {
   std::unique_ptr<OutputFile> file;
   std::string fault;  // the first write that failed; nothing is written after it
+  // Told of every event's line as well (the page's screen reader announcements), file or not.
+  std::function<void(const std::string& line)> listener;
 };
 extern TraceState traceState;
 
@@ -39,7 +42,10 @@ std::string Close();
 void Discard();
 // Empty while every line has been written.
 inline const std::string& Fault() { return traceState.fault; }
-inline bool Enabled() { return traceState.file != nullptr; }
+inline bool Enabled() { return traceState.file != nullptr || traceState.listener != nullptr; }
+inline void SetListener(std::function<void(const std::string& line)> listener) {
+  traceState.listener = std::move(listener);
+}
 
 // The line of one event: {"tick":T,"event":"move","mark":1,"cell":4}
 std::string Line(uint32_t tick, std::string_view event, std::initializer_list<Field> fields);

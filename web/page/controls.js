@@ -6,14 +6,17 @@ import { input } from "./program.js";
 import { toggleFullscreen } from "./phone.js";
 import { audioReset, resumeAudio } from "./sound.js";
 
-// The game's keys (app/game_keys.h) by the key's place on the keyboard; Escape is the back
-// input, F11 and Alt+Enter the page's full screen. Ctrl+Q and F12 are the browser's.
-const KEY_NAMES = { Enter: "enter", NumpadEnter: "kp-enter", Space: "space", KeyM: "m" };
+// The arrows, Enter and Space move and press the focus (inputs of their own); the digits and the
+// keypad's digits tap cells and M mutes, by the game's key names (app/game_keys.h), taken by
+// the key's place on the keyboard. Escape is the back input, F11 and Alt+Enter the page's full
+// screen. Ctrl+Q and F12 are the browser's.
+const FOCUS_KEYS = { ArrowUp: INPUT.keyUp, ArrowDown: INPUT.keyDown, ArrowLeft: INPUT.keyLeft,
+  ArrowRight: INPUT.keyRight, Enter: INPUT.keyEnter, " ": INPUT.keyEnter };
 function gameKeyName(event) {
   if (event.ctrlKey || event.metaKey || event.altKey) return null;
   if (/^Digit[1-9]$/.test(event.code)) return event.code.slice(5);
   if (/^Numpad[1-9]$/.test(event.code)) return `kp${event.code.slice(6)}`;
-  return KEY_NAMES[event.code] || null;
+  return event.code === "KeyM" ? "m" : null;
 }
 
 function pressKey(name) {
@@ -37,6 +40,11 @@ function onKey(event) {
     toggleFullscreen();
   } else if (event.key === "Escape") {
     input(INPUT.back);
+  } else if (event.target instanceof Element && event.target.closest("button")) {
+    // The page's own buttons keep their keys while they have the focus.
+  } else if (event.key in FOCUS_KEYS && !event.altKey && !event.ctrlKey && !event.metaKey) {
+    event.preventDefault();
+    input(FOCUS_KEYS[event.key]);
   } else {
     const name = gameKeyName(event);
     if (!name) return;

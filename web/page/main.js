@@ -11,6 +11,7 @@ import { STALL_MS, fetchBytes } from "./download.js";
 import { keepFitted } from "./layout.js";
 import { registerServiceWorker, watchServiceWorker } from "./offline.js";
 import { connectFullscreen, connectMatchWatch, startMatchWatch } from "./phone.js";
+import { connectPads } from "./pads.js";
 import { checkProgram, makeProgram } from "./program.js";
 import { runScript } from "./script-mode.js";
 import { makeAudioContext } from "./sound.js";
@@ -69,6 +70,7 @@ async function play() {
   const module = await makeProgram(script, wasm, () => {});
   module.FS.writeFile("/Data.pkg", data);
   connectControls();
+  connectPads();
   module.callMain(["--data", "/Data.pkg"]);
   $("start").hidden = true;
   korvane.started = true;

@@ -6,6 +6,8 @@ import { $, FRAME_W, korvane, program } from "./record.js";
 import { LoadFailure } from "./download.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
 import { showEnd, showFailure, showMessage, showProgressNotKept } from "./cards.js";
+import { announce } from "./announce.js";
+import { pollPads } from "./pads.js";
 
 let context = null;
 let frameRequest = 0;
@@ -13,6 +15,7 @@ let showEndCard = true;
 
 function frame() {
   frameRequest = requestAnimationFrame(frame);
+  pollPads();
   program.module._korvane_frame();
 }
 
@@ -36,6 +39,7 @@ const page = {
   stopFrames,
   message: showMessage,
   storageRefused: showProgressNotKept,
+  event: announce,
   ended(code) {
     korvane.exitCode = code;
     korvane.ended = true;

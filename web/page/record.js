@@ -5,6 +5,7 @@ export const korvane = {
   lines: [],
   shots: {},
   messages: [],
+  announced: [],  // what the live region said, in order
   exitCode: null,
   done: false,
   ended: false,

@@ -89,6 +89,44 @@ void WebWindow::Frame() {
   EndIfOver();
 }
 
+namespace {
+
+const char* KeyName(PageInput input) {
+  switch (input) {
+    case PageInput::kKeyUp:
+      return "up";
+    case PageInput::kKeyDown:
+      return "down";
+    case PageInput::kKeyLeft:
+      return "left";
+    case PageInput::kKeyRight:
+      return "right";
+    default:
+      return "enter";
+  }
+}
+
+const char* PadName(PageInput input) {
+  switch (input) {
+    case PageInput::kPadUp:
+      return "up";
+    case PageInput::kPadDown:
+      return "down";
+    case PageInput::kPadLeft:
+      return "left";
+    case PageInput::kPadRight:
+      return "right";
+    case PageInput::kPadA:
+      return "a";
+    case PageInput::kPadB:
+      return "b";
+    default:
+      return "start";
+  }
+}
+
+}  // namespace
+
 bool WebWindow::CatchUpForInput() {
   if (!looping_ || Ended()) return false;
   // What fell due before the input came runs first, as it does in a replay.
@@ -102,7 +140,7 @@ bool WebWindow::CatchUpForInput() {
 
 void WebWindow::PressKey(const std::string& name) {
   if (!CatchUpForInput()) return;
-  if (keys_) keys_(name);
+  if (keys_) keys_(name.c_str());
   Idle();
   EndIfOver();
 }
@@ -137,6 +175,22 @@ void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
       break;
     case Input::kClose:
       Send(kMsgClose, 0, 0);
+      break;
+    case Input::kKeyUp:
+    case Input::kKeyDown:
+    case Input::kKeyLeft:
+    case Input::kKeyRight:
+    case Input::kKeyEnter:
+      if (keys_) keys_(KeyName(input));
+      break;
+    case Input::kPadUp:
+    case Input::kPadDown:
+    case Input::kPadLeft:
+    case Input::kPadRight:
+    case Input::kPadA:
+    case Input::kPadB:
+    case Input::kPadStart:
+      if (pads_) pads_(PadName(input));
       break;
   }
   Idle();

@@ -43,10 +43,10 @@ class WebWindow : public Window {
   void SetEndHandler(std::function<void(int)> ended) { ended_ = std::move(ended); }
   // What the Escape key does; the platform knows nothing of the game's screens.
   void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
-  // What the game's other keys do, by their names (app/game_keys.h).
-  void SetGameKeys(std::function<void(const std::string& name)> press) {
-    keys_ = std::move(press);
-  }
+  // What the arrows and Enter, and a pad's buttons, do, by the names the headless script gives
+  // them (up, down, left, right, enter; a, b, start).
+  void SetGameKeys(std::function<void(const char* name)> press) { keys_ = std::move(press); }
+  void SetPadButtons(std::function<void(const char* name)> press) { pads_ = std::move(press); }
 
   // One browser frame: the clock caught up with real time, and the pending paint.
   void Frame();
@@ -67,7 +67,8 @@ class WebWindow : public Window {
   WindowProcFn procedure_ = nullptr;
   std::function<void(int)> ended_;
   std::function<void()> back_;
-  std::function<void(const std::string&)> keys_;
+  std::function<void(const char*)> keys_;
+  std::function<void(const char*)> pads_;
   uint64_t lastInputAt_ = 0;
   bool created_ = false;
   bool live_ = false;
