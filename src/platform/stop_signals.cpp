@@ -68,13 +68,20 @@ void OnStopSignal(int signal) {
 }  // namespace
 
 StopSignalsHeld::StopSignalsHeld() {
+  static_assert(sizeof(sigset_t) <= sizeof before_);
   sigset_t stops;
   sigemptyset(&stops);
   for (int signal : kStopSignals) sigaddset(&stops, signal);
-  ::sigprocmask(SIG_BLOCK, &stops, &before_);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &stops, &before);
+  std::memcpy(before_, &before, sizeof before);
 }
 
-StopSignalsHeld::~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+StopSignalsHeld::~StopSignalsHeld() {
+  sigset_t before;
+  std::memcpy(&before, before_, sizeof before);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 void HandleStopSignals() {
   for (int signal : kStopSignals) {

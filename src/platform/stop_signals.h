@@ -5,8 +5,6 @@
 // files of the outputs not yet put in place and ends the program with the signal's status. A
 // loop that can finish its outputs (the window's) asks for the signal instead: it then polls
 // StopRequested, ends as if closed, and calls EndIfStopped once its outputs are in place.
-#include <signal.h>
-
 namespace platform {
 
 // Holds the stop signals off the calling thread while it lives, so that a temporary file and
@@ -19,7 +17,9 @@ class StopSignalsHeld {
   StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
 
  private:
-  sigset_t before_;
+  // The signal mask to restore: a sigset_t where the system has POSIX signals, kept as bytes so
+  // that this header builds where it has none.
+  alignas(8) unsigned char before_[128];
 };
 
 // Installs the handlers; a signal the program was started ignoring (nohup) stays ignored.
