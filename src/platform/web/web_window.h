@@ -43,6 +43,8 @@ class WebWindow : public WindowRules {
   void Frame();
   // One input, in frame pixels for the pen.
   void Deliver(Input input, uint16_t x = 0, uint16_t y = 0);
+  // One of the game's keys, by its name, delivered as an input is.
+  void PressKey(const std::string& name);
 
  protected:
   bool IsOpen() const override { return live_; }
@@ -50,6 +52,8 @@ class WebWindow : public WindowRules {
 
  private:
   void EndIfOver();
+  // What fell due before an input, run first; false when the input is not to be delivered.
+  bool CatchUpForInput();
 
   virtual_time::LoopClock& clock_;
   std::function<void(int)> ended_;
