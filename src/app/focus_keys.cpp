@@ -7,6 +7,7 @@
 #include "game/match_state.h"
 #include "platform/window.h"
 #include "screens/key_focus.h"
+#include "screens/pointer_input.h"
 
 namespace app {
 namespace {
@@ -20,6 +21,8 @@ void TapCell(int cell) {
   const game::CellEdges edges = game::CellHitTable[cell];
   const intptr_t centre =
       platform::PointParam(edges.right - kCellSize / 2, edges.bottom - kCellSize / 2);
+  // The key's tap is a new touch: whatever the pen holds lets go of it first.
+  screens::LeaveHeldButtons();
   platform::Window& window = platform::GetWindow();
   // A key's tap is no pen: the focus stays shown.
   screens::keyFocusState.tappingByKey = 1;

@@ -7,6 +7,7 @@
 #include "app/game_keys.h"
 #include "platform/display.h"
 #include "platform/printable.h"
+#include "platform/window.h"
 
 namespace app {
 namespace {
@@ -44,6 +45,28 @@ bool Number(const std::string& word, uint64_t high, uint64_t* value) {
   return !word.empty() && failure == std::errc() && at == end && *value <= high;
 }
 
+// A pen coordinate along a side of size pixels: 0 to size - 1 on the picture, and for a move
+// or a release, which may leave it, also -1 and size (platform/window.h).
+bool Coordinate(const std::string& word, int size, bool offPicture, uint16_t* value) {
+  uint64_t number = 0;
+  if (offPicture && word == "-1") {
+    *value = platform::kBeforeFrame;
+  } else if (Number(word, static_cast<uint64_t>(offPicture ? size : size - 1), &number)) {
+    *value = static_cast<uint16_t>(number);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string CoordinateRange(int size, bool offPicture) {
+  return offPicture ? "-1 to " + std::to_string(size) : "0 to " + std::to_string(size - 1);
+}
+
+std::string CoordinateText(uint16_t value) {
+  return value == platform::kBeforeFrame ? "-1" : std::to_string(value);
+}
+
 // Checks one line's words against its command; an empty message when they are good.
 std::string Read(const std::vector<std::string>& words, ScriptCommand* command) {
   const Syntax* syntax = nullptr;
@@ -57,7 +80,7 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
                                                                 : "too many arguments") +
            ", expected " + syntax->word + syntax->arguments;
   }
-  uint64_t a = 0, b = 0;
+  uint64_t a = 0;
   switch (syntax->op) {
     case ScriptOp::kWait:
       if (!Number(words[1], UINT32_MAX, &a)) return Echo(words[1]) + " is not a number of ms";
@@ -66,18 +89,16 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
     case ScriptOp::kDown:
     case ScriptOp::kMove:
     case ScriptOp::kUp:
-    case ScriptOp::kTap:
-      if (!Number(words[1], platform::kFrameWidth - 1, &a)) {
-        return Echo(words[1]) + " is not an x from 0 to " +
-               std::to_string(platform::kFrameWidth - 1);
+    case ScriptOp::kTap: {
+      const bool off = syntax->op == ScriptOp::kMove || syntax->op == ScriptOp::kUp;
+      if (!Coordinate(words[1], platform::kFrameWidth, off, &command->x)) {
+        return Echo(words[1]) + " is not an x from " + CoordinateRange(platform::kFrameWidth, off);
       }
-      if (!Number(words[2], platform::kFrameHeight - 1, &b)) {
-        return Echo(words[2]) + " is not a y from 0 to " +
-               std::to_string(platform::kFrameHeight - 1);
+      if (!Coordinate(words[2], platform::kFrameHeight, off, &command->y)) {
+        return Echo(words[2]) + " is not a y from " + CoordinateRange(platform::kFrameHeight, off);
       }
-      command->x = static_cast<uint16_t>(a);
-      command->y = static_cast<uint16_t>(b);
       break;
+    }
     case ScriptOp::kShot:
       if (words[1].find('/') != std::string::npos) return "a shot's name has no '/'";
       command->name = words[1];
@@ -112,8 +133,8 @@ std::string FormatCommand(const ScriptCommand& command) {
       case ScriptOp::kMove:
       case ScriptOp::kUp:
       case ScriptOp::kTap:
-        line.append(" ").append(std::to_string(command.x));
-        line.append(" ").append(std::to_string(command.y));
+        line.append(" ").append(CoordinateText(command.x));
+        line.append(" ").append(CoordinateText(command.y));
         break;
       case ScriptOp::kShot:
       case ScriptOp::kKey:

@@ -71,14 +71,13 @@ int Print(const std::string& text) {
 int ResetProgress() {
   const std::string path = platform::Printable(app::SettingLocation("CurrentLevel"));
   const uint32_t result = app::RemoveSetting("CurrentLevel");
+  // The message is the result: one that cannot be written fails the run (Print).
   if (result == platform::kSettingsOk) {
-    std::printf("korvane: removed the stored level %s; Medium and Hard are locked again\n",
-                path.c_str());
-    return 0;
+    return Print("korvane: removed the stored level " + path +
+                 "; Medium and Hard are locked again\n");
   }
   if (result == platform::kSettingsFileNotFound) {
-    std::printf("korvane: no stored level at %s; nothing to remove\n", path.c_str());
-    return 0;
+    return Print("korvane: no stored level at " + path + "; nothing to remove\n");
   }
   std::fprintf(stderr, "korvane: cannot remove the stored level %s: %s\n", path.c_str(),
                result == platform::kSettingsAccessDenied ? "permission denied"

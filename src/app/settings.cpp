@@ -15,10 +15,12 @@ struct ProgramKey {
   uint32_t disposition = 0;
   uint32_t result = platform::kSettingsOk;
 
-  ProgramKey() {
+  // Made where missing, unless only an existing key will do (a removal creates nothing).
+  explicit ProgramKey(bool create = true) {
     platform::SettingsKey parent = nullptr;
     for (int i = 0; i < 3; ++i) {
-      result = platform::CreateKey(parent, kKeyPath[i], &keys[i], &disposition);
+      result = create ? platform::CreateKey(parent, kKeyPath[i], &keys[i], &disposition)
+                      : platform::OpenKey(parent, kKeyPath[i], &keys[i]);
       if (result != platform::kSettingsOk) return;
       parent = keys[i];
     }
@@ -81,7 +83,8 @@ std::string SettingLocation(const char* name) {
 }
 
 uint32_t RemoveSetting(const char* name) {
-  ProgramKey program;
+  ProgramKey program(false);
+  if (program.result == platform::kSettingsFileNotFound) return program.result;
   if (program.result != platform::kSettingsOk) return program.result;
   return platform::DeleteValue(program.Key(), name);
 }

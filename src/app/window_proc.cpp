@@ -54,8 +54,11 @@ void Paint() {
       }
       shellState.assetsLoaded = 1;
       if (render::PresentFrame() == 0) shellState.running = 1;
-    } else {
-      render::PresentFrame();
+    } else if (render::PresentFrame() == 0 && !shellState.running) {
+      // One present that found no display memory does not stop the game for ever: the first
+      // that succeeds starts it, with the frame timer that a focus loss may have stopped since.
+      shellState.running = 1;
+      if (shellState.active) StartTimer(kFrameTimerId, kFrameTimerMs, FrameTimerProc);
     }
   }
   window.EndPaint();

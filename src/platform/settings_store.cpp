@@ -123,6 +123,20 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   return kSettingsOk;
 }
 
+uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key) {
+  if (key == nullptr) return kSettingsInvalidParameter;
+  *key = nullptr;
+  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
+  const std::string folder = (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
+                                                                   : kSettingsFileNotFound;
+  }
+  *key = new SettingsKeyRecord{folder, -1, ""};
+  return kSettingsOk;
+}
+
 uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
                   uint32_t size) {
   if (key == nullptr) return kSettingsInvalidHandle;

@@ -38,6 +38,8 @@ std::string DefaultSettingsRoot();
 // parent nullptr is the root. Creates the key's folder when missing.
 uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
                    uint32_t* disposition);
+// Opens a key that is there, creating nothing: kSettingsFileNotFound when it is missing.
+uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key);
 // Only 32-bit values are kept (type kRegDword, size 4); others give kSettingsInvalidParameter.
 // Always written as "dword:" and eight lower-case digits with a newline, atomically. Leftover
 // temporary files of an interrupted write of the value are removed: any of them when the key

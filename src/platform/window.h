@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display.h"
+
 namespace platform {
 
 // Window messages, numbered as the game's window procedure knows them.
@@ -28,6 +30,12 @@ using WindowHandle = void*;
 using DeviceContext = void*;
 using WindowProcFn = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam,
                                   intptr_t lParam);
+
+// A pen dragged off the picture (onto the window's bars, or out of the window) is reported one
+// pixel beyond the frame's edge on that side: at -1 (0xFFFF as the message's unsigned 16 bits)
+// before it, at its width or height after it. Presses come only on the picture.
+constexpr uint16_t kBeforeFrame = 0xFFFF;
+constexpr bool OnPicture(uint16_t x, uint16_t y) { return x < kFrameWidth && y < kFrameHeight; }
 
 // x in the low 16 bits of lParam, y in the high 16 bits, as pen messages carry them.
 constexpr intptr_t PointParam(uint16_t x, uint16_t y) {

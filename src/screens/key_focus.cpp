@@ -159,7 +159,14 @@ void StepKeyFocus(FocusStep step) {
   }
 }
 
-void HideKeyFocus() { keyFocusState.shown = 0; }
+void HideKeyFocus() {
+  // Out of sight, the focus goes back to where it starts, so that Enter after the pen does what
+  // it always did rather than choose something the player cannot see.
+  KeyFocusState& f = keyFocusState;
+  f.shown = 0;
+  f.choice = kStartChoice;
+  f.cell = kCentreCell;
+}
 
 int FocusedCell() {
   FollowScreen();

@@ -39,7 +39,7 @@ extern KeyFocusState keyFocusState;
 // Moves the focus one step, skipping the choices that are locked; the first step after the
 // focus was hidden only shows it where it is. Nothing before the game runs.
 void StepKeyFocus(FocusStep step);
-// The pen has been used: the ring goes at the next present.
+// The pen has been used: the ring goes at the next present, and the focus starts over.
 void HideKeyFocus();
 
 // What the focus stands on now, on the screen shown: the cell (game screen) or the choice's

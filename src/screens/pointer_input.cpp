@@ -11,22 +11,24 @@ PointerState pointerState;
 
 namespace {
 
-// Edges included: a w x h button answers on (w + 1) x (h + 1) pixels.
-bool OnButton(Button* button, int32_t x, int32_t y) {
+// Edges included: a w x h button answers on (w + 1) x (h + 1) pixels. A point off the
+// picture is on no button.
+bool OnButton(Button* button, uint16_t x, uint16_t y) {
   const render::Point topLeft = button->TopLeft();
   const render::Point bottomRight = button->BottomRight();
-  return topLeft.x <= x && x <= bottomRight.x && topLeft.y <= y && y <= bottomRight.y;
+  return platform::OnPicture(x, y) && topLeft.x <= x && x <= bottomRight.x && topLeft.y <= y &&
+         y <= bottomRight.y;
 }
 
-// The close button sits in the top right corner, so everything right of its left edge and
-// above its bottom edge counts as on it.
-bool OnCloseCorner(Button* button, int32_t x, int32_t y) {
-  return x >= button->TopLeft().x && y <= button->BottomRight().y;
+// The close button sits in the top right corner, so everything on the picture right of its
+// left edge and above its bottom edge counts as on it.
+bool OnCloseCorner(Button* button, uint16_t x, uint16_t y) {
+  return platform::OnPicture(x, y) && x >= button->TopLeft().x && y <= button->BottomRight().y;
 }
 
 bool Usable(Button* button) { return button != nullptr && button->IsShown(); }
 
-bool BackButtonTakes(int32_t x, int32_t y) {
+bool BackButtonTakes(uint16_t x, uint16_t y) {
   Button* back = sceneAssets.BackButton;
   return Usable(back) && OnButton(back, x, y);
 }
@@ -41,9 +43,26 @@ void PenUsed() {
 
 }  // namespace
 
+void LeaveHeldButtons() {
+  PointerState& p = pointerState;
+  SceneAssets& a = sceneAssets;
+  if (Button* close = a.XButton; close != nullptr && (p.xButtonHover || close->pressed)) {
+    close->PenLeave(0, 0, 0);
+  }
+  p.xButtonHover = 0;
+  if (p.trackedButton != nullptr) p.trackedButton->PenLeave(0, 0, 0);
+  p.trackedButton = nullptr;
+  if (Button* back = a.BackButton; back != nullptr && (p.backButtonHover || back->pressed)) {
+    back->PenLeave(0, 0, 0);
+  }
+  p.backButtonHover = 0;
+}
+
 void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
   PenUsed();
   PointerState& p = pointerState;
+  // The backends press only on the picture; a press anywhere else is not the game's.
+  if (!platform::OnPicture(x, y)) return;
   if (Button* close = sceneAssets.XButton) {
     if (OnCloseCorner(close, x, y)) {
       close->PenDown(x, y, keys);
@@ -72,6 +91,11 @@ void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
 void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
   PenUsed();
   PointerState& p = pointerState;
+  // Lifted off the picture: the pen let go of whatever it held there, and clicks nothing.
+  if (!platform::OnPicture(x, y)) {
+    LeaveHeldButtons();
+    return;
+  }
   if (Button* close = sceneAssets.XButton) {
     if (OnCloseCorner(close, x, y)) {
       close->PenUp(x, y, keys);

@@ -4,6 +4,7 @@
 // button, then the selection buttons or, on the game screen, the back button and the board.
 #include <cstdint>
 
+#include "platform/window.h"
 #include "render/button.h"
 
 namespace screens {
@@ -16,8 +17,13 @@ struct PointerState {
 
 extern PointerState pointerState;
 
+// Points off the picture (platform/window.h) lie on no button; a release there is a leave.
 void PenDown(uint16_t x, uint16_t y, uintptr_t keys);
 void PenUp(uint16_t x, uint16_t y, uintptr_t keys);
 void PenMove(uint16_t x, uint16_t y, uintptr_t keys);
+
+// Every button the pen holds or hovers over gets its leave (the normal look, no click), as when
+// the pen is dragged off it: a key acts as the pen would, never around a button it holds.
+void LeaveHeldButtons();
 
 }  // namespace screens

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/window.h"
+
 namespace {
 
 using app::ParseScript;
@@ -71,8 +73,14 @@ TEST(HeadlessScript, TheFirstLineItCannotReadIsNamedWithItsNumber) {
       {"tap 10\n", "script:1: missing argument, expected tap X Y"},
       {"state now\n", "script:1: too many arguments, expected state"},
       {"down 10 20 30\n", "script:1: too many arguments"},
-      {"move 240 0\n", "script:1: '240' is not an x from 0 to 239"},
-      {"up 0 320\n", "script:1: '320' is not a y from 0 to 319"},
+      // A press is on the picture; a move or a release may be one pixel beyond it.
+      {"down 240 0\n", "script:1: '240' is not an x from 0 to 239"},
+      {"tap -1 5\n", "script:1: '-1' is not an x from 0 to 239"},
+      {"down 0 320\n", "script:1: '320' is not a y from 0 to 319"},
+      {"move 241 0\n", "script:1: '241' is not an x from -1 to 240"},
+      {"up 0 321\n", "script:1: '321' is not a y from -1 to 320"},
+      {"move -2 0\n", "script:1: '-2' is not an x from -1 to 240"},
+      {"up 65535 0\n", "script:1: '65535' is not an x from -1 to 240"},
       {"tap 1.5 2\n", "script:1: '1.5' is not an x"},
       {"shot\n", "script:1: missing argument, expected shot NAME"},
       {"shot ../up\n", "script:1: a shot's name has no '/'"},
@@ -107,13 +115,16 @@ TEST(HeadlessScript, BackIsTheEscapeKey) {
 
 TEST(HeadlessScript, EveryCommandIsWrittenAsALineThatReadsBackTheSame) {
   const std::string text =
-      "wait 4294967295\ndown 0 319\nmove 239 0\nup 12 34\ntap 120 160\nfocus-lost\n"
+      "wait 4294967295\ndown 0 319\nmove 239 0\nup 12 34\nmove -1 320\nup 240 -1\n"
+      "tap 120 160\nfocus-lost\n"
       "focus-gained\nshot end-1\nstate\nclose\nback\nkey kp7\nkey ctrl+q\nkey up\nkey right\n"
       "pad up\npad down\npad left\npad right\npad a\npad b\npad start\n";
   std::vector<ScriptCommand> commands;
   std::string error;
   ASSERT_TRUE(ParseScript(text, &commands, &error)) << error;
-  ASSERT_EQ(commands.size(), 22u);
+  ASSERT_EQ(commands.size(), 24u);
+  EXPECT_EQ(commands[4].x, platform::kBeforeFrame);
+  EXPECT_EQ(commands[4].y, platform::kFrameHeight);
   std::string written;
   for (const ScriptCommand& command : commands) written += app::FormatCommand(command) + "\n";
   EXPECT_EQ(written, text);

@@ -333,5 +333,42 @@ TEST_F(ShellTest, WithoutDisplayMemoryTheGameNeverStartsRunning) {
             0);
 }
 
+// A display that gives no memory for the first present and then does again: the game starts at
+// the first present that succeeds, whether a paint or a focus gain brings it.
+TEST_F(ShellTest, ADisplayThatRefusesItsMemoryOnceStartsTheGameAtTheNextGoodPresent) {
+  for (const bool focusLost : {false, true}) {
+    SCOPED_TRACE(focusLost ? "the focus lost meanwhile" : "a later paint");
+    ResetGame();
+    HeadlessOptions options;
+    options.display.hasMemory = false;
+    EXPECT_EQ(Run(
+                  [&](HeadlessBackend& backend) {
+                    for (int i = 0; i < 200 && !app::shellState.assetsLoaded; ++i) {
+                      backend.Wait(50);
+                    }
+                    ASSERT_EQ(app::shellState.assetsLoaded, 1);
+                    ASSERT_GE(backend.Display().refusedCount, 1u);
+                    backend.Wait(500);
+                    ASSERT_EQ(app::shellState.running, 0);
+                    backend.Display().SetHasMemory(true);
+                    if (focusLost) {
+                      LoseFocus(backend);
+                      GainFocus(backend);
+                    } else {
+                      backend.Window().Invalidate();
+                      backend.Window().Idle();
+                    }
+                    EXPECT_EQ(app::shellState.running, 1);
+                    EXPECT_TRUE(backend.Timers().IsRunning(app::kFrameTimerId));
+                    backend.Wait(100);
+                    EXPECT_EQ(game::matchState.firstFrameDone, 1) << "the frame timer steps";
+                    EXPECT_EQ(backend.Display().Pixel(0, 0), render::BackBuffer[0])
+                        << "the whole frame was shown";
+                  },
+                  options),
+              0);
+  }
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -137,6 +137,19 @@ TEST(KeyFocus, EnterTapsTheFocusedCellThroughThePensRules) {
   EXPECT_EQ(run.states[3].Text("board"), "200010000") << "taken: the move is refused";
 }
 
+TEST(KeyFocus, AfterThePenTheFocusStartsOverSoEnterStartsTheMatch) {
+  // The focus walked to Easy, then a tap on the heading: Enter is Start again, not Easy.
+  const korvane_test::RunResult run = korvane_test::Sandbox().Run(
+      "wait 12000\ntap 28 240\nwait 100\n"  // two players
+      "key up\nkey left\ntap 120 30\nwait 100\nkey enter\nwait 100\nstate\n"
+      "key up\nkey up\nwait 700\ntap 200 250\nwait 100\nkey enter\nwait 100\nstate\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  ASSERT_EQ(run.states.size(), 2u);
+  EXPECT_EQ(run.states[0].Int("gameState"), 1);
+  // The cursor went up to the top row; after the pen's mark, Enter taps the centre.
+  EXPECT_EQ(run.states[1].Text("board"), "000020001");
+}
+
 TEST(KeyFocus, TheFocusIsDrawnAfterAKeyAndGoneAfterTheNextPenInput) {
   korvane_test::Sandbox keys, pen;
   // The pen-down on the heading presses nothing; only the focus can tell the two runs apart.

@@ -6,8 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "support/run_korvane.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -65,6 +70,67 @@ TEST(RunnerCommandLine, ResetProgressRemovesTheStoredLevelAndSaysSo) {
   EXPECT_EQ(again.exitStatus, 0);
   ASSERT_EQ(again.stdoutLines.size(), 1u);
   EXPECT_NE(again.stdoutLines[0].find("nothing to remove"), std::string::npos);
+}
+
+// Every file and folder under root, to show what a run made or removed.
+std::set<std::string> Tree(const std::string& root) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    names.insert(it->path().lexically_relative(root).string());
+  }
+  return names;
+}
+
+TEST(RunnerCommandLine, ResetProgressCreatesNothingAndFailsWhenItsMessageCannotBeWritten) {
+  const struct {
+    const char* name;
+    const char* settings;  // under the sandbox's root
+    bool stored;           // a level is stored there beforehand
+    const char* output;    // standard output, when not the pipe
+    int status;
+    const char* line;  // on standard output, or the whole of standard error
+    std::set<std::string> after;
+  } cases[] = {
+      {"a root that is not there (a typo)", "typo", false, "", 0,
+       "korvane: no stored level at ROOT/SOFTWARE/Orrinworks/Korvane/CurrentLevel; nothing to "
+       "remove",
+       {}},
+      {"a root without the game's key", "empty", false, "", 0,
+       "korvane: no stored level at ROOT/SOFTWARE/Orrinworks/Korvane/CurrentLevel; nothing to "
+       "remove",
+       {"empty"}},
+      {"a removal told to a full disk", "full", true, "/dev/full", 2,
+       "korvane: cannot write standard output: No space left on device\n",
+       {"full", "full/SOFTWARE", "full/SOFTWARE/Orrinworks", "full/SOFTWARE/Orrinworks/Korvane"}},
+      {"nothing to remove, told to a full disk", "typo", false, "/dev/full", 2,
+       "korvane: cannot write standard output: No space left on device\n",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    korvane_test::TempFolder folder;
+    const std::string root = folder.Path() + "/" + c.settings;
+    if (std::string(c.settings) != "typo") std::filesystem::create_directories(root);
+    if (c.stored) {
+      std::filesystem::create_directories(root + "/SOFTWARE/Orrinworks/Korvane");
+      std::ofstream(root + "/SOFTWARE/Orrinworks/Korvane/CurrentLevel") << "dword:00000003\n";
+    }
+    korvane_test::RunOptions options;
+    options.stdoutFile = c.output;
+    const auto reset = RunProgram({"--settings", root, "--reset-progress"}, options);
+    EXPECT_EQ(reset.exitStatus, c.status) << reset.stderrText;
+    std::string line = c.line;
+    if (const size_t at = line.find("ROOT"); at != std::string::npos) line.replace(at, 4, root);
+    if (std::string(c.output).empty()) {
+      EXPECT_EQ(reset.stdoutLines, std::vector<std::string>{line});
+      EXPECT_EQ(reset.stderrText, "");
+    } else {
+      EXPECT_EQ(reset.stderrText, line);
+    }
+    EXPECT_EQ(Tree(folder.Path()), c.after);
+  }
 }
 
 TEST(RunnerCommandLine, ResetProgressThatCannotRemoveTheLevelFailsNamingIt) {

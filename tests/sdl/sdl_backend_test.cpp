@@ -212,19 +212,20 @@ TEST_F(SdlBackendTest, TheLeftButtonIsThePenInFramePixelsAndMovesCountOnlyWhileP
   window.HandleEvent(Motion(10, 10));  // pen up: no message
   window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 101, 201, SDL_BUTTON_RIGHT));
   window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 101, 201));  // 2x: frame (50, 100)
-  window.HandleEvent(Motion(600, -4));                             // dragged out: clamped
+  window.HandleEvent(Motion(600, -4));  // dragged out: one pixel beyond the edges it passed
   window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 478, 2));
   window.HandleEvent(Motion(20, 20));
   const std::vector<Message> expected = {
       {p::kMsgLButtonDown, p::kKeyLButton, p::PointParam(50, 100)},
-      {p::kMsgMouseMove, p::kKeyLButton, p::PointParam(239, 0)},
+      {p::kMsgMouseMove, p::kKeyLButton, p::PointParam(240, p::kBeforeFrame)},
       {p::kMsgLButtonUp, 0, p::PointParam(239, 1)},
   };
   EXPECT_EQ(Unpainted(), expected);
 }
 
 // A pen-down on a black bar is not the game's, nor is what follows it until the pen is up; a
-// pen that went down on the picture keeps going to the nearest edge pixel.
+// pen that went down on the picture and is dragged onto the bars stands one pixel beyond the
+// frame's edge, on no button.
 TEST_F(SdlBackendTest, APenDownOnTheBarsIsIgnored) {
   auto& window = backend->Window();
   SDL_SetWindowSize(window.Handle(), 500, 700);  // 2x with bars of 10 and 30
@@ -245,12 +246,12 @@ TEST_F(SdlBackendTest, APenDownOnTheBarsIsIgnored) {
   EXPECT_TRUE(Unpainted().empty());
 
   window.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 30));  // frame (0, 0)
-  window.HandleEvent(Motion(495, 20));                           // into the bars: clamped
-  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 2, 690));
+  window.HandleEvent(Motion(495, 20));                           // the top and right bars
+  window.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 2, 690));    // the bottom and left ones
   const std::vector<Message> expected = {
       {p::kMsgLButtonDown, p::kKeyLButton, p::PointParam(0, 0)},
-      {p::kMsgMouseMove, p::kKeyLButton, p::PointParam(239, 0)},
-      {p::kMsgLButtonUp, 0, p::PointParam(0, 319)},
+      {p::kMsgMouseMove, p::kKeyLButton, p::PointParam(240, p::kBeforeFrame)},
+      {p::kMsgLButtonUp, 0, p::PointParam(p::kBeforeFrame, 320)},
   };
   EXPECT_EQ(Unpainted(), expected);
 }
@@ -275,7 +276,7 @@ TEST_F(SdlBackendTest, AFingerIsThePenAndTheMouseSDLMakesOfItIsIgnored) {
   window.HandleEvent(finger);
   const std::vector<Message> expected = {
       {p::kMsgLButtonDown, p::kKeyLButton, p::PointParam(120, 80)},
-      {p::kMsgLButtonUp, 0, p::PointParam(239, 319)},
+      {p::kMsgLButtonUp, 0, p::PointParam(240, 320)},  // the window's far corner, off the picture
   };
   EXPECT_EQ(Unpainted(), expected);
 }

@@ -59,6 +59,28 @@ TEST(SdlLayout, WindowPointsMapToFramePixelsAtEveryScale) {
   }
 }
 
+TEST(SdlLayout, APenDraggedOffThePictureStandsOnePixelBeyondTheEdgeItPassed) {
+  constexpr uint16_t kBefore = platform::kBeforeFrame;
+  const PointCase cases[] = {
+      // On the picture the pen's point is the press's.
+      {10 + 100, 200, 500, 640, 500, 640, {50, 100}},
+      {10 + 479, 639, 500, 640, 500, 640, {239, 319}},
+      // 2x with bars of 10 left and right, and 30 above and below.
+      {5, 200, 500, 700, 500, 700, {kBefore, 85}},        // the left bar
+      {495, 40, 500, 700, 500, 700, {240, 5}},            // the right bar, beside the close button
+      {480, 10, 500, 700, 500, 700, {235, kBefore}},      // the top bar, above the close button
+      {250, 690, 500, 700, 500, 700, {120, 320}},         // the bottom bar
+      {-20, -5, 480, 640, 480, 640, {kBefore, kBefore}},  // out of the window, both ways
+      {900, 2000, 480, 640, 480, 640, {240, 320}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::sdl::WindowToPen(c.x, c.y, c.windowWidth, c.windowHeight, c.outputWidth,
+                                         c.outputHeight),
+              c.expected)
+        << c.x << "," << c.y << " in " << c.windowWidth << " x " << c.windowHeight;
+  }
+}
+
 TEST(SdlLayout, ThePictureIsLaidOutForThePartOfTheWindowTheScreenShows) {
   struct Case {
     const char* what;

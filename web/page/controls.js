@@ -5,15 +5,17 @@ import { INPUT } from "./input-codes.js";
 import { input } from "./program.js";
 import { resumeAudio } from "./sound.js";
 
-// The frame pixel under a pointer, or null outside the frame.
-function framePoint(canvas, event, clamp) {
+// The frame pixel under a pointer, or outside the frame null for a press; a drag off the frame
+// stands one pixel beyond the edge it passed (-1, or the frame's width or height), which the
+// game counts as off every button.
+function framePoint(canvas, event, drag) {
   const box = canvas.getBoundingClientRect();
   let x = Math.floor(((event.clientX - box.left) * FRAME_W) / box.width);
   let y = Math.floor(((event.clientY - box.top) * FRAME_H) / box.height);
   const inside = x >= 0 && y >= 0 && x < FRAME_W && y < FRAME_H;
-  if (!inside && !clamp) return null;
-  x = Math.min(Math.max(x, 0), FRAME_W - 1);
-  y = Math.min(Math.max(y, 0), FRAME_H - 1);
+  if (!inside && !drag) return null;
+  x = Math.min(Math.max(x, -1), FRAME_W);
+  y = Math.min(Math.max(y, -1), FRAME_H);
   return { x, y };
 }
 

@@ -17,8 +17,11 @@ bool SdlWindow::OnPicture(double x, double y) const {
 
 void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
   const ShownSizes s = Sizes();
+  // A press comes only on the picture; a drag may leave it.
   const FramePoint point =
-      WindowToFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
+      kind == Input::Kind::kDown
+          ? WindowToFrame(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight)
+          : WindowToPen(x, y, s.windowWidth, s.windowHeight, s.outputWidth, s.outputHeight);
   Deliver({kind, point.x, point.y});
 }
 

@@ -23,16 +23,45 @@ FrameRect LetterboxRect(int outputWidth, int outputHeight) {
   return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 
-FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
-                         int outputHeight) {
+namespace {
+
+// The frame column and row under a window point, unbounded; false for a window or an output
+// of no size.
+bool FrameCoordinates(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                      int outputHeight, double* fx, double* fy) {
   const FrameRect rect = LetterboxRect(outputWidth, outputHeight);
-  if (windowWidth <= 0 || windowHeight <= 0 || rect.w <= 0 || rect.h <= 0) return {};
+  if (windowWidth <= 0 || windowHeight <= 0 || rect.w <= 0 || rect.h <= 0) return false;
   const double px = x * outputWidth / windowWidth;
   const double py = y * outputHeight / windowHeight;
-  const double fx = std::floor((px - rect.x) * kFrameWidth / rect.w);
-  const double fy = std::floor((py - rect.y) * kFrameHeight / rect.h);
+  *fx = std::floor((px - rect.x) * kFrameWidth / rect.w);
+  *fy = std::floor((py - rect.y) * kFrameHeight / rect.h);
+  return true;
+}
+
+uint16_t BeyondEdge(double coordinate, int size) {
+  if (coordinate < 0) return kBeforeFrame;
+  return static_cast<uint16_t>(std::min(coordinate, static_cast<double>(size)));
+}
+
+}  // namespace
+
+FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                         int outputHeight) {
+  double fx = 0, fy = 0;
+  if (!FrameCoordinates(x, y, windowWidth, windowHeight, outputWidth, outputHeight, &fx, &fy)) {
+    return {};
+  }
   return {static_cast<uint16_t>(std::clamp(fx, 0.0, double{kFrameWidth - 1})),
           static_cast<uint16_t>(std::clamp(fy, 0.0, double{kFrameHeight - 1}))};
+}
+
+FramePoint WindowToPen(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                       int outputHeight) {
+  double fx = 0, fy = 0;
+  if (!FrameCoordinates(x, y, windowWidth, windowHeight, outputWidth, outputHeight, &fx, &fy)) {
+    return {};
+  }
+  return {BeyondEdge(fx, kFrameWidth), BeyondEdge(fy, kFrameHeight)};
 }
 
 bool OnFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/display.h"
+#include "platform/window.h"
 
 namespace platform::sdl {
 
@@ -31,6 +32,12 @@ FrameRect LetterboxRect(int outputWidth, int outputHeight);
 // window goes to the nearest edge pixel.
 FramePoint WindowToFrame(double x, double y, int windowWidth, int windowHeight, int outputWidth,
                          int outputHeight);
+
+// The pen's point for a window point once pressed: the frame pixel under it on the picture,
+// and off it (on a bar or outside the window) one pixel beyond the frame's edge on each side it
+// passed, as platform/window.h says.
+FramePoint WindowToPen(double x, double y, int windowWidth, int windowHeight, int outputWidth,
+                       int outputHeight);
 
 // Whether a window point lies on the picture rather than on a bar or outside the window: a
 // pen-down anywhere else is not the game's.

@@ -76,6 +76,16 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   return kSettingsOk;
 }
 
+uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key) {
+  if (key == nullptr) return kSettingsInvalidParameter;
+  *key = nullptr;
+  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
+  const std::string path = (parent != nullptr ? parent->path : SettingsRoot()) + "/" + subKey;
+  if (Get(path + "/") == nullptr) return kSettingsFileNotFound;
+  *key = new SettingsKeyRecord{path};
+  return kSettingsOk;
+}
+
 uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
                   uint32_t size) {
   if (key == nullptr) return kSettingsInvalidHandle;
