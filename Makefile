@@ -10,7 +10,7 @@ MAKEFLAGS += --no-print-directory
 GAME_TARGETS = korvane korvane-pkg korvane_data
 
 .PHONY: all deps deps-test configure configure-test build build-test run test bench fuzz \
-	install deb clean web web-run test-web
+	install uninstall deb clean web web-run test-web screenshots
 
 all: build
 
@@ -30,11 +30,13 @@ configure-test: deps-test
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
 		-DBUILD_TESTING=ON $(CMAKE_ARGS) >/dev/null
 
+# Quiet: nothing when all is built, one line of progress while building, and what the compiler
+# says.
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
+	@scripts/build $(BUILD) $(JOBS) $(GAME_TARGETS)
 
 build-test: configure-test
-	@cmake --build $(BUILD) -j $(JOBS)
+	@scripts/build $(BUILD) $(JOBS)
 
 run: build
 	@$(BUILD)/korvane $(ARGS)
@@ -52,8 +54,16 @@ fuzz: build
 	@scripts/install-deps run ci
 	@FUZZ_DATA=$(BUILD)/Data.pkg fuzz/run $(FUZZ_SECONDS)
 
+# Stripped programs; `make uninstall` removes every file the last install wrote (the build
+# folder's install_manifest.txt), and the game's own folders once empty.
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip >/dev/null
+	@echo "installed korvane in $(PREFIX) (make uninstall removes it)"
+
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "make uninstall: $(BUILD)/install_manifest.txt:" \
+		"no such file (nothing was installed from $(BUILD))" >&2; exit 1; }
+	@cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -P cmake/uninstall.cmake
 
 # The Debian package, built by debhelper from a copy of the tree, as $(BUILD)/korvane_*.deb.
 deb:
@@ -80,6 +90,13 @@ test-web: web
 	@scripts/install-deps test-web
 	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WEB_BUILD=$(abspath $(WEB_BUILD)) \
 	  node --test --test-concurrency=2 tests/web/
+
+# The README's pictures, played by a headless script on a settings store of their own, so that
+# the stored level of whoever runs it is neither read nor changed.
+screenshots: build
+	@rm -rf $(BUILD)/screenshot-settings
+	@$(BUILD)/korvane --headless --start-tick 1000 --settings $(BUILD)/screenshot-settings \
+		--script docs/screenshots.txt --shots docs
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD)

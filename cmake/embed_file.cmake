@@ -19,3 +19,5 @@ file(WRITE ${OUTPUT}.new
   "const size_t ${NAME}Size = sizeof ${NAME};\n")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.new)
+# Newer than its input even when unchanged, or the build would embed it again every time.
+file(TOUCH_NOCREATE ${OUTPUT})

@@ -5,6 +5,7 @@
 # The Debian package puts them in games/ and share/games/korvane/.
 set(KORVANE_INSTALL_GAMEDIR bin CACHE STRING "Folder under the prefix for the game")
 set(KORVANE_INSTALL_DATADIR share/korvane CACHE STRING "Folder under the prefix for Data.pkg")
+set(KORVANE_INSTALL_TOOLDIR bin CACHE STRING "Folder under the prefix for korvane-pkg")
 
 cmake_path(ABSOLUTE_PATH KORVANE_INSTALL_GAMEDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
   OUTPUT_VARIABLE korvane_game_full)
@@ -17,13 +18,21 @@ target_compile_definitions(korvane_package PRIVATE KORVANE_DATA_FOLDER="${korvan
 # built tree takes seconds and a test can do it.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-# The package tool goes with the game: it is the game's own, and a distribution keeps games'
-# programs together.
-install(TARGETS korvane korvane-pkg RUNTIME DESTINATION ${KORVANE_INSTALL_GAMEDIR})
+# The package tool is not a game: the Debian package puts it in /usr/bin, on every PATH, and the
+# game in /usr/games.
+install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_GAMEDIR})
+install(TARGETS korvane-pkg RUNTIME DESTINATION ${KORVANE_INSTALL_TOOLDIR})
 install(FILES ${CMAKE_BINARY_DIR}/Data.pkg DESTINATION ${KORVANE_INSTALL_DATADIR})
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane.desktop DESTINATION share/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.korvane.Korvane.metainfo.xml
+# The desktop entry is written at install time, for the prefix actually installed to: under a
+# prefix whose programs are not on PATH (~/.local) the menu starts the game by its full path.
+install(CODE "
+  set(korvane_desktop_source \"${CMAKE_SOURCE_DIR}/packaging/korvane.desktop\")
+  set(korvane_desktop_built \"${CMAKE_BINARY_DIR}/desktop/korvane.desktop\")
+  set(korvane_gamedir \"${KORVANE_INSTALL_GAMEDIR}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/desktop_entry.cmake\")
+")
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.korvane.korvane.metainfo.xml
   DESTINATION share/metainfo)
 foreach(size 16 32 48 64 128 256)
   install(FILES ${CMAKE_BINARY_DIR}/icons/korvane-${size}.png
@@ -31,4 +40,5 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane.6 DESTINATION share/man/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane-pkg.1 DESTINATION share/man/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/korvane)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
+  ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION share/doc/korvane)

@@ -65,7 +65,8 @@ const std::vector<Option> kOptions = {
     {"--headless", nullptr, nullptr, Mode::kBoth,
      "run on virtual time with no window and no sound, driven by a script",
      Flag(&CommandLine::headless)},
-    {"--data", nullptr, "FILE", Mode::kBoth, "the data package (default: Data.pkg beside korvane)",
+    {"--data", nullptr, "FILE", Mode::kBoth,
+     "the data package (default: Data.pkg beside korvane, then in the game's data folder)",
      Text(&CommandLine::dataFile)},
     {"--settings", nullptr, "DIR", Mode::kBoth,
      "root of the settings store (default: ${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry)",
@@ -97,7 +98,8 @@ const std::vector<Option> kOptions = {
     {"--audio-out", nullptr, "FILE.wav", Mode::kHeadless,
      "write everything the wave device played to a WAV file", Text(&CommandLine::audioOut)},
     {"--low-colour", nullptr, nullptr, Mode::kHeadless,
-     "simulate an older platform build whose display needs dithered pictures",
+     "show the pictures dithered, as the game draws them for a display that shows few "
+     "colours well",
      Flag(&CommandLine::lowColour)},
     {"--pixel-format", nullptr, "555|565", Mode::kHeadless,
      "the simulated display's pixel layout (default 565)",
@@ -273,6 +275,9 @@ std::string HelpText() {
       "\nA headless script presses them with key NAME (key up, key enter, ...) and\n"
       "pad BUTTON (pad up, pad down, pad left, pad right, pad a, pad b, pad start);\n"
       "--record writes them so.\n";
+  text +=
+      "\nReport a fault to <korvane@orrinworks.invalid> with what korvane -V prints, what\n"
+      "happened, and the file of korvane --record FILE for the session if you have it.\n";
   return text;
 }
 

@@ -17,6 +17,7 @@
 #include "app/shell.h"
 #include "package/package.h"
 #include "platform/settings_store.h"
+#include "platform/wave_out.h"
 #include "platform/trace.h"
 #include "platform/web/web_backend.h"
 
@@ -61,6 +62,13 @@ EMSCRIPTEN_KEEPALIVE void korvane_input(int kind, int x, int y) {
   webBackend->Window().Deliver(static_cast<Input>(kind), static_cast<uint16_t>(x),
                                static_cast<uint16_t>(y));
 }
+
+// name: one of the game's keys ("7", "kp-enter", "m"...); any other name does nothing.
+EMSCRIPTEN_KEEPALIVE void korvane_key(const char* name) {
+  if (webBackend && name != nullptr) webBackend->Window().PressKey(name);
+}
+
+EMSCRIPTEN_KEEPALIVE int korvane_muted() { return platform::SoundMuted() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* korvane_state() {
   lastStateLine = app::StateLine(platform::GetTickCount());

@@ -147,4 +147,15 @@ TEST(CommandLine, HelpFitsEightyColumnsAndListsTheKeys) {
   }
 }
 
+// A player who meets a fault finds where to send it at the foot of the help, and what to send.
+TEST(CommandLine, HelpEndsWithWhereToReportAFault) {
+  const std::string help = app::HelpText();
+  const size_t report = help.rfind("\nReport a fault to <");
+  ASSERT_NE(report, std::string::npos) << help;
+  const std::string foot = help.substr(report);
+  for (const char* what : {"korvane -V", "--record"}) {
+    EXPECT_NE(foot.find(what), std::string::npos) << what;
+  }
+}
+
 }  // namespace

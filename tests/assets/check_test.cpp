@@ -19,10 +19,20 @@ namespace {
 
 using Entries = std::map<std::string, std::vector<uint8_t>>;
 
-std::string Check(const std::string& path, int* status) {
-  std::ostringstream out;
-  *status = CheckPackageFile(path, out);
-  return out.str();
+// The faults check reports, each line without the "korvane-pkg: PATH: " every one begins with;
+// a line without it fails the test. On success the one line check prints is in *passed.
+std::string Check(const std::string& path, int* status, std::string* passed = nullptr) {
+  std::ostringstream out, err;
+  *status = CheckPackageFile(path, out, err);
+  if (passed != nullptr) *passed = out.str();
+  const std::string prefix = "korvane-pkg: " + path + ": ";
+  std::istringstream lines(err.str());
+  std::string faults;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+    if (line.rfind(prefix, 0) == 0) faults += line.substr(prefix.size()) + "\n";
+  }
+  return faults;
 }
 
 std::string WritePackage(const TempFolder& folder, const Entries& entries) {
@@ -45,8 +55,10 @@ class PackageCheck : public ::testing::Test {
 
 TEST_F(PackageCheck, PassesOnTheBuiltPackage) {
   int status = -1;
-  EXPECT_EQ(Check(BuiltPackagePath(), &status), "");
+  std::string passed;
+  EXPECT_EQ(Check(BuiltPackagePath(), &status, &passed), "");
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(passed, BuiltPackagePath() + ": 63 entries, all as the game needs them\n");
 }
 
 TEST_F(PackageCheck, FindsEntriesWhateverTheCaseOfTheirNames) {
@@ -159,7 +171,7 @@ TEST_F(PackageCheck, RefusesAFileThatIsNoPackage) {
   int status = -1;
   const std::string out = Check(path, &status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(out.rfind("\"" + path + "\": ", 0), 0u) << out;
+  EXPECT_FALSE(out.empty());
   EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
 }
 
@@ -167,14 +179,14 @@ TEST_F(PackageCheck, TheCommandExitsWithTheCheck) {
   const Ran good = RunCommand(std::string("'") + KORVANE_PKG_BINARY + "' check '" +
                               BuiltPackagePath() + "'");
   EXPECT_EQ(good.status, 0);
-  EXPECT_EQ(good.output, "");
+  EXPECT_EQ(good.output, BuiltPackagePath() + ": 63 entries, all as the game needs them\n");
 
   Entries spoilt = built_;
   spoilt.erase("Hard_Selected.png");
   const Ran bad = RunCommand(std::string("'") + KORVANE_PKG_BINARY + "' check '" +
-                             WritePackage(folder_, spoilt) + "'");
+                             WritePackage(folder_, spoilt) + "' 2>&1");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.output, "\"Hard_Selected.png\": missing\n");
+  EXPECT_EQ(bad.output, "korvane-pkg: " + folder_.Path() + "/Data.pkg: \"Hard_Selected.png\": missing\n");
 }
 
 }  // namespace

@@ -51,6 +51,20 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// `cmake --install` of this build into prefix (under DESTDIR when dest is given). Every install
+// writes the build folder's install_manifest.txt, so the tests take turns and each moves the
+// manifest of its own install into manifestDir.
+Output Install(const std::string& prefix, const std::string& manifestDir,
+               const std::string& dest = "") {
+  const std::string build = Quoted(KORVANE_BUILD_DIR);
+  const std::string env = dest.empty() ? "" : "DESTDIR=" + Quoted(dest) + " ";
+  fs::create_directories(manifestDir);
+  return Shell(env + "flock " + build + "/install.lock sh -c " +
+               Quoted("cmake --install \"$1\" --prefix \"$2\" >/dev/null && "
+                      "mv \"$1/install_manifest.txt\" \"$3\"") +
+               " sh " + build + " " + Quoted(prefix) + " " + Quoted(manifestDir));
+}
+
 class DesktopInstall : public ::testing::Test {
  protected:
   korvane_test::TempFolder temp;
@@ -71,8 +85,7 @@ korvane_test::StateLine RunInstalled(const std::string& game, const std::string&
 
 TEST_F(DesktopInstall, TheInstalledGameFindsItsPackageInTheDataFolder) {
   const std::string prefix = root + "/prefix";
-  const Output install =
-      Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix));
+  const Output install = Install(prefix, root + "/build");
   ASSERT_EQ(install.status, 0) << install.text;
 
   // The folders this build was configured with (bin and share/korvane unless told otherwise).
@@ -81,7 +94,9 @@ TEST_F(DesktopInstall, TheInstalledGameFindsItsPackageInTheDataFolder) {
   EXPECT_TRUE(fs::is_regular_file(games + "/korvane"));
   EXPECT_TRUE(fs::is_regular_file(data));
   EXPECT_FALSE(fs::exists(games + "/Data.pkg"));
-  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/korvane/LICENSE"));
+  for (const char* doc : {"LICENSE", "README.md", "CHANGELOG.md"}) {
+    EXPECT_TRUE(fs::is_regular_file(prefix + "/share/doc/korvane/" + doc)) << doc;
+  }
 
   // Installed elsewhere than the build was configured for: the data folder is found from the
   // program's own.
@@ -89,19 +104,20 @@ TEST_F(DesktopInstall, TheInstalledGameFindsItsPackageInTheDataFolder) {
   EXPECT_EQ(state.Int("assetsLoaded"), 1);
   EXPECT_EQ(state.Int("running"), 1);
 
-  const Output list = Shell(Quoted(games + "/korvane-pkg") + " list " + Quoted(data));
+  const std::string tools = prefix + "/" + KORVANE_INSTALL_TOOLDIR;
+  const Output list = Shell(Quoted(tools + "/korvane-pkg") + " list " + Quoted(data));
   EXPECT_EQ(list.status, 0) << list.text;
   EXPECT_NE(list.text.find("BANANA.WAV\t"), std::string::npos);
 }
 
 TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
   const std::string prefix = root + "/prefix";
-  ASSERT_EQ(
-      Shell("cmake --install " + Quoted(KORVANE_BUILD_DIR) + " --prefix " + Quoted(prefix)).status,
-      0);
+  ASSERT_EQ(Install(prefix, root + "/build").status, 0);
   const std::string entry = "\n" + ReadFile(prefix + "/share/applications/korvane.desktop");
-  for (const char* line :
-       {"[Desktop Entry]", "Type=Application", "Name=Korvane", "Exec=korvane", "Icon=korvane",
+  // Not a system prefix, so the menu names the program by its full path.
+  const std::string exec = "Exec=" + prefix + "/" + KORVANE_INSTALL_GAMEDIR + "/korvane";
+  for (const std::string line :
+       {"[Desktop Entry]", "Type=Application", "Name=Korvane", exec.c_str(), "Icon=korvane",
         "Categories=Game;BoardGame;", "StartupWMClass=Korvane"}) {
     EXPECT_NE(entry.find(std::string("\n") + line + "\n"), std::string::npos) << line << " in\n"
                                                                               << entry;
@@ -118,7 +134,7 @@ TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
     png_image_free(&image);
   }
 
-  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/metainfo/org.korvane.Korvane.metainfo.xml"));
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/share/metainfo/org.korvane.korvane.metainfo.xml"));
 
   const std::string pages[] = {prefix + "/share/man/man6/korvane.6",
                                prefix + "/share/man/man1/korvane-pkg.1"};
@@ -128,6 +144,48 @@ TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
     const Output shown = Shell("MANWIDTH=80 man -l " + Quoted(page) + " >/dev/null");
     EXPECT_EQ(shown.status, 0) << page << ": " << shown.text;
   }
+}
+
+// Installed to a system prefix (here under DESTDIR, as a package build does), the entry names
+// the game alone: /usr/bin and /usr/local/bin are on every PATH.
+TEST_F(DesktopInstall, UnderASystemPrefixTheMenuNamesTheGameAlone) {
+  for (const std::string system : {"/usr", "/usr/local"}) {
+    const std::string dest = root + "/dest" + system;
+    const Output install = Install(system, root + "/build", dest);
+    ASSERT_EQ(install.status, 0) << install.text;
+    const std::string entry = ReadFile(dest + system + "/share/applications/korvane.desktop");
+    EXPECT_NE(entry.find("\nExec=korvane\n"), std::string::npos) << system << ":\n" << entry;
+  }
+}
+
+// `make uninstall` after `make install` leaves the prefix as it found it: every file gone, the
+// game's own folders too, and what was there before untouched.
+TEST_F(DesktopInstall, UninstallRemovesEverythingTheInstallWrote) {
+  const std::string prefix = root + "/prefix";
+  const std::string theirs = prefix + "/share/applications/another.desktop";
+  fs::create_directories(prefix + "/share/applications");
+  std::ofstream(theirs) << "[Desktop Entry]\n";
+  const std::string build = root + "/build";
+  const Output install = Install(prefix, build);
+  ASSERT_EQ(install.status, 0) << install.text;
+  ASSERT_TRUE(fs::is_regular_file(prefix + "/" + KORVANE_INSTALL_GAMEDIR + "/korvane"));
+
+  const Output uninstall = Shell("make -s -C " + Quoted(KORVANE_SOURCE_DIR) + " uninstall BUILD=" +
+                                 Quoted(build));
+  EXPECT_EQ(uninstall.status, 0) << uninstall.text;
+  std::vector<std::string> left;
+  for (const auto& item : fs::recursive_directory_iterator(prefix)) {
+    if (!item.is_directory()) left.push_back(item.path().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{theirs});
+  for (const std::string folder : {"/share/doc/korvane", "/" KORVANE_INSTALL_DATADIR}) {
+    EXPECT_FALSE(fs::exists(prefix + folder)) << folder;
+  }
+
+  const Output again = Shell("make -s -C " + Quoted(KORVANE_SOURCE_DIR) + " uninstall BUILD=" +
+                             Quoted(build));
+  EXPECT_NE(again.status, 0);
+  EXPECT_EQ(again.text.rfind("make uninstall: ", 0), 0u) << again.text;
 }
 
 // Every option of --help is in the manual.
@@ -170,14 +228,17 @@ TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameWhereDebianKeepsGamesAndRunsU
   }
   std::set<std::string> expected = {
       "/usr/games/korvane",
-      "/usr/games/korvane-pkg",
+      "/usr/bin/korvane-pkg",  // a tool, not a game: on root's PATH too
       "/usr/share/games/korvane/Data.pkg",
       "/usr/share/applications/korvane.desktop",
-      "/usr/share/metainfo/org.korvane.Korvane.metainfo.xml",
+      "/usr/share/metainfo/org.korvane.korvane.metainfo.xml",
       "/usr/share/man/man6/korvane.6.gz",
       "/usr/share/man/man1/korvane-pkg.1.gz",
       "/usr/share/doc/korvane/copyright",
       "/usr/share/doc/korvane/changelog.gz",
+      "/usr/share/doc/korvane/README.md.gz",
+      "/usr/share/doc/korvane/CHANGELOG.md",
+      "/usr/share/lintian/overrides/korvane",
   };
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string n = std::to_string(size);

@@ -316,9 +316,9 @@ TEST_F(PkgFiles, CheckJudgesAPicturesClaimedSizeBeforeDecodingIt) {
     korvane_test::WritePackage(package, {{"Score.png", PngClaiming(c.width, c.height)}});
     const RunResult run = RunPkg({"check", package});
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(std::find(run.stdoutLines.begin(), run.stdoutLines.end(), c.line),
-              run.stdoutLines.end())
-        << testing::PrintToString(run.stdoutLines);
+    EXPECT_NE(run.stderrText.find("korvane-pkg: " + package + ": " + c.line + "\n"),
+              std::string::npos)
+        << run.stderrText;
     EXPECT_LT(run.peakMemoryKb, 64 * 1024) << "decoded nothing of the claimed size";
   }
 }
@@ -326,8 +326,10 @@ TEST_F(PkgFiles, CheckJudgesAPicturesClaimedSizeBeforeDecodingIt) {
 TEST_F(PkgFiles, HelpAndVersionPrintAndExitZero) {
   const RunResult help = RunPkg({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
-  ASSERT_EQ(help.stdoutLines.size(), 1u);
+  ASSERT_GE(help.stdoutLines.size(), 2u);
   EXPECT_TRUE(help.stdoutLines[0].starts_with("usage: korvane-pkg pack DIR -o FILE"));
+  EXPECT_NE(help.stdoutLines[help.stdoutLines.size() - 2].find("Report a fault to <"),
+            std::string::npos);
   const RunResult version = RunPkg({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.stdoutLines, std::vector<std::string>{"korvane-pkg 1.0.0"});

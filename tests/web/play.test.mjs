@@ -122,19 +122,95 @@ describe("played in a desktop viewport", () => {
     await context.close();
   });
 
-  for (const [what, data] of [["a missing", "missing.pkg"], ["a damaged", "Data.pkg?cut=200000"]]) {
-    test(`${what} Data.pkg gives the data file's message`, async () => {
+  test("a damaged Data.pkg gives the data file's message, then an end card to try again", async () => {
+    const context = await run.browser.newContext(DESKTOP);
+    const game = await openGame(context, run.server.url,
+      { query: `?data=${encodeURIComponent("Data.pkg?cut=200000")}` });
+    await game.start();
+    await game.page.waitForSelector("#dialog", { state: "visible" });
+    assert.equal(await game.page.textContent("#dialog-caption"), "File I/O Error");
+    assert.match(await game.page.textContent("#dialog-text"), /Unable to find the data file/);
+    await game.page.click("#dialog-ok");
+    await game.page.waitForSelector("#end", { state: "visible" });
+    assert.equal(await game.page.textContent("#end-text"), "Korvane stopped");
+    assert.equal(await game.page.textContent("#again"), "Try again");
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
+  test("Enter, the digits, the keypad and M play as their buttons and taps do", async () => {
+    const context = await run.browser.newContext(DESKTOP);
+    const game = await openGame(context, run.server.url);
+    await game.start();
+    await game.untilSelection();
+    await game.tap(TWO_PLAYERS);
+    await game.page.keyboard.press("Enter");
+    await game.waitFor((s) => s.gameState === 1);
+    await game.page.waitForTimeout(600);  // a tap inside the round's first half second is ignored
+    await game.page.keyboard.press("7");
+    await game.waitFor((s) => s.board[0] === "1");
+    await game.page.keyboard.press("Numpad3");
+    await game.waitFor((s) => s.board[8] === "2");
+    assert.equal(await game.page.getAttribute("#mute", "aria-pressed"), "false");
+    await game.page.keyboard.press("m");
+    assert.equal(await game.page.getAttribute("#mute", "aria-pressed"), "true");
+    await game.page.click("#mute");
+    assert.equal(await game.page.getAttribute("#mute", "aria-pressed"), "false");
+    await game.page.keyboard.press("Escape");
+    await game.waitFor((s) => s.gameState === 0);
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+
+  test("a browser that blocks site data still reaches the selection screen, and says once that " +
+    "progress will not be kept", async () => {
+    const context = await run.browser.newContext(DESKTOP);
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "localStorage", {
+        get() {
+          throw new DOMException("The document is sandboxed.", "SecurityError");
+        },
+      });
+    });
+    const game = await openGame(context, run.server.url);
+    await game.start();
+    const selection = await game.untilSelection();
+    assert.equal(selection.unlockedLevel, 1);
+    await game.page.waitForSelector("#notice", { state: "visible" });
+    assert.deepEqual(game.said, []);
+    await context.close();
+  });
+});
+
+// Every way the page's files can fail to load ends in its dialog, with "Try again" working
+// once the file is there again, and no page error.
+const LOAD_FAILURES = [
+  { what: "Data.pkg dropped mid-body", query: "?data=Data.pkg%3Fdrop%3D100000", file: /Data\.pkg/ },
+  { what: "Data.pkg stalled", query: "?data=Data.pkg%3Fstall%3D100000&stall-ms=1500", file: /no data came/ },
+  { what: "Data.pkg missing", route: ["**/Data.pkg", { status: 404, body: "not found" }], file: /Data\.pkg: the server answered 404/ },
+  { what: "korvane.wasm missing", route: ["**/korvane.wasm", { status: 404, body: "not found" }], file: /korvane\.wasm/ },
+  { what: "korvane.wasm an HTML page", route: ["**/korvane.wasm", { status: 200, contentType: "text/html", body: "<!doctype html><p>hello" }], file: /korvane\.wasm: is damaged/ },
+  { what: "korvane.js missing", route: ["**/korvane.js", { status: 404, body: "not found" }], file: /korvane\.js/ },
+];
+
+describe("a page whose files do not load", () => {
+  for (const { what, query = "", route, file } of LOAD_FAILURES) {
+    test(what, async () => {
       const context = await run.browser.newContext(DESKTOP);
-      const game = await openGame(context, run.server.url,
-        { query: `?data=${encodeURIComponent(data)}` });
-      await game.start();
-      await game.page.waitForSelector("#dialog", { state: "visible" });
-      assert.equal(await game.page.textContent("#dialog-caption"), "File I/O Error");
-      assert.match(await game.page.textContent("#dialog-text"), /Unable to find the data file/);
-      await game.page.click("#dialog-ok");
-      await game.page.waitForSelector("#end", { state: "visible" });
-      // The one thing the console may say: the browser's own note of the failed fetch.
-      assert.deepEqual(game.said.filter((s) => !/status of 404/.test(s)), []);
+      if (route) await context.route(route[0], (r) => r.fulfill(route[1]));
+      const game = await openGame(context, run.server.url, { query });
+      await game.page.waitForSelector("#dialog", { state: "visible", timeout: 10000 });
+      assert.equal(await game.page.textContent("#dialog-caption"), "Korvane could not start");
+      assert.match(await game.page.textContent("#dialog-text"), file);
+      assert.ok(await game.page.isVisible("#dialog-retry"));
+      if (route) {
+        await context.unroute(route[0]);
+        await game.page.click("#dialog-retry");
+        await game.start();
+        await game.untilSelection();
+      }
+      // The one thing the console may say: the browser's own note of a failed fetch.
+      assert.deepEqual(game.said.filter((s) => !/Failed to load resource/.test(s)), []);
       await context.close();
     });
   }

@@ -52,6 +52,17 @@ export async function startServer(folder = webBuild) {
       response.end("not found");
       return;
     }
+    // ?drop=N: the whole length announced, the connection dropped after N bytes; ?stall=N: N
+    // bytes, then nothing more.
+    for (const how of ["drop", "stall"]) {
+      if (!url.searchParams.has(how)) continue;
+      const bytes = readFileSync(file);
+      response.writeHead(200, { "Content-Type": "application/octet-stream",
+        "Content-Length": bytes.length });
+      response.write(bytes.subarray(0, Number(url.searchParams.get(how))));
+      if (how === "drop") setTimeout(() => response.destroy(), 50);
+      return;
+    }
     // ?cut=N: only the first N bytes, as a damaged download.
     const cut = url.searchParams.has("cut") ? Number(url.searchParams.get("cut")) : null;
     if (cut !== null) {

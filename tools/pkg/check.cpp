@@ -229,18 +229,19 @@ std::string SizeText(Size size) {
 
 }  // namespace
 
-int CheckPackageFile(const std::string& path, std::ostream& out) {
+int CheckPackageFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  const std::string shown = platform::Printable(path);
   Package package;
   const std::string refused = OpenPackageWithReason(&package, path);
   if (!refused.empty()) {
-    out << Quoted(path) << ": " << refused << "\n";
+    err << "korvane-pkg: " << shown << ": " << refused << "\n";
     ClosePackage(&package);
     return 1;
   }
 
   int faults = 0;
   auto fault = [&](const std::string& name, const std::string& what) {
-    out << Quoted(name) << ": " << what << "\n";
+    err << "korvane-pkg: " << shown << ": " << Quoted(name) << ": " << what << "\n";
     ++faults;
   };
   for (const PackageEntryNeed& wanted : screens::kPackageEntries) {
@@ -273,6 +274,9 @@ int CheckPackageFile(const std::string& path, std::ostream& out) {
                              SizeText(needed) + whose);
     }
   }
+  const int32_t entries = package.entryCount;
   ClosePackage(&package);
-  return faults == 0 ? 0 : 1;
+  if (faults != 0) return 1;
+  out << shown << ": " << entries << " entries, all as the game needs them\n";
+  return 0;
 }

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-// 0 when the package serves the game; otherwise non-zero, after writing each fault to out.
-int CheckPackageFile(const std::string& path, std::ostream& out);
+// 0 after one line on out when the package serves the game; otherwise non-zero, after one line
+// on err for each fault, each beginning "korvane-pkg: PATH: ".
+int CheckPackageFile(const std::string& path, std::ostream& out, std::ostream& err);
 
 // What keeps a picture's bytes from decoding, as check reports it; empty when they decode.
 std::string PictureProblem(const std::vector<uint8_t>& bytes);

@@ -26,7 +26,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.empty()) return UsageError("no command");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h" || command == "help") {
-    out << kUsage << "\n";
+    out << kUsage << "\n\nReport a fault to <korvane@orrinworks.invalid> with what korvane-pkg -V\n"
+        << "prints, the command and what it printed.\n";
     return 0;
   }
   if (command == "--version" || command == "-V") {
@@ -49,7 +50,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
   }
   if (command == "check") {
     if (args.size() != 2) return UsageError("check takes FILE");
-    return CheckPackageFile(args[1], out);
+    return CheckPackageFile(args[1], out, std::cerr);
   }
   return UsageError("unknown command \"" + platform::Printable(command, 40) + "\"");
 }

@@ -1,9 +1,57 @@
 // SPDX-License-Identifier: MIT
-// The player's pointer, keys and focus turned into the program's inputs.
-import { $, FRAME_H, FRAME_W } from "./record.js";
+// The player's pointer, keys, mute button and focus turned into the program's inputs.
+import { $, FRAME_H, FRAME_W, korvane, program } from "./record.js";
 import { INPUT } from "./input-codes.js";
 import { input } from "./program.js";
-import { resumeAudio } from "./sound.js";
+import { toggleFullscreen } from "./phone.js";
+import { audioReset, resumeAudio } from "./sound.js";
+
+// The arrows, Enter and Space move and press the focus (inputs of their own); the digits and the
+// keypad's digits tap cells and M mutes, by the game's key names (app/game_keys.h), taken by
+// the key's place on the keyboard. Escape is the back input, F11 and Alt+Enter the page's full
+// screen. Ctrl+Q and F12 are the browser's.
+const FOCUS_KEYS = { ArrowUp: INPUT.keyUp, ArrowDown: INPUT.keyDown, ArrowLeft: INPUT.keyLeft,
+  ArrowRight: INPUT.keyRight, Enter: INPUT.keyEnter, " ": INPUT.keyEnter };
+function gameKeyName(event) {
+  if (event.ctrlKey || event.metaKey || event.altKey) return null;
+  if (/^Digit[1-9]$/.test(event.code)) return event.code.slice(5);
+  if (/^Numpad[1-9]$/.test(event.code)) return `kp${event.code.slice(6)}`;
+  return event.code === "KeyM" ? "m" : null;
+}
+
+function pressKey(name) {
+  if (!program.module || korvane.ended) return;
+  program.module.ccall("korvane_key", null, ["string"], [name]);
+  if (name === "m") showMuted();
+}
+
+// The mute button shows what M did too; sound already scheduled stops at once.
+function showMuted() {
+  const muted = program.module._korvane_muted() === 1;
+  if (muted) audioReset();
+  $("mute").setAttribute("aria-pressed", String(muted));
+  $("mute").classList.toggle("muted", muted);
+}
+
+function onKey(event) {
+  if (event.repeat) return;
+  if (event.key === "F11" || (event.altKey && event.key === "Enter")) {
+    event.preventDefault();
+    toggleFullscreen();
+  } else if (event.key === "Escape") {
+    input(INPUT.back);
+  } else if (event.target instanceof Element && event.target.closest("button")) {
+    // The page's own buttons keep their keys while they have the focus.
+  } else if (event.key in FOCUS_KEYS && !event.altKey && !event.ctrlKey && !event.metaKey) {
+    event.preventDefault();
+    input(FOCUS_KEYS[event.key]);
+  } else {
+    const name = gameKeyName(event);
+    if (!name) return;
+    event.preventDefault();
+    pressKey(name);
+  }
+}
 
 // The frame pixel under a pointer, or outside the frame null for a press; a drag off the frame
 // stands one pixel beyond the edge it passed (-1, or the frame's width or height), which the
@@ -52,15 +100,11 @@ export function connectControls() {
   canvas.addEventListener("pointercancel", penUp);
   // No menu under a long press or a right click anywhere on the game.
   document.addEventListener("contextmenu", (event) => event.preventDefault());
-  const keys = { ArrowUp: INPUT.keyUp, ArrowDown: INPUT.keyDown, ArrowLeft: INPUT.keyLeft,
-    ArrowRight: INPUT.keyRight, Enter: INPUT.keyEnter, " ": INPUT.keyEnter };
-  window.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") input(INPUT.back);
-    // The page's own buttons keep their keys while they have the focus.
-    if (!(event.key in keys) || event.repeat) return;
-    if (event.target instanceof Element && event.target.closest("button")) return;
-    event.preventDefault();
-    input(keys[event.key]);
+  window.addEventListener("keydown", onKey);
+  $("mute").hidden = false;
+  $("mute").addEventListener("click", () => {
+    $("mute").blur();  // so that Space and Enter stay the game's
+    pressKey("m");
   });
   window.addEventListener("blur", () => input(INPUT.focusLost));
   window.addEventListener("focus", () => {

@@ -1,58 +1,87 @@
 // SPDX-License-Identifier: MIT
-// The page around the game: fetches Data.pkg with a progress bar, starts the program on the
-// "Tap to play" card (browsers start sound only after a gesture), and from then on the
-// program runs on the browser's frames and events. With ?script=URL it instead runs a
-// headless script on virtual time (script-mode.js).
+// The page around the game: fetches the program and Data.pkg at once under one progress bar,
+// starts the program on the "Tap to play" card (browsers start sound only after a gesture), and
+// from then on the program runs on the browser's frames and events. A file that cannot be had
+// ends in the page's dialog with "Try again", never in a dead card. With ?script=URL it instead
+// runs a headless script on virtual time (script-mode.js).
 import { $, korvane } from "./record.js";
-import { connectCards } from "./cards.js";
+import { connectCards, showFailure } from "./cards.js";
 import { connectControls } from "./controls.js";
-import { fetchBytes } from "./download.js";
+import { STALL_MS, fetchBytes } from "./download.js";
 import { keepFitted } from "./layout.js";
 import { registerServiceWorker, watchServiceWorker } from "./offline.js";
 import { connectFullscreen, connectMatchWatch, startMatchWatch } from "./phone.js";
 import { connectPads } from "./pads.js";
-import { makeProgram } from "./program.js";
+import { checkProgram, makeProgram } from "./program.js";
 import { runScript } from "./script-mode.js";
 import { makeAudioContext } from "./sound.js";
 
 const params = new URLSearchParams(location.search);
 const scriptUrl = params.get("script");
 const dataUrl = params.get("data") || "Data.pkg";
+// How long a download may go without a byte; tests make it short.
+const stallMs = Number(params.get("stall-ms")) || STALL_MS;
+
+// The three downloads, each reporting to one bar.
+function downloadAll() {
+  const parts = [];
+  const show = () => {
+    const known = parts.filter((p) => p.length > 0);
+    const length = known.reduce((sum, p) => sum + p.length, 0);
+    if (length > 0) $("progress").value = known.reduce((sum, p) => sum + p.received, 0) / length;
+  };
+  const download = (url) => {
+    const part = { received: 0, length: 0 };
+    parts.push(part);
+    return fetchBytes(url, { stallMs, onProgress: (received, length) => {
+      Object.assign(part, { received, length });
+      show();
+    } });
+  };
+  return Promise.all([download("korvane.js"), download("korvane.wasm"), download(dataUrl)]);
+}
 
 async function play() {
   watchServiceWorker();
   connectFullscreen();
-  // The card shows at once; the package comes in behind it, and a tap waits for the rest.
+  // The card shows at once; the files come in behind it, and a tap waits for the rest.
   $("start").hidden = false;
   korvane.readyAt = performance.now();
-  const fetched = fetchBytes(dataUrl, (part) => {
-    $("progress").value = part;
-  }).then((bytes) => {
+  const downloads = downloadAll().then((files) => {
+    checkProgram(files[0], files[1]);
     $("progress").hidden = true;
-    korvane.dataSize = bytes ? bytes.length : 0;
-    return bytes;
+    korvane.dataSize = files[2].length;
+    return files;
   });
+  // A failed download says so at once, tapped or not.
+  downloads.catch(showFailure);
   await new Promise((resolve) => $("play").addEventListener("click", resolve, { once: true }));
   korvane.tappedAt = performance.now();
+  $("play").textContent = "Loading…";
+  $("play").disabled = true;
   makeAudioContext();
-  const data = await fetched;
-  $("start").hidden = true;
-  const module = await makeProgram(() => {});
-  // A package that could not be fetched is a missing file: the game says so as natively.
-  if (data) module.FS.writeFile("/Data.pkg", data);
+  let files;
+  try {
+    files = await downloads;
+  } catch (e) {
+    return;  // already shown
+  }
+  const [script, wasm, data] = files;
+  const module = await makeProgram(script, wasm, () => {});
+  module.FS.writeFile("/Data.pkg", data);
   connectControls();
   connectPads();
   module.callMain(["--data", "/Data.pkg"]);
+  $("start").hidden = true;
   korvane.started = true;
   startMatchWatch();
   registerServiceWorker();
 }
 
 keepFitted();
-connectCards();
+connectCards(() => location.reload());
 connectMatchWatch();
 (scriptUrl ? runScript(params, scriptUrl, dataUrl) : play()).catch((error) => {
-  korvane.messages.push(String(error));
-  korvane.failed = String(error);
+  showFailure(error);
   korvane.done = true;
 });

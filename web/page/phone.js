@@ -7,23 +7,29 @@ import { input } from "./program.js";
 const standalone = window.matchMedia("(display-mode: standalone)").matches ||
   window.navigator.standalone === true;
 
+export async function toggleFullscreen() {
+  if (!document.fullscreenEnabled) return;
+  try {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen();
+    } else {
+      await document.documentElement.requestFullscreen({ navigationUI: "hide" });
+      if (screen.orientation && screen.orientation.lock) {
+        await screen.orientation.lock("portrait").catch(() => {});
+      }
+    }
+  } catch (e) {
+    // The browser said no; the page plays on as it is.
+  }
+}
+
 export function connectFullscreen() {
   const button = $("fullscreen");
   if (!document.fullscreenEnabled || standalone) return;
   button.hidden = false;
-  button.addEventListener("click", async () => {
-    try {
-      if (document.fullscreenElement) {
-        await document.exitFullscreen();
-      } else {
-        await document.documentElement.requestFullscreen({ navigationUI: "hide" });
-        if (screen.orientation && screen.orientation.lock) {
-          await screen.orientation.lock("portrait").catch(() => {});
-        }
-      }
-    } catch (e) {
-      // The browser said no; the page plays on as it is.
-    }
+  button.addEventListener("click", () => {
+    button.blur();
+    toggleFullscreen();
   });
 }
 
@@ -57,6 +63,12 @@ function letScreenSleep() {
 function watchMatch() {
   if (korvane.ended) {
     letScreenSleep();
+    // The match's history entry goes too, so that one back gesture leaves the end card.
+    if (match.playing && history.state && history.state.korvaneMatch) {
+      match.ignoreNextPop = true;
+      history.back();
+    }
+    match.playing = false;
     return;
   }
   const line = korvane.state();

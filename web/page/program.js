@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The program (korvane.js and korvane.wasm) and what it calls in the page: its rows drawn into
-// the canvas, its sound, the browser's frames that drive it, its messages and its end.
+// The program (korvane.js and korvane.wasm, from bytes the page has downloaded) and what it
+// calls in the page: its rows drawn into the canvas, its sound, the browser's frames that drive
+// it, its messages, its storage refused and its end.
 import { $, FRAME_W, korvane, program } from "./record.js";
+import { LoadFailure } from "./download.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
-import { showEnd, showMessage } from "./cards.js";
+import { showEnd, showFailure, showMessage, showProgressNotKept } from "./cards.js";
 import { announce } from "./announce.js";
 import { pollPads } from "./pads.js";
 
@@ -15,6 +17,11 @@ function frame() {
   frameRequest = requestAnimationFrame(frame);
   pollPads();
   program.module._korvane_frame();
+}
+
+function stopFrames() {
+  cancelAnimationFrame(frameRequest);
+  frameRequest = 0;
 }
 
 const page = {
@@ -29,29 +36,65 @@ const page = {
   startFrames() {
     if (!frameRequest) frameRequest = requestAnimationFrame(frame);
   },
-  stopFrames() {
-    cancelAnimationFrame(frameRequest);
-    frameRequest = 0;
-  },
+  stopFrames,
   message: showMessage,
+  storageRefused: showProgressNotKept,
   event: announce,
   ended(code) {
     korvane.exitCode = code;
     korvane.ended = true;
-    if (showEndCard) showEnd();
+    if (showEndCard) showEnd(code);
   },
 };
 
-// The program, made once; print takes its standard output a line at a time. A script run ends
-// without the end card.
-export async function makeProgram(print, { endCard = true } = {}) {
+// The program's script run from its bytes: a damaged one is a load failure, not a page error.
+function programMaker(script) {
+  let make = null;
+  try {
+    make = new Function(`${new TextDecoder().decode(script)}\nreturn KorvaneModule;`)();
+  } catch (e) {
+    make = null;
+  }
+  if (typeof make !== "function") throw new LoadFailure("korvane.js", "is damaged");
+  return make;
+}
+
+// Whether the downloaded files are a program at all, said as soon as they are in.
+export function checkProgram(script, wasm) {
+  programMaker(script);
+  if (!WebAssembly.validate(wasm)) throw new LoadFailure("korvane.wasm", "is damaged");
+}
+
+// The program, made once from its downloaded script and wasm; print takes its standard output
+// a line at a time. A script run ends without the end card.
+export async function makeProgram(script, wasm, print, { endCard = true } = {}) {
   showEndCard = endCard;
   context = $("screen").getContext("2d", { alpha: false });
-  program.module = await KorvaneModule({
+  const make = programMaker(script);
+  if (!WebAssembly.validate(wasm)) throw new LoadFailure("korvane.wasm", "is damaged");
+  let failed = null;
+  const failing = new Promise((resolve, reject) => {
+    failed = reject;
+  });
+  const made = make({
     page,
     print,
     printErr: (text) => korvane.messages.push(text),
+    instantiateWasm(imports, done) {
+      WebAssembly.instantiate(wasm, imports).then((result) => done(result.instance, result.module),
+        () => failed(new LoadFailure("korvane.wasm", "is not the program korvane.js was built with")));
+      return {};
+    },
+    // A fault of the program: it runs no more, and the page says so rather than going black.
+    onAbort(what) {
+      stopFrames();
+      audioReset();
+      const error = new Error(`the game stopped on a fault (${what})`);
+      if (program.module) showFailure(error);
+      else failed(error);
+    },
   });
+  program.module = await Promise.race([made, failing]);
   return program.module;
 }
 

@@ -6,6 +6,7 @@ import { korvane } from "./record.js";
 import { fetchBytes } from "./download.js";
 import { keepCardsQuiet } from "./cards.js";
 import { makeProgram } from "./program.js";
+import { storage } from "./storage.js";
 
 function bytesToDataUrl(bytes) {
   let text = "";
@@ -16,27 +17,28 @@ function bytesToDataUrl(bytes) {
 }
 
 // ?level=N: the run starts with that level stored, as a script's header may ask.
-function storeLevel(root, level) {
+function storeLevel(store, root, level) {
   const key = `${root}/SOFTWARE/Orrinworks/Korvane`;
   for (const part of [`${root}/SOFTWARE/`, `${root}/SOFTWARE/Orrinworks/`, `${key}/`]) {
-    localStorage.setItem(part, "");
+    store.setItem(part, "");
   }
-  localStorage.setItem(`${key}/CurrentLevel`, `dword:${level.toString(16).padStart(8, "0")}\n`);
+  store.setItem(`${key}/CurrentLevel`, `dword:${level.toString(16).padStart(8, "0")}\n`);
 }
 
 export async function runScript(params, scriptUrl, dataUrl) {
   keepCardsQuiet();
-  const [script, data] = await Promise.all([
-    fetch(scriptUrl).then((r) => (r.ok ? r.text() : Promise.reject(new Error(r.status)))),
-    fetchBytes(dataUrl),
-  ]);
+  // A package that cannot be had is a missing file, which the script's run reports as natively.
+  const [script, program, wasm, data] = await Promise.all([fetchBytes(scriptUrl),
+    fetchBytes("korvane.js"), fetchBytes("korvane.wasm"), fetchBytes(dataUrl).catch(() => null)]);
   const root = "korvane-script/registry";
-  for (const name of Object.keys(localStorage)) {
-    if (name.startsWith(`${root}/`)) localStorage.removeItem(name);
+  const store = storage();
+  for (const name of Object.keys(store || {})) {
+    if (name.startsWith(`${root}/`)) store.removeItem(name);
   }
   const level = Number(params.get("level"));
-  if (level > 0) storeLevel(root, level);
-  const module = await makeProgram((line) => korvane.lines.push(line), { endCard: false });
+  if (level > 0) storeLevel(store, root, level);
+  const module = await makeProgram(program, wasm, (line) => korvane.lines.push(line),
+    { endCard: false });
   if (data) module.FS.writeFile("/Data.pkg", data);
   module.FS.writeFile("/script.txt", script);
   const args = ["--headless", "--script", "/script.txt", "--start-tick", params.get("start-tick") || "0",

@@ -44,7 +44,8 @@ uint32_t WebAudioOut::Write(WaveHandle handle, WaveHeader* header) {
   if (handle != this) return kWaveInvalidHandle;
   const uint32_t queued = MarkHeaderQueued(header);
   if (queued != kWaveNoError) return queued;
-  if (header->data != nullptr && header->bufferLength > 0) {
+  // Muted, the buffer is done at once all the same: the game keeps its pace.
+  if (header->data != nullptr && header->bufferLength > 0 && !SoundMuted()) {
     AudioWrite(header->data, int(header->bufferLength));
   }
   ChangeFlags(header, kWhdrDone, kWhdrInQueue);

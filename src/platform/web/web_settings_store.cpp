@@ -21,14 +21,26 @@ namespace {
 
 std::string settingsRootOverride;
 
-// 0 stored, 1 refused, 2 no storage at all.
+// 0 stored, 1 refused (a full quota), 2 no storage at all (a browser that blocks site data
+// throws on the mere access). The page says once that progress will not be kept.
 EM_JS(int, StorageSet, (const char* name, const char* text), {
+  let storage = null;
   try {
-    window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text));
-    return 0;
+    storage = window.localStorage;
   } catch (e) {
-    return typeof window.localStorage === "undefined" ? 2 : 1;
+    storage = null;
   }
+  let result = 2;
+  if (storage) {
+    try {
+      storage.setItem(UTF8ToString(name), UTF8ToString(text));
+      result = 0;
+    } catch (e) {
+      result = 1;
+    }
+  }
+  if (result !== 0 && Module.page && Module.page.storageRefused) Module.page.storageRefused();
+  return result;
 });
 
 // The item's text, malloc'd, or null when there is none or storage cannot be read.

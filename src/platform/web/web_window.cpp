@@ -127,12 +127,26 @@ const char* PadName(PageInput input) {
 
 }  // namespace
 
-void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
-  if (!looping_ || Ended()) return;
+bool WebWindow::CatchUpForInput() {
+  if (!looping_ || Ended()) return false;
   // What fell due before the input came runs first, as it does in a replay.
-  if (!clock_.CatchUp()) return EndIfOver();
-  if (clock_.Clock().Now() != lastInputAt_ && !Idle()) return EndIfOver();  // a replay's wait
+  if (!clock_.CatchUp() || (clock_.Clock().Now() != lastInputAt_ && !Idle())) {  // a replay's wait
+    EndIfOver();
+    return false;
+  }
   lastInputAt_ = clock_.Clock().Now();
+  return true;
+}
+
+void WebWindow::PressKey(const std::string& name) {
+  if (!CatchUpForInput()) return;
+  if (keys_) keys_(name.c_str());
+  Idle();
+  EndIfOver();
+}
+
+void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
+  if (!CatchUpForInput()) return;
   const intptr_t point = PointParam(x, y);
   switch (input) {
     case Input::kDown:

@@ -52,12 +52,16 @@ class WebWindow : public Window {
   void Frame();
   // One input, in frame pixels for the pen.
   void Deliver(Input input, uint16_t x = 0, uint16_t y = 0);
+  // One of the game's keys, by its name, delivered as an input is.
+  void PressKey(const std::string& name);
 
  private:
   bool Ended() const { return quitPosted_ || (created_ && !live_); }
   // The loop turning idle: the pending paint sent. False once the program is over.
   bool Idle();
   void EndIfOver();
+  // What fell due before an input, run first; false when the input is not to be delivered.
+  bool CatchUpForInput();
 
   virtual_time::LoopClock& clock_;
   WindowProcFn procedure_ = nullptr;

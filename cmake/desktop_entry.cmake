@@ -1,0 +1,14 @@
+# SPDX-License-Identifier: MIT
+# Run by `cmake --install`: installs the desktop entry with the Exec line the prefix needs. A
+# system prefix has its programs on every PATH, so the entry names the game alone; any other
+# names the installed program's full path.
+set(exec korvane)
+if(NOT CMAKE_INSTALL_PREFIX MATCHES "^/usr(/local)?/?$")
+  cmake_path(ABSOLUTE_PATH korvane_gamedir BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+    OUTPUT_VARIABLE game_folder NORMALIZE)
+  cmake_path(APPEND game_folder korvane OUTPUT_VARIABLE exec)
+endif()
+file(READ ${korvane_desktop_source} entry)
+string(REGEX REPLACE "\nExec=[^\n]*" "\nExec=${exec}" entry "${entry}")
+file(WRITE ${korvane_desktop_built} "${entry}")
+file(INSTALL ${korvane_desktop_built} DESTINATION ${CMAKE_INSTALL_PREFIX}/share/applications)
