@@ -51,7 +51,12 @@ std::string Folder::Make(const std::string& path) {
   Close();
   path_ = path;
   int at = ::open(!path.empty() && path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (at < 0) return "cannot open " + Printable(path) + ": " + std::strerror(errno);
+  if (at < 0) {
+    const int error = errno;
+    std::string fault = "cannot open " + Printable(path) + ": " + std::strerror(error);
+    errno = error;
+    return fault;
+  }
   for (size_t start = 0; start < path.size();) {
     size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
@@ -61,16 +66,39 @@ std::string Folder::Make(const std::string& path) {
     if (::mkdirat(at, part.c_str(), 0777) != 0 && errno != EEXIST) {
       const int error = errno;
       ::close(at);
+      errno = error;  // kept for the caller, which may tell it its own way
       return "cannot make " + Printable(path) + ": " + std::strerror(error);
     }
     const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int error = errno;
     ::close(at);
-    if (next < 0) return "cannot make " + Printable(path) + ": " + std::strerror(error);
+    if (next < 0) {
+      errno = error;
+      return "cannot make " + Printable(path) + ": " + std::strerror(error);
+    }
     at = next;
   }
   fd_ = at;
   return {};
+}
+
+std::string Folder::MakeIn(const Folder& parent, const std::string& name, bool* made) {
+  Close();
+  path_ = parent.PathOf(name);
+  const bool created = ::mkdirat(parent.Fd(), name.c_str(), 0777) == 0;
+  if (made != nullptr) *made = created;
+  if (!created && errno != EEXIST) {
+    const int error = errno;
+    std::string fault = "cannot make " + Printable(path_) + ": " + std::strerror(error);
+    errno = error;
+    return fault;
+  }
+  fd_ = ::openat(parent.Fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ >= 0) return {};
+  const int error = errno;
+  std::string fault = "cannot open " + Printable(path_) + ": " + std::strerror(error);
+  errno = error;
+  return fault;
 }
 
 Folder Folder::Duplicate() const {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/printable.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -156,17 +157,23 @@ std::string OutputFile::OpenIn(Folder folder, const std::string& name) {
   name_ = name;
   if (std::string kind = TargetFault(folder_.Fd(), name_); !kind.empty()) return Fail(EINVAL, kind);
 
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temporary_ = TemporaryName(name_);
-    fd_ = ::openat(folder_.Fd(), temporary_.c_str(),
-                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0 && errno != EEXIST) break;
+  int error = 0;
+  {
+    // A stop signal between making the file and noting it would leave the file behind.
+    const StopSignalsHeld held;
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temporary_ = TemporaryName(name_);
+      fd_ = ::openat(folder_.Fd(), temporary_.c_str(),
+                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      error = errno;
+      if (fd_ < 0 && error != EEXIST) break;
+    }
+    if (fd_ >= 0) pendingSlot_ = RegisterPending(folder_.Fd(), temporary_);
   }
   if (fd_ < 0) {
     temporary_.clear();
-    return Fail(errno);
+    return Fail(error);
   }
-  pendingSlot_ = RegisterPending(folder_.Fd(), temporary_);
 
   // A file replaced keeps what it was: its owner where the user may give it (root may, and a
   // user may keep a group of theirs), then its mode, which a change of owner would clear.

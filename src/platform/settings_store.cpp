@@ -17,6 +17,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/folder.h"
 #include "platform/output_file.h"
 #include "platform/settings_text.h"
 
@@ -26,6 +27,9 @@ struct SettingsKeyRecord {
   std::string folder;
   int lockFd = -1;  // the lock file of lockedValue, held until the key is closed
   std::string lockedValue;
+  // The key's folder, held from its creation on, so that values are written into this very
+  // folder whatever is put in its place meanwhile.
+  Folder handle;
 };
 
 namespace {
@@ -108,17 +112,17 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   *key = nullptr;
   if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
 
-  std::error_code error;
-  std::string base = parent != nullptr ? parent->folder : SettingsRoot();
-  if (parent == nullptr) {
-    std::filesystem::create_directories(base, error);
-    if (error) return ErrorFor(error.value());
-  }
-  std::string folder = base + "/" + subKey;
-  const bool created = std::filesystem::create_directory(folder, error);
-  if (error) return ErrorFor(error.value());
+  // Each key's folder is opened below its parent's, the root's made and opened once.
+  Folder root;
+  if (parent == nullptr && !root.Make(SettingsRoot()).empty()) return ErrorFor(errno);
+  const Folder& base = parent != nullptr ? parent->handle : root;
+  Folder handle;
+  bool created = false;
+  if (!handle.MakeIn(base, subKey, &created).empty()) return ErrorFor(errno);
 
-  *key = new SettingsKeyRecord{folder, -1, ""};
+  *key = new SettingsKeyRecord{
+      (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey, -1, "",
+      std::move(handle)};
   if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
   return kSettingsOk;
 }
@@ -133,7 +137,7 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
     return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
                                                                    : kSettingsFileNotFound;
   }
-  *key = new SettingsKeyRecord{folder, -1, ""};
+  *key = new SettingsKeyRecord{folder, -1, "", Folder()};
   return kSettingsOk;
 }
 
@@ -147,7 +151,8 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
   OutputFile file;
-  std::string fault = file.Open(key->folder + "/" + name);
+  std::string fault = key->handle.IsOpen() ? file.Open(key->handle, name)
+                                           : file.Open(key->folder + "/" + name);
   if (fault.empty()) {
     file.Write(line);
     fault = file.Close();

@@ -67,6 +67,15 @@ void OnStopSignal(int signal) {
 
 }  // namespace
 
+StopSignalsHeld::StopSignalsHeld() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int signal : kStopSignals) sigaddset(&stops, signal);
+  ::sigprocmask(SIG_BLOCK, &stops, &before_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
 void HandleStopSignals() {
   for (int signal : kStopSignals) {
     struct sigaction old {};

@@ -5,7 +5,22 @@
 // files of the outputs not yet put in place and ends the program with the signal's status. A
 // loop that can finish its outputs (the window's) asks for the signal instead: it then polls
 // StopRequested, ends as if closed, and calls EndIfStopped once its outputs are in place.
+#include <signal.h>
+
 namespace platform {
+
+// Holds the stop signals off the calling thread while it lives, so that a temporary file and
+// the record a signal handler removes it by are made as one step.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld();
+  ~StopSignalsHeld();
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 // Installs the handlers; a signal the program was started ignoring (nohup) stays ignored.
 void HandleStopSignals();

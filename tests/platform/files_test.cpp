@@ -18,6 +18,7 @@
 #include "platform/output_file.h"
 #include "platform/printable.h"
 #include "platform/same_file.h"
+#include "platform/settings_store.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -152,6 +153,23 @@ TEST_F(Files, AFileGoesIntoTheFolderHeldOpenWhateverIsPutInItsPlace) {
   platform::Folder linked;
   EXPECT_EQ(linked.Open((root_ / "out").string(), false),
             "cannot open " + (root_ / "out").string() + ": it is a symbolic link");
+}
+
+TEST_F(Files, AStoredValueGoesIntoItsKeysFolderThoughItIsSwapped) {
+  platform::SetSettingsRoot((root_ / "store").string());
+  platform::SettingsKey key = nullptr;
+  uint32_t disposition = 0;
+  ASSERT_EQ(platform::CreateKey(nullptr, "Game", &key, &disposition), platform::kSettingsOk);
+  fs::create_directory(root_ / "elsewhere");
+  fs::rename(root_ / "store" / "Game", root_ / "moved");
+  fs::create_directory_symlink(root_ / "elsewhere", root_ / "store" / "Game");
+  const uint32_t level = 3;
+  EXPECT_EQ(platform::SetValue(key, "CurrentLevel", platform::kRegDword, &level, 4),
+            platform::kSettingsOk);
+  platform::CloseKey(key);
+  platform::SetSettingsRoot("");
+  EXPECT_EQ(ReadText(root_ / "moved" / "CurrentLevel"), "dword:00000003\n");
+  EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));
 }
 
 TEST_F(Files, ABoundedReadTakesTheLimitAndNotAByteMore) {
