@@ -55,6 +55,11 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // From the moment the window can be seen a stop signal closes it as the loop would, once the
+  // loop starts: one sent while the game still opens it would otherwise drop the outputs that
+  // the same signal a moment later leaves whole. A window that fails to open still ends with
+  // the signal's status after its outputs are closed (EndIfStopped).
+  SetStopPolled(true);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kFrameWidth * scale, kFrameHeight * scale, flags);
   if (window_ == nullptr) {
