@@ -19,7 +19,7 @@ SdlWindow::SdlWindow(virtual_time::LoopClock& clock, const WindowOptions& option
     : clock_(clock), options_(options), lastInputAt_(clock.Clock().Now()) {
   // Every timer tick and finished buffer is followed by its paint, as in a headless run.
   clock_.Clock().SetAfterEach([this] {
-    PaintPending();
+    PaintIfPending();
     return Live();
   });
 }
@@ -80,44 +80,13 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
 
-  procedure_ = procedure;
-  if (Send(kMsgCreate, 0, 0) == -1) {
+  // Shown, the window has the focus; a window manager that says otherwise is heard when its
+  // events arrive.
+  if (!Open(procedure)) {
     Destroy();
     return nullptr;
   }
-  // Showing the window gives it the focus and leaves it to be painted; a window manager that
-  // says otherwise is heard when its events arrive.
-  focused_ = true;
-  Send(kMsgSetFocus, 0, 0);
-  Invalidate();
   return this;
-}
-
-DeviceContext SdlWindow::BeginPaint() {
-  paintPending_ = false;
-  return &deviceContext_;
-}
-
-intptr_t SdlWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (window_ == nullptr || procedure_ == nullptr) return 0;
-  return procedure_(this, message, wParam, lParam);
-}
-
-intptr_t SdlWindow::DefaultProcedure(uint32_t message, uintptr_t, intptr_t) {
-  switch (message) {
-    case kMsgClose:
-      if (window_ != nullptr) {
-        Send(kMsgDestroy, 0, 0);
-        Destroy();
-      }
-      return 0;
-    case kMsgPaint:
-      BeginPaint();
-      EndPaint();
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 void SdlWindow::Destroy() {
@@ -128,13 +97,8 @@ void SdlWindow::Destroy() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   renderer_ = nullptr;
   window_ = nullptr;
-  paintPending_ = false;
-  focused_ = false;
+  Forget();
   pen_ = Pen::kUp;
-}
-
-void SdlWindow::PaintPending() {
-  if (paintPending_ && window_ != nullptr) Paint();
 }
 
 void SdlWindow::Paint() {
