@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/shell_state.h"
@@ -13,6 +14,7 @@
 #include "package/package.h"
 #include "package/program_package.h"
 #include "platform/display.h"
+#include "platform/printable.h"
 #include "platform/program.h"
 #include "platform/timers.h"
 #include "platform/trace.h"
@@ -27,6 +29,16 @@ constexpr uint32_t kFirstFullColourBuild = 11171;
 constexpr uint32_t kEffectPriority = 1;
 constexpr uint32_t kTunePriority = 0;
 constexpr int32_t kTunePasses = 1;
+
+// Why the package could not be read; a package found nowhere names every place looked.
+std::string PackageRefused(const std::string& path, const std::string& reason) {
+  const std::vector<std::string> places = PackagePlaces();
+  if (reason == "no such file" && places.size() == 2) {
+    return "no Data.pkg beside the program (" + platform::Printable(places[0]) +
+           ") nor in the data folder (" + platform::Printable(places[1]) + ")";
+  }
+  return platform::Printable(path) + ": " + reason;
+}
 
 }  // namespace
 
@@ -51,17 +63,24 @@ bool RunStartUpBlock() {
   Package* package = programPackage;
   const std::string path = PackagePath();
   const std::string refused = OpenPackageWithReason(package, path);
+  const std::string entry = std::string("entry \"") + audio::kBananaSoundName + "\" ";
+  // The line comes before the dialog, which waits for its OK: whoever started the game learns
+  // at once what is wrong.
+  std::string problem;
+  if (!refused.empty()) {
+    problem = PackageRefused(path, refused);
+  } else if (FindEntry(package, audio::kBananaSoundName) == 0) {
+    problem = platform::Printable(path) + ": " + entry + "is missing";
+  }
+  if (!problem.empty()) ReportFailure(problem);
   audio::Sound& banana = *audio::BananaSound;
   if (audio::LoadSound(&banana, package, audio::kBananaSoundName, kEffectPriority) != 0) {
     // A missing clip has shown its message already; a damaged one would otherwise close the
     // game without a word.
-    const bool found = banana.source.entry != 0;
-    if (found) audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
-    const std::string entry = std::string("entry \"") + audio::kBananaSoundName + "\" ";
-    ReportFailure(path + ": " +
-                  (!refused.empty() ? refused
-                   : found          ? entry + "is not a sound the game can play"
-                                    : entry + "is missing"));
+    if (problem.empty()) {
+      ReportFailure(platform::Printable(path) + ": " + entry + "is not a sound the game can play");
+      audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
+    }
     CloseApplication();
     return false;
   }

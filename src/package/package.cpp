@@ -57,33 +57,41 @@ class DirectoryReader {
 
 std::string EntryLabel(const Package* package, int32_t i) {
   const std::string_view name(package->entryNames[i], package->entryNameLength[i]);
-  return "entry " + std::to_string(i) + " (\"" + platform::Printable(name) + "\")";
+  return "entry " + std::to_string(i) + " \"" + platform::Printable(name) + "\"";
 }
+
+// What a player can act on first: whether the file is a package at all, or one that is damaged,
+// and then where.
+std::string Damaged(const std::string& where) { return "damaged (" + where + ")"; }
+constexpr const char* kNotAPackage = "not a Korvane data package";
+// Versions a later game might write; anything else in the first four bytes is another file.
+constexpr uint32_t kLikelyVersions = 16;
 
 std::string ReadDirectory(Package* package, DirectoryReader& in) {
   uint32_t version = 0;
-  if (!in.U32(&version)) return "too short for a package header";
-  if (version != kPackageVersion) return "version " + std::to_string(version) + ", not 1";
+  if (!in.U32(&version)) return kNotAPackage;
+  if (version != kPackageVersion) {
+    if (version == 0 || version >= kLikelyVersions) return kNotAPackage;
+    return "a data package of version " + std::to_string(version) + ", not 1";
+  }
 
   uint32_t textLength = 0;
-  if (!in.U32(&textLength)) return "the header is truncated";
-  if (textLength > in.Remaining()) {
-    return "the header text of " + std::to_string(textLength) + " bytes runs past the end";
-  }
+  if (!in.U32(&textLength)) return Damaged("the header is cut short");
+  if (textLength > in.Remaining()) return Damaged("the header text runs past the end");
   package->headerText = new (std::nothrow) char[uint64_t{textLength} + 1];
   if (package->headerText == nullptr) return "no memory for the header text";
-  if (!in.Bytes(package->headerText, textLength)) return "the header text is truncated";
+  if (!in.Bytes(package->headerText, textLength)) return Damaged("the header text is cut short");
   package->headerText[textLength] = '\0';
 
-  if (!in.Bytes(package->headerField, 10)) return "the header is truncated";
+  if (!in.Bytes(package->headerField, 10)) return Damaged("the header is cut short");
   package->headerField[10] = '\0';
 
   uint32_t count = 0;
-  if (!in.U32(&count)) return "the entry count is missing";
+  if (!in.U32(&count)) return Damaged("the entry count is cut off");
   const int32_t entryCount = static_cast<int32_t>(count);
   if (entryCount < 0 || entryCount > MaxPackageEntries) {
-    return "entry count " + std::to_string(entryCount) + " is outside 0.." +
-           std::to_string(MaxPackageEntries);
+    return Damaged("an entry count of " + std::to_string(entryCount) + ", outside 0 to " +
+                   std::to_string(MaxPackageEntries));
   }
   package->entryCount = entryCount;
 
@@ -91,17 +99,18 @@ std::string ReadDirectory(Package* package, DirectoryReader& in) {
   for (int32_t i = 1; i <= entryCount; ++i) {
     const std::string where = "directory entry " + std::to_string(i);
     uint32_t nameLength = 0;
-    if (!in.U32(&nameLength)) return where + " is truncated";
+    if (!in.U32(&nameLength)) return Damaged(where + " is cut short");
     if (nameLength > kLongestName) {
-      return where + " has a name of " + std::to_string(nameLength) + " bytes (at most 259)";
+      return Damaged(where + " has a name of " + std::to_string(nameLength) +
+                     " bytes, at most 259");
     }
     char* name = new (std::nothrow) char[nameLength + 1];
     if (name == nullptr) return "no memory for the name of " + where;
     package->entryNames[i] = name;
     package->entryNameLength[i] = nameLength;
-    if (!in.Bytes(name, nameLength)) return where + " is truncated";
+    if (!in.Bytes(name, nameLength)) return Damaged(where + " is cut short");
     name[nameLength] = '\0';
-    if (!in.U32(&package->entryStart[i])) return where + " is truncated";
+    if (!in.U32(&package->entryStart[i])) return Damaged(where + " is cut short");
     package->entryPosition[i] = 0;
   }
 
@@ -109,22 +118,20 @@ std::string ReadDirectory(Package* package, DirectoryReader& in) {
     const uint64_t record = package->entryStart[i];
     uint16_t tag = 0;
     if (!in.SeekTo(record) || !in.U16(&tag)) {
-      return "the record of " + EntryLabel(package, i) + " at offset " + std::to_string(record) +
-             " lies past the end of the file";
+      return Damaged(EntryLabel(package, i) + " starts past the end");
     }
     if (tag != EntryRecordTag) continue;  // such an entry is kept, holding no bytes
 
     uint16_t shortLength = 0;
-    if (!in.U16(&shortLength)) return "the record of " + EntryLabel(package, i) + " is truncated";
+    if (!in.U16(&shortLength)) return Damaged(EntryLabel(package, i) + " is cut short");
     uint64_t start = record + 4;
     uint32_t length = shortLength;
     if (shortLength == kLongFormMarker) {
-      if (!in.U32(&length)) return "the record of " + EntryLabel(package, i) + " is truncated";
+      if (!in.U32(&length)) return Damaged(EntryLabel(package, i) + " is cut short");
       start = record + 8;
     }
     if (start + length > in.Size() || start + length > kAddressable) {
-      return "the " + std::to_string(length) + " bytes of " + EntryLabel(package, i) +
-             " run past the end of the file";
+      return Damaged(EntryLabel(package, i) + " runs past the end");
     }
     package->entryStart[i] = static_cast<uint32_t>(start);
     package->entryLength[i] = length;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 constexpr int32_t MaxPackageEntries = 99;
 constexpr uint16_t EntryRecordTag = 8;
@@ -30,6 +31,11 @@ std::string PackagePath();
 // unless absolute; none when empty) when it is there, else the one in programFolder, which the
 // message then names.
 std::string FindPackage(const std::string& programFolder, const std::string& dataFolder);
+// Where FindPackage looks, in its order: beside the program, then the data folder if any.
+std::vector<std::string> PackagePlaces(const std::string& programFolder,
+                                       const std::string& dataFolder);
+// Every place PackagePath() looked: the --data file alone, or the places above.
+std::vector<std::string> PackagePlaces();
 void SetPackagePath(const std::string& path);
 
 void OpenPackage(Package* package);

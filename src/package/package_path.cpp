@@ -17,17 +17,32 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string FindPackage(const std::string& programFolder, const std::string& dataFolder) {
+std::vector<std::string> PackagePlaces(const std::string& programFolder,
+                                       const std::string& dataFolder) {
   namespace fs = std::filesystem;
   // Without a known folder the file is looked for at the root, as a module name without a
   // folder would give.
   const fs::path program = programFolder.empty() ? fs::path("/") : fs::path(programFolder);
-  const fs::path beside = program / "Data.pkg";
-  if (IsFile(beside) || dataFolder.empty()) return beside.string();
+  std::vector<std::string> places = {(program / "Data.pkg").string()};
   // A relative data folder is taken from the program's folder, so that an installed tree can
   // be moved or unpacked anywhere and still find its data.
-  const fs::path installed = (program / dataFolder / "Data.pkg").lexically_normal();
-  return IsFile(installed) ? installed.string() : beside.string();
+  if (!dataFolder.empty()) {
+    places.push_back((program / dataFolder / "Data.pkg").lexically_normal().string());
+  }
+  return places;
+}
+
+std::string FindPackage(const std::string& programFolder, const std::string& dataFolder) {
+  const std::vector<std::string> places = PackagePlaces(programFolder, dataFolder);
+  for (const std::string& place : places) {
+    if (IsFile(place)) return place;
+  }
+  return places.front();
+}
+
+std::vector<std::string> PackagePlaces() {
+  if (!packagePathOverride.empty()) return {packagePathOverride};
+  return PackagePlaces(platform::ProgramFolder(), KORVANE_DATA_FOLDER);
 }
 
 std::string PackagePath() {

@@ -8,6 +8,7 @@
 
 #include "app/shell_fixture.h"
 #include "audio/static_audio.h"
+#include "support/files.h"
 
 namespace shell_test {
 namespace {
@@ -165,8 +166,9 @@ TEST_F(ShellTest, WithoutTheDataFileTheLoaderSaysSoAndTheProgramEnds) {
   EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }), 1);
   EXPECT_FALSE(scriptRan) << "the program closed during start-up";
   EXPECT_EQ(Messages(),
-            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n"
-            "korvane: " + Folder() + "/Data.pkg: no such file\n");
+            "korvane: " + Folder() +
+                "/Data.pkg: no such file\n"
+                "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n");
   EXPECT_EQ(app::shellState.running, 0);
 }
 
@@ -186,8 +188,8 @@ TEST_F(ShellTest, AMissingPictureEndsTheProgramWithTheGraphicsMessage) {
   EXPECT_EQ(screens::sceneAssets.ScoreImage, nullptr) << "what was built has been released";
 }
 
-// Each problem that closes the game at start-up: its message box, then one line naming the
-// file or the entry and the reason, and exit status 1.
+// Each problem that closes the game at start-up: its message box and one line naming the file
+// or the entry and the reason (for the data file before its box), and exit status 1.
 TEST_F(ShellTest, AFatalProblemExitsOneWithALineNamingItsCause) {
   constexpr const char* kDataMessage =
       "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n";
@@ -225,20 +227,69 @@ TEST_F(ShellTest, AFatalProblemExitsOneWithALineNamingItsCause) {
                 for (int i = 0; i < 400 && !backend.Window().Ended(); ++i) backend.Wait(50);
               }),
               1);
-    EXPECT_EQ(Messages(), c.box + "korvane: " + Folder() + "/Data.pkg: " + c.line + "\n");
+    const std::string line = "korvane: " + Folder() + "/Data.pkg: " + c.line + "\n";
+    EXPECT_EQ(Messages(), c.box == kDataMessage ? line + c.box : c.box + line);
   }
 }
 
-TEST_F(ShellTest, ADataFileOfAnotherVersionIsNamedWithItsVersion) {
-  const std::string path = Folder() + "/Other.pkg";
-  korvane_test::WritePackage(path, Entries());
-  std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).put('\x02');
-  Entries().clear();
-  SetPackagePath(path);
+// A data file that cannot be read is named with what is wrong with it, in words, before the
+// dialog; one found nowhere names every place looked.
+TEST_F(ShellTest, ADataFileThatCannotBeReadIsNamedWithWhatIsWrong) {
+  const auto put = [](size_t at, std::vector<uint8_t> bytes) {
+    return [=](std::string& file) { std::copy(bytes.begin(), bytes.end(), file.begin() + at); };
+  };
+  const struct {
+    const char* what;
+    std::function<void(std::string&)> edit;  // of the whole file; none: no file at all
+    bool given;                              // named with --data
+    std::string reason;
+  } cases[] = {
+      {"another file", put(0, {'j', 'u', 'n', 'k'}), true, "not a Korvane data package"},
+      {"too short for a header", [](std::string& f) { f.resize(3); }, true,
+       "not a Korvane data package"},
+      {"a later version", put(0, {2}), true, "a data package of version 2, not 1"},
+      {"cut in its directory", [](std::string& f) { f.resize(40); }, true,
+       "damaged (directory entry 1 is cut short)"},
+      {"an entry past the end", [](std::string& f) { f.resize(f.size() - 1); }, true,
+       "damaged (entry " + std::to_string(korvane_test::GamePackageEntries().size()) + " \"" +
+           korvane_test::GamePackageEntries().back().name + "\" runs past the end)"},
+      {"missing where --data says", nullptr, true, "no such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetGame();
+    audio::audioOut = audio::AudioOut{};
+    const std::string path = Folder() + "/Given.pkg";
+    std::filesystem::remove(path);
+    if (c.edit) {
+      korvane_test::WritePackage(path, korvane_test::GamePackageEntries());
+      std::string file = korvane_test::ReadText(path);
+      c.edit(file);
+      korvane_test::WriteText(path, file);
+    }
+    Entries().clear();
+    SetPackagePath(path);
+    EXPECT_EQ(Run([](HeadlessBackend&) {}), 1);
+    EXPECT_EQ(Messages(),
+              "korvane: " + path + ": " + c.reason +
+                  "\n"
+                  "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n");
+  }
+  // Looked for beside the program and in the data folder.
+  ResetGame();
+  audio::audioOut = audio::AudioOut{};
+  SetPackagePath("");
+  const std::vector<std::string> places = PackagePlaces();
+  ASSERT_EQ(places.size(), 2u);
+  if (std::filesystem::exists(places[0]) || std::filesystem::exists(places[1])) {
+    GTEST_SKIP() << "a package lies where the game looks";
+  }
   EXPECT_EQ(Run([](HeadlessBackend&) {}), 1);
-  EXPECT_EQ(Messages(),
-            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n"
-            "korvane: " + path + ": version 2, not 1\n");
+  EXPECT_EQ(Messages(), "korvane: no Data.pkg beside the program (" + places[0] +
+                            ") nor in the data folder (" + places[1] +
+                            ")\n"
+                            "File I/O Error: Unable to find the data file.  Please re-install "
+                            "Korvane.\n");
 }
 
 struct DisplayCase {

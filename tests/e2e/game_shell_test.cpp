@@ -81,8 +81,8 @@ TEST(GameShell, WithoutADataFileTheProgramSaysSoAndEnds) {
       korvane_test::RunKorvane("wait 1000\nstate\n", {"--data", "/nonexistent/Data.pkg"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.stderrText,
-            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n"
-            "korvane: /nonexistent/Data.pkg: no such file\n");
+            "korvane: /nonexistent/Data.pkg: no such file\n"
+            "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n");
   EXPECT_TRUE(run.states.empty());
 }
 

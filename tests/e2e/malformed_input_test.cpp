@@ -332,7 +332,7 @@ TEST_P(MalformedInput, GivesTheGamesOwnMessageOrPlaysOn) {
   ASSERT_EQ(run.signal, 0) << what;
   EXPECT_EQ(run.exitStatus, c.outcome == Outcome::kPlaysOn ? 0 : 1) << what;
 
-  // After the message, one line that names the file, or the entry in it, and the reason.
+  // With the message, one line that names the file, or the entry in it, and the reason.
   const std::string message = c.outcome == Outcome::kDataFileMessage    ? kDataFileMessage
                               : c.outcome == Outcome::kGraphicsMessage ? kGraphicsMessage
                                                                        : "";
@@ -340,13 +340,15 @@ TEST_P(MalformedInput, GivesTheGamesOwnMessageOrPlaysOn) {
   const std::string line =
       run.stderrText.substr(std::min(run.stderrText.size(), message.size() + 1));
   switch (c.outcome) {
-    case Outcome::kDataFileMessage:
-      EXPECT_EQ(run.stderrText.substr(0, message.size() + 1), message + "\n") << what;
-      EXPECT_EQ(line.rfind(named, 0), 0u) << what;
-      EXPECT_GT(line.size(), named.size() + 1) << what << ": a reason";
-      EXPECT_EQ(line.find('\n'), line.size() - 1) << what << ": one line";
+    case Outcome::kDataFileMessage: {
+      // Here the line comes first, before the dialog that waits for its OK.
+      const std::string first = run.stderrText.substr(0, run.stderrText.find('\n') + 1);
+      EXPECT_EQ(run.stderrText.substr(first.size()), message + "\n") << what;
+      EXPECT_EQ(first.rfind(named, 0), 0u) << what;
+      EXPECT_GT(first.size(), named.size() + 1) << what << ": a reason";
       EXPECT_TRUE(run.states.empty()) << what;
       break;
+    }
     case Outcome::kGraphicsMessage:
       EXPECT_EQ(run.stderrText.substr(0, message.size() + 1), message + "\n") << what;
       EXPECT_EQ(line.rfind(named + "entry \"", 0), 0u) << what;
