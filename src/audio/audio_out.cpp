@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include <cstring>
-#include <new>
 
 #include "audio/tune.h"
+#include "platform/make_or_null.h"
 
 namespace audio {
 
@@ -18,6 +18,8 @@ namespace {
 
 platform::WaveOut& Device() { return platform::GetWaveOut(); }
 
+// The progress record is shared through each header's user field, an integer the device hands
+// back, so it counts its holders itself: this is its deleter.
 void Release(TuneProgress* progress) {
   if (--progress->references == 0) delete progress;
 }
@@ -33,22 +35,19 @@ bool Busy(const Sound* sound) {
 }
 
 void FreeNoteBuffer(Sound* sound) {
-  if (sound->header.data != nullptr && sound->header.data != sound->clip) {
-    delete[] sound->header.data;
+  if (sound->noteBuffer != nullptr) {
+    sound->noteBuffer.reset();
     sound->header.data = nullptr;
     sound->header.bufferLength = 0;
   }
 }
 
-Sound* MakeClone(Sound* sound) {
-  Sound* clone = new (std::nothrow) Sound;
+std::unique_ptr<Sound> MakeClone(const Sound* sound) {
+  auto clone = platform::MakeOrNull<Sound>();
   if (clone == nullptr) return nullptr;
-  clone->clip = new (std::nothrow) uint8_t[sound->clipBytes];
-  if (clone->clip == nullptr) {
-    delete clone;
-    return nullptr;
-  }
-  if (sound->clipBytes != 0) std::memcpy(clone->clip, sound->clip, sound->clipBytes);
+  clone->clip = platform::MakeOrNull<uint8_t[]>(sound->clipBytes);
+  if (clone->clip == nullptr) return nullptr;
+  if (sound->clipBytes != 0) std::memcpy(clone->clip.get(), sound->clip.get(), sound->clipBytes);
   clone->clipBytes = sound->clipBytes;
   clone->priority = sound->priority;
   clone->deviceIndex = sound->deviceIndex;
@@ -81,7 +80,7 @@ uint32_t CopiesPerBeat(const Sound* sound) {
   // Every clip plays at the open device's rate, whatever its own header claims, so a beat never
   // holds more of it than one beat of the device's bytes: a clip claiming a huge byte rate
   // cannot make a note of gigabytes.
-  const Sound* reference = audioOut.ReferenceSound;
+  const Sound* reference = audioOut.ReferenceSound.get();
   if (reference != nullptr && reference != sound && reference->format != nullptr &&
       reference->format->avgBytesPerSec != 0) {
     copies = std::min(copies, uint64_t{reference->format->avgBytesPerSec} * 60 / divisor);
@@ -129,7 +128,7 @@ void PlayOnClone(Sound* sound, NoteValue value) {
   }
   if (sound->clone != nullptr) {
     ++out.nestDepth;
-    PlaySample(sound->clone, value, nullptr);
+    PlaySample(sound->clone.get(), value, nullptr);
     --out.nestDepth;
   }
 }
@@ -137,16 +136,17 @@ void PlayOnClone(Sound* sound, NoteValue value) {
 // The header's buffer: the clip itself, or for a note the clip repeated for the note's length.
 uint32_t FillBuffer(Sound* sound, NoteValue value) {
   FreeNoteBuffer(sound);
-  uint8_t* data = sound->clip;
+  uint8_t* data = sound->clip.get();
   uint32_t length = sound->clipBytes;
   if (value != 0) {
     const uint32_t copies = NoteCopies(value, CopiesPerBeat(sound));
     if (uint64_t{sound->clipBytes} * copies > UINT32_MAX) return 1;
     length = sound->clipBytes * copies;
-    data = new (std::nothrow) uint8_t[length];
+    sound->noteBuffer = platform::MakeOrNull<uint8_t[]>(length);
+    data = sound->noteBuffer.get();
     if (data == nullptr) return 1;
     for (uint32_t i = 0; i < copies; ++i) {
-      std::memcpy(data + i * sound->clipBytes, sound->clip, sound->clipBytes);
+      std::memcpy(data + i * sound->clipBytes, sound->clip.get(), sound->clipBytes);
     }
   }
   sound->header.data = data;
@@ -161,7 +161,9 @@ uint32_t HoldTuneProgress(platform::WaveHeader& header) {
   header.user = 0;
   if (out.currentTune == nullptr) return 0;
   if (out.currentProgress == nullptr) {
-    out.currentProgress = new (std::nothrow) TuneProgress{out.currentTune, out.stopGeneration, 1};
+    // Owned from here by its holders' counts (Release).
+    out.currentProgress =
+        platform::MakeOrNull<TuneProgress>(out.currentTune, out.stopGeneration, 1u).release();
     if (out.currentProgress == nullptr) return 1;
   }
   ++out.currentProgress->references;
@@ -315,13 +317,12 @@ uint32_t StopAllSound() {
 Sound::~Sound() {
   AudioOut& out = audioOut;
   FreeNoteBuffer(this);
-  if (out.ReferenceSound != nullptr && out.ReferenceSound != this) {
-    Sound* reference = out.ReferenceSound;
-    out.ReferenceSound = nullptr;
-    delete reference;
+  if (out.ReferenceSound != nullptr && out.ReferenceSound.get() != this) {
+    // Taken out of the record first, so that its own destruction sees no reference any more.
+    std::unique_ptr<Sound> reference = std::move(out.ReferenceSound);
+    reference.reset();
   }
-  delete clone;
-  clone = nullptr;
+  clone.reset();
   if (loaded) {
     const platform::WaveHandle device = out.device.load();
     if (device != nullptr &&
@@ -342,8 +343,7 @@ Sound::~Sound() {
     }
   }
   // Freed loaded or not: a Sound that failed to load keeps its buffer until now.
-  delete[] clip;
-  clip = nullptr;
+  clip.reset();
   clipBytes = 0;
   // A finished buffer nobody will reclaim any more gives up its hold on the tune's progress.
   if (TuneProgress* progress = ProgressOf(header)) Release(progress);

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "audio/sound.h"
 
@@ -61,7 +62,7 @@ struct AudioOut {
   Package* package = nullptr;
   Tune* currentTune = nullptr;
   TuneProgress* currentProgress = nullptr;
-  Sound* ReferenceSound = nullptr;
+  std::unique_ptr<Sound> ReferenceSound;
   Sound* soundList = nullptr;
   SharedValue<platform::WaveHandle> device;
   std::array<SharedValue<platform::WaveHeader*>, kDoneRingSlots> DoneRing{};

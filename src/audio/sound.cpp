@@ -2,9 +2,9 @@
 // Loading clips into Sounds, and opening the wave device with a clip's format.
 #include "audio/sound.h"
 
-#include <new>
 
 #include "audio/audio_out.h"
+#include "platform/make_or_null.h"
 #include "platform/window.h"
 
 namespace audio {
@@ -39,10 +39,10 @@ uint32_t LoadSound(Sound* sound, Package* package, const char* name, uint32_t pr
   sound->priority = priority;
   audioOut.package = package;
   if (audioOut.ReferenceSound == nullptr) {
-    audioOut.ReferenceSound = new (std::nothrow) Sound;
+    audioOut.ReferenceSound = platform::MakeOrNull<Sound>();
     if (audioOut.ReferenceSound == nullptr) return 1;
     // Opens the device with the embedded clip's format, since nothing has opened it yet.
-    LoadSound(audioOut.ReferenceSound, package, nullptr, 0);
+    LoadSound(audioOut.ReferenceSound.get(), package, nullptr, 0);
   }
   if (OpenWave(&sound->source, package, name) == 0) {
     messageBox(kMissingClipCaption, kMissingClipText);
@@ -52,8 +52,8 @@ uint32_t LoadSound(Sound* sound, Package* package, const char* name, uint32_t pr
   // huge allocation could be tried.
   const uint32_t size = sound->source.dataSize;
   if (size > WaveDataAvailable(&sound->source)) return 1;
-  delete[] sound->clip;
-  sound->clip = new (std::nothrow) uint8_t[size];
+  sound->clip.reset();
+  sound->clip = platform::MakeOrNull<uint8_t[]>(size);
   if (sound->clip == nullptr) return 1;
   sound->clipBytes = size;
   sound->format = &sound->source.waveFormat;
@@ -61,7 +61,7 @@ uint32_t LoadSound(Sound* sound, Package* package, const char* name, uint32_t pr
     const uint32_t result = OpenDevice(sound);
     if (result != 0) return result;
   }
-  if (ReadWaveData(&sound->source, sound->clip, sound->clipBytes) != sound->clipBytes) return 1;
+  if (ReadWaveData(&sound->source, sound->clip.get(), sound->clipBytes) != sound->clipBytes) return 1;
   sound->loaded = 1;
   return 0;
 }

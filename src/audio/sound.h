@@ -3,6 +3,7 @@
 // Sound clips held whole in memory, the RIFF/WAVE reader that finds their format and data, and
 // the opening of the single wave-output device with a clip's format.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "package/package.h"
@@ -45,13 +46,15 @@ struct Sound {
   Sound* next = nullptr;
   uint8_t loaded = 0;
   uint8_t isClone = 0;
-  uint8_t* clip = nullptr;
+  std::unique_ptr<uint8_t[]> clip;
+  // The clip repeated for a note's length, when the header plays that rather than the clip.
+  std::unique_ptr<uint8_t[]> noteBuffer;
   uint32_t deviceIndex = 0;
   uint32_t clipBytes = 0;
   uint32_t priority = 0;
   platform::WaveHeader header{};
   WaveFile source;
-  Sound* clone = nullptr;
+  std::unique_ptr<Sound> clone;
   platform::WaveFormat* format = nullptr;
 };
 

@@ -4,9 +4,9 @@
 #include "audio/tune.h"
 
 #include <algorithm>
-#include <new>
 
 #include "audio/audio_out.h"
+#include "platform/make_or_null.h"
 
 namespace audio {
 
@@ -14,12 +14,12 @@ uint32_t LoadTune(Tune* tune, Package* package, const char* const* names, uint16
                   const Note* notes, uint32_t noteCount, uint32_t priority, int32_t passes) {
   tune->package = package;
   tune->soundCount = soundCount;
-  tune->notes = new (std::nothrow) Note[noteCount];
+  tune->notes = platform::MakeOrNull<Note[]>(noteCount);
   tune->noteCount = tune->notes != nullptr ? noteCount : 0;
-  if (tune->notes != nullptr) std::copy(notes, notes + noteCount, tune->notes);
+  if (tune->notes != nullptr) std::copy(notes, notes + noteCount, tune->notes.get());
   tune->priority = priority;
   tune->passes = passes;
-  tune->sounds = new (std::nothrow) Sound[soundCount];
+  tune->sounds = platform::MakeOrNull<Sound[]>(soundCount);
   if (tune->sounds == nullptr || names == nullptr || soundCount == 0) return 1;
   for (uint16_t i = 0; i < soundCount; ++i) {
     const uint32_t result = LoadSound(&tune->sounds[i], package, names[i], priority);
@@ -104,11 +104,9 @@ uint32_t StartTune(Tune* tune) {
 }
 
 Tune::~Tune() {
-  // The array destroys its Sounds from the last slot to the first.
-  delete[] sounds;
-  sounds = nullptr;
-  delete[] notes;
-  notes = nullptr;
+  // The array destroys its Sounds from the last slot to the first, and before the notes.
+  sounds.reset();
+  notes.reset();
 }
 
 }  // namespace audio

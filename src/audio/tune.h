@@ -4,6 +4,7 @@
 // wave-output channel a note at a time.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "audio/sound.h"
 
@@ -16,17 +17,17 @@ struct Note {
 
 struct Tune {
   Tune() = default;
-  ~Tune();  // destroys its Sounds, last slot first
+  ~Tune();  // destroys its Sounds, last slot first, then its notes
   Tune(const Tune&) = delete;
   Tune& operator=(const Tune&) = delete;
 
   uint8_t interrupted = 0;
-  Sound* sounds = nullptr;
+  std::unique_ptr<Sound[]> sounds;
   Package* package = nullptr;
   uint16_t soundCount = 0;
   uint16_t queuedIndex = 0;
   uint16_t playedIndex = 0;
-  Note* notes = nullptr;
+  std::unique_ptr<Note[]> notes;
   uint32_t noteCount = 0;
   uint32_t priority = 0;
   int32_t passes = 0;

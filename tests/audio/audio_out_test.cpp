@@ -113,7 +113,7 @@ TEST_F(AudioOutTest, ValueZeroWritesTheClipItself) {
   Sound sound;
   Load(sound, "N0.WAV", 0);
   ASSERT_EQ(PlaySample(&sound, 0, nullptr), 0u);
-  EXPECT_EQ(sound.header.data, sound.clip);
+  EXPECT_EQ(sound.header.data, sound.clip.get());
   EXPECT_EQ(sound.header.bufferLength, kClipBytes);
 }
 
@@ -215,7 +215,7 @@ TEST_F(AudioOutTest, ASoundStillQueuedPlaysThroughItsCloneChain) {
   EXPECT_EQ(PlaySample(&*sound, 8, nullptr), 0u);
   EXPECT_EQ(PlaySample(&*sound, 8, nullptr), 1u);  // handed to a clone
   EXPECT_EQ(PlaySample(&*sound, 8, nullptr), 1u);
-  Sound* clone = sound->clone;
+  Sound* clone = sound->clone.get();
   ASSERT_NE(clone, nullptr);
   ASSERT_NE(clone->clone, nullptr);
   EXPECT_EQ(clone->clone->clone, nullptr);
@@ -224,8 +224,8 @@ TEST_F(AudioOutTest, ASoundStillQueuedPlaysThroughItsCloneChain) {
             (std::vector<WaveHeader*>{&sound->header, &clone->header, &clone->clone->header}));
   EXPECT_EQ(clone->isClone, 1);
   EXPECT_NE(clone->clip, sound->clip);
-  EXPECT_EQ(Bytes(clone->clip, clone->clip + kClipBytes),
-            Bytes(sound->clip, sound->clip + kClipBytes));
+  EXPECT_EQ(Bytes(clone->clip.get(), clone->clip.get() + kClipBytes),
+            Bytes(sound->clip.get(), sound->clip.get() + kClipBytes));
 
   PlayOut();
   EXPECT_EQ(audioOut.queuedCount, 0u);

@@ -82,7 +82,7 @@ class TuneTest : public AudioTest {
 
   // Whether header belongs to the Sound or one of its clones.
   static bool OfSound(const WaveHeader* header, const audio::Sound& sound) {
-    for (const audio::Sound* s = &sound; s != nullptr; s = s->clone) {
+    for (const audio::Sound* s = &sound; s != nullptr; s = s->clone.get()) {
       if (&s->header == header) return true;
     }
     return false;

@@ -62,7 +62,7 @@ TEST_P(WavLoad, LoadsWhatTheImageHolds) {
   EXPECT_TRUE(messageBoxCalls.empty());
   if (c.loaded) {
     ASSERT_EQ(sound.clipBytes, c.clip.size());
-    EXPECT_EQ(Bytes(sound.clip, sound.clip + sound.clipBytes), c.clip);
+    EXPECT_EQ(Bytes(sound.clip.get(), sound.clip.get() + sound.clipBytes), c.clip);
     ASSERT_EQ(sound.format, &sound.source.waveFormat);
     EXPECT_EQ(sound.format->formatTag, 1);
     EXPECT_EQ(sound.format->channels, 1);
@@ -116,7 +116,7 @@ TEST_F(AudioTest, TheFirstLoadBringsTheReferenceSoundAndOpensTheDeviceInItsForma
   OpenTestPackage({{"LOUD.WAV", Wav({Chunk("data", kSamples)}, {.samplesPerSec = 22050})}});
   Sound sound;
   ASSERT_EQ(LoadSound(&sound, &package, "LOUD.WAV", 1), 0u);
-  Sound* reference = audioOut.ReferenceSound;
+  Sound* reference = audioOut.ReferenceSound.get();
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->loaded, 1);
   EXPECT_EQ(reference->priority, 0u);

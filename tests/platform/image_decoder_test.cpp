@@ -226,6 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
         ResampleCase{"enlarged.png", "20x15", 50, 40, {"-filter", "Triangle", "-resize", "50x40!"}, 1},
         ResampleCase{"mixed.png", "40x60", 70, 20, {"-filter", "Triangle", "-resize", "70x60!",
                                                     "-scale", "70x20!"}, 1},
+        // Widened and shortened at once: the rows are summed down before they are widened,
+        // which is what keeps a narrow picture of many rows from costing a wide row each.
+        ResampleCase{"tall.png", "9x400", 480, 2, {"-filter", "Triangle", "-resize",
+                                                    "480x400!", "-scale", "480x2!"}, 1},
         ResampleCase{"eighth.jpg", "320x240", 40, 30, {"-scale", "40x30!"}, 3}),
     [](const auto& info) {
       std::string name = info.param.name;

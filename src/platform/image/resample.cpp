@@ -73,8 +73,14 @@ bool Resampler::Start(uint32_t sourceWidth, uint32_t sourceHeight, Bitmap* targe
       most = std::max(most, y - open + 1);
     }
     ringSize_ = most;
+    // Where the width grows and the height shrinks, every source row resampled across first
+    // would cost a whole target row: a picture 9 pixels wide and 40000 tall asked at 480 x 2
+    // took 20 million sums a row's worth. Summing the source rows down first, at their own
+    // width, bounds the work by the source's pixels plus the target's.
+    downFirst_ = outWidth_ > inWidth_ && outHeight_ < inHeight_;
+    pendingWidth_ = downFirst_ ? inWidth_ : outWidth_;
     across_.assign(size_t{outWidth_} * 3, 0.0f);
-    pending_.assign(size_t{ringSize_} * outWidth_ * 3, 0.0f);
+    pending_.assign(size_t{ringSize_} * pendingWidth_ * 3, 0.0f);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -91,32 +97,52 @@ void Resampler::AddRow(const uint8_t* bgr) {
     nextOut_ = y + 1;
     return;
   }
-  for (uint32_t x = 0; x < outWidth_; ++x) {
-    const Taps& tap = columns_[x];
-    float sum[3] = {0.0f, 0.0f, 0.0f};
-    const uint8_t* in = bgr + size_t{tap.first} * 3;
-    const float* weight = columnWeights_.data() + tap.weightIndex;
-    for (uint32_t k = 0; k < tap.count; ++k, in += 3) {
-      sum[0] += weight[k] * in[0];
-      sum[1] += weight[k] * in[1];
-      sum[2] += weight[k] * in[2];
-    }
-    std::copy(sum, sum + 3, across_.begin() + size_t{x} * 3);
+  const float* across = across_.data();
+  if (downFirst_) {
+    across = nullptr;  // the source row itself is summed
+  } else {
+    Across(bgr, across_.data());
   }
+  const size_t width = size_t{pendingWidth_} * 3;
   // Every open target row that takes this source row gets its share; a row whose last tap
   // this was is finished.
   for (uint32_t out = nextOut_; out < outHeight_ && rows_[out].first <= y; ++out) {
     const Taps& tap = rows_[out];
     if (y >= tap.first + tap.count) continue;
     const float weight = rowWeights_[tap.weightIndex + (y - tap.first)];
-    float* sum = pending_.data() + size_t{out % ringSize_} * outWidth_ * 3;
-    for (size_t i = 0; i < size_t{outWidth_} * 3; ++i) sum[i] += weight * across_[i];
+    float* sum = pending_.data() + size_t{out % ringSize_} * width;
+    if (across != nullptr) {
+      for (size_t i = 0; i < width; ++i) sum[i] += weight * across[i];
+    } else {
+      for (size_t i = 0; i < width; ++i) sum[i] += weight * bgr[i];
+    }
   }
   while (nextOut_ < outHeight_ && rows_[nextOut_].first + rows_[nextOut_].count <= y + 1) {
-    float* sum = pending_.data() + size_t{nextOut_ % ringSize_} * outWidth_ * 3;
-    Emit(nextOut_, sum);
-    std::fill(sum, sum + size_t{outWidth_} * 3, 0.0f);
+    float* sum = pending_.data() + size_t{nextOut_ % ringSize_} * width;
+    if (downFirst_) {
+      Across(sum, across_.data());
+      Emit(nextOut_, across_.data());
+    } else {
+      Emit(nextOut_, sum);
+    }
+    std::fill(sum, sum + width, 0.0f);
     ++nextOut_;
+  }
+}
+
+template <typename Sample>
+void Resampler::Across(const Sample* bgr, float* across) const {
+  for (uint32_t x = 0; x < outWidth_; ++x) {
+    const Taps& tap = columns_[x];
+    float sum[3] = {0.0f, 0.0f, 0.0f};
+    const Sample* in = bgr + size_t{tap.first} * 3;
+    const float* weight = columnWeights_.data() + tap.weightIndex;
+    for (uint32_t k = 0; k < tap.count; ++k, in += 3) {
+      sum[0] += weight[k] * in[0];
+      sum[1] += weight[k] * in[1];
+      sum[2] += weight[k] * in[2];
+    }
+    std::copy(sum, sum + 3, across + size_t{x} * 3);
   }
 }
 

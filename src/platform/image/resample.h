@@ -29,15 +29,20 @@ class Resampler {
   };
   static void PlanAxis(uint32_t source, uint32_t target, std::vector<Taps>* taps,
                        std::vector<float>* weights);
+  // One row resampled across, from bytes or from sums of rows.
+  template <typename Sample>
+  void Across(const Sample* bgr, float* across) const;
   void Emit(uint32_t y, const float* row);
 
   Bitmap* target_ = nullptr;
   uint32_t inWidth_ = 0, inHeight_ = 0, outWidth_ = 0, outHeight_ = 0;
   std::vector<Taps> columns_, rows_;
   std::vector<float> columnWeights_, rowWeights_;
-  std::vector<float> across_;   // the latest source row, resampled across
+  std::vector<float> across_;   // the latest source row (or finished sum), resampled across
   std::vector<float> pending_;  // target rows being summed, a ring of ringSize_ rows
   uint32_t ringSize_ = 0;
+  bool downFirst_ = false;      // rows are summed at the source width, then resampled across
+  uint32_t pendingWidth_ = 0;   // the width of a pending row: the source's or the target's
   uint32_t nextIn_ = 0;
   uint32_t nextOut_ = 0;
 };

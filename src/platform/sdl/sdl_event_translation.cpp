@@ -35,10 +35,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!focused_) Deliver({Input::Kind::kFocusGained});
+          if (!Focused()) Deliver({Input::Kind::kFocusGained});
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (focused_) Deliver({Input::Kind::kFocusLost});
+          if (Focused()) Deliver({Input::Kind::kFocusLost});
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

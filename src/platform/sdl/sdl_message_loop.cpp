@@ -20,7 +20,7 @@ constexpr uint64_t kLongestWaitMs = 250;
 int SdlWindow::RunMessageLoop() {
   // The time spent opening the window is not the game's: it goes on from its first tick.
   clock_.Hold();
-  PaintPending();
+  PaintIfPending();
   // A wait that timed out has just found the queue empty; asking again at once would only
   // read the X connection once more for nothing.
   bool queueEmpty = false;
@@ -53,20 +53,14 @@ int SdlWindow::RunMessageLoop() {
     if (!queueEmpty) HandleEvent(event);
   }
   SetStopPolled(false);
-  return quitCode_;
-}
-
-void SdlWindow::PostQuit(int code) {
-  if (quitPosted_) return;
-  quitPosted_ = true;
-  quitCode_ = code;
+  return QuitCode();
 }
 
 void SdlWindow::Deliver(const Input& input) {
   if (!Live()) return;
   // What fell due before the input came runs first, as it does in a replay.
   if (!clock_.CatchUp()) return;
-  if (clock_.Clock().Now() != lastInputAt_) PaintPending();  // the replay's wait ends so
+  if (clock_.Clock().Now() != lastInputAt_) PaintIfPending();  // the replay's wait ends so
   if (!Live()) return;
   lastInputAt_ = clock_.Clock().Now();
   if (observer_) observer_(clock_.TickCount(), input);
@@ -82,12 +76,10 @@ void SdlWindow::Deliver(const Input& input) {
       Send(kMsgLButtonUp, 0, point);
       break;
     case Input::Kind::kFocusLost:
-      focused_ = false;
-      Send(kMsgKillFocus, 0, 0);
+      SetFocus(false);
       break;
     case Input::Kind::kFocusGained:
-      focused_ = true;
-      Send(kMsgSetFocus, 0, 0);
+      SetFocus(true);
       break;
     case Input::Kind::kBack:
       if (back_) back_();
@@ -102,7 +94,7 @@ void SdlWindow::Deliver(const Input& input) {
       if (pads_ && input.key != nullptr) pads_(input.key);
       break;
   }
-  PaintPending();
+  PaintIfPending();
 }
 
 }  // namespace platform::sdl

@@ -28,8 +28,6 @@ uint32_t SdlWaveOut::DeviceCount() {
   return count < 0 ? 1 : static_cast<uint32_t>(count);
 }
 
-bool SdlWaveOut::Valid(WaveHandle handle) const { return device_ != 0 && handle == this; }
-
 uint32_t SdlWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
                           WaveCallback callback, uintptr_t instance) {
   if (device >= DeviceCount()) return kWaveBadDeviceId;
@@ -63,62 +61,37 @@ uint32_t SdlWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat*
   {
     std::lock_guard lock(mutex_);
     device_ = id;
-    callback_ = callback;
-    instance_ = instance;
+    Listen(callback, instance);
     silence_ = have.silence;
     queue_.clear();
     headOffset_ = 0;
   }
   *handle = this;
-  if (callback) callback(this, kWomOpen, instance, 0, 0);
+  Tell(kWomOpen);
   SDL_PauseAudioDevice(id, 0);
   return kWaveNoError;
 }
 
-uint32_t SdlWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
-  return PrepareHeader(header);
-}
-
-uint32_t SdlWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
-  return UnprepareHeader(header);
-}
-
-uint32_t SdlWaveOut::Write(WaveHandle handle, WaveHeader* header) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
-  if (const uint32_t refused = MarkHeaderQueued(header)) return refused;
-  queue_.push_back(header);
-  return kWaveNoError;
-}
-
-uint32_t SdlWaveOut::Reset(WaveHandle handle) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
+void SdlWaveOut::EndAll() {
   while (!queue_.empty()) {
     WaveHeader* header = queue_.front();
     queue_.pop_front();
     Finish(header);
   }
   headOffset_ = 0;
-  return kWaveNoError;
 }
 
 uint32_t SdlWaveOut::Close(WaveHandle handle) {
   SDL_AudioDeviceID id = 0;
   {
     std::lock_guard lock(mutex_);
-    if (!Valid(handle)) return kWaveInvalidHandle;
-    if (!queue_.empty()) return kWaveStillPlaying;
+    if (const uint32_t refused = CloseRefusal(handle, queue_.empty())) return refused;
     id = device_;
     device_ = 0;
   }
   // Not under the lock: closing waits for the audio thread, which may be waiting for it.
   SDL_CloseAudioDevice(id);
-  if (callback_) callback_(this, kWomClose, instance_, 0, 0);
+  Tell(kWomClose);
   return kWaveNoError;
 }
 
@@ -151,11 +124,6 @@ void SdlWaveOut::FillStream(uint8_t* stream, uint32_t length) {
       Finish(head);
     }
   }
-}
-
-void SdlWaveOut::Finish(WaveHeader* header) {
-  ChangeFlags(header, kWhdrDone, kWhdrInQueue);
-  if (callback_) callback_(this, kWomDone, instance_, reinterpret_cast<uintptr_t>(header), 0);
 }
 
 }  // namespace platform::sdl

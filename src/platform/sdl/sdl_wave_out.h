@@ -4,13 +4,12 @@
 // thread, which reports each finished buffer once through the callback.
 #include <cstdint>
 #include <deque>
-#include <mutex>
 
-#include "platform/wave_out.h"
+#include "platform/wave_device.h"
 
 namespace platform::sdl {
 
-class SdlWaveOut final : public WaveOut {
+class SdlWaveOut final : public WaveDevice {
  public:
   // Starts SDL's audio subsystem; when that fails there is no device.
   SdlWaveOut();
@@ -22,23 +21,18 @@ class SdlWaveOut final : public WaveOut {
   uint32_t DeviceCount() override;
   uint32_t Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
                 WaveCallback callback, uintptr_t instance) override;
-  uint32_t Prepare(WaveHandle handle, WaveHeader* header) override;
-  uint32_t Unprepare(WaveHandle handle, WaveHeader* header) override;
-  uint32_t Write(WaveHandle handle, WaveHeader* header) override;
-  uint32_t Reset(WaveHandle handle) override;
   uint32_t Close(WaveHandle handle) override;
 
  private:
+  bool DeviceOpen() const override { return device_ != 0; }
+  void Enqueue(WaveHeader* header) override { queue_.push_back(header); }
+  void EndAll() override;
   static void Fill(void* self, uint8_t* stream, int length);
   void FillStream(uint8_t* stream, uint32_t length);
-  bool Valid(WaveHandle handle) const;
-  void Finish(WaveHeader* header);
 
   bool audioReady_ = false;
-  std::mutex mutex_;  // guards everything below against SDL's audio thread
+  // The device's lock guards everything below against SDL's audio thread.
   uint32_t device_ = 0;
-  WaveCallback callback_ = nullptr;
-  uintptr_t instance_ = 0;
   uint8_t silence_ = 0;
   std::deque<WaveHeader*> queue_;
   uint32_t headOffset_ = 0;  // bytes of the head buffer already played

@@ -19,7 +19,7 @@ SdlWindow::SdlWindow(virtual_time::LoopClock& clock, const WindowOptions& option
     : clock_(clock), options_(options), lastInputAt_(clock.Clock().Now()) {
   // Every timer tick and finished buffer is followed by its paint, as in a headless run.
   clock_.Clock().SetAfterEach([this] {
-    PaintPending();
+    PaintIfPending();
     return Live();
   });
 }
@@ -55,6 +55,11 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // From the moment the window can be seen a stop signal closes it as the loop would, once the
+  // loop starts: one sent while the game still opens it would otherwise drop the outputs that
+  // the same signal a moment later leaves whole. A window that fails to open still ends with
+  // the signal's status after its outputs are closed (EndIfStopped).
+  SetStopPolled(true);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kFrameWidth * scale, kFrameHeight * scale, flags);
   if (window_ == nullptr) {
@@ -75,44 +80,13 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
 
-  procedure_ = procedure;
-  if (Send(kMsgCreate, 0, 0) == -1) {
+  // Shown, the window has the focus; a window manager that says otherwise is heard when its
+  // events arrive.
+  if (!Open(procedure)) {
     Destroy();
     return nullptr;
   }
-  // Showing the window gives it the focus and leaves it to be painted; a window manager that
-  // says otherwise is heard when its events arrive.
-  focused_ = true;
-  Send(kMsgSetFocus, 0, 0);
-  Invalidate();
   return this;
-}
-
-DeviceContext SdlWindow::BeginPaint() {
-  paintPending_ = false;
-  return &deviceContext_;
-}
-
-intptr_t SdlWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (window_ == nullptr || procedure_ == nullptr) return 0;
-  return procedure_(this, message, wParam, lParam);
-}
-
-intptr_t SdlWindow::DefaultProcedure(uint32_t message, uintptr_t, intptr_t) {
-  switch (message) {
-    case kMsgClose:
-      if (window_ != nullptr) {
-        Send(kMsgDestroy, 0, 0);
-        Destroy();
-      }
-      return 0;
-    case kMsgPaint:
-      BeginPaint();
-      EndPaint();
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 void SdlWindow::Destroy() {
@@ -123,13 +97,8 @@ void SdlWindow::Destroy() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   renderer_ = nullptr;
   window_ = nullptr;
-  paintPending_ = false;
-  focused_ = false;
+  Forget();
   pen_ = Pen::kUp;
-}
-
-void SdlWindow::PaintPending() {
-  if (paintPending_ && window_ != nullptr) Paint();
 }
 
 void SdlWindow::Paint() {

@@ -24,7 +24,7 @@
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/virtual_time/loop_clock.h"
-#include "platform/window.h"
+#include "platform/window_rules.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -51,7 +51,7 @@ struct Input {
   const char* key = nullptr;  // the game key's or the pad button's name
 };
 
-class SdlWindow : public Window {
+class SdlWindow : public WindowRules {
  public:
   // How long the title tells of a saved picture.
   static constexpr uint64_t kTitleNoticeMs = 2000;
@@ -63,17 +63,7 @@ class SdlWindow : public Window {
 
   bool BringRunningCopyToFront() override;
   WindowHandle Create(const std::string& title, WindowProcFn procedure) override;
-  void Invalidate() override { paintPending_ = window_ != nullptr; }
-  // A window never told of the focus (no window manager) counts as in front.
-  bool IsForeground() override { return window_ != nullptr && focused_; }
-  DeviceContext BeginPaint() override;
-  void EndPaint() override {}
-  DeviceContext GetDC() override { return &deviceContext_; }
-  void ReleaseDC(DeviceContext) override {}
-  intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-  intptr_t DefaultProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   int RunMessageLoop() override;
-  void PostQuit(int code) override;
   void MessageBox(const std::string& caption, const std::string& text) override;
 
   // The display to show again when the window is exposed or resized.
@@ -106,17 +96,19 @@ class SdlWindow : public Window {
   // file's path, or empty when it could not be written.
   std::string SaveScreenshot();
   // One idle turn of the loop: the pending paint, if any.
-  void Idle() { PaintPending(); }
+  void Idle() { PaintIfPending(); }
   // Ends a title notice whose time is up.
   void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
 
  private:
-  bool Live() const { return !quitPosted_ && window_ != nullptr; }
+  bool IsOpen() const override { return window_ != nullptr; }
+  void TakeDown() override { Destroy(); }
+  // The paint, and the last frame shown again when the game drew none.
+  void Paint() override;
+
+  bool Live() const { return !QuitPosted() && window_ != nullptr; }
   void Destroy();
   void SetIcon();
-  // Sends the paint if one is pending, as a loop turning idle does.
-  void PaintPending();
-  void Paint();
   // Shows the last frame again, as after an expose or a change of size.
   void ShowAgain();
   void ToggleFullscreen();
@@ -131,7 +123,6 @@ class SdlWindow : public Window {
   SdlDisplay* display_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  WindowProcFn procedure_ = nullptr;
   std::string title_;
   uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
   std::function<void()> back_;
@@ -140,14 +131,9 @@ class SdlWindow : public Window {
   std::unique_ptr<GameControllers> controllers_;  // from the window's creation to its end
   std::function<void(uint32_t, const Input&)> observer_;
   uint64_t lastInputAt_ = 0;  // the clock's time of the last input delivered
-  bool focused_ = false;
-  bool paintPending_ = false;
   // The pen is the left mouse button or the first finger on the screen, whichever came first.
   enum class Pen { kUp, kMouse, kFinger } pen_ = Pen::kUp;
   int64_t finger_ = 0;
-  bool quitPosted_ = false;
-  int quitCode_ = 0;
-  char deviceContext_ = 0;  // its address is the token handed out as the device context
 };
 
 }  // namespace platform::sdl

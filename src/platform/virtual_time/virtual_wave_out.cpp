@@ -35,8 +35,6 @@ uint32_t VirtualWaveOut::DeviceCount() {
   return deviceCount_;
 }
 
-bool VirtualWaveOut::Valid(WaveHandle handle) const { return open_ && handle == this; }
-
 uint64_t VirtualWaveOut::FrameAt(uint64_t ms) const {
   if (ms <= originMs_) return 0;
   return (ms - originMs_) * format_.samplesPerSec / 1000;
@@ -61,40 +59,21 @@ uint32_t VirtualWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFor
     format_ = *format;
   }
   open_ = true;
-  callback_ = callback;
-  instance_ = instance;
+  Listen(callback, instance);
   lastEndFrame_ = FrameAt(clock_.Now());
   *handle = this;
-  if (callback_) callback_(this, kWomOpen, instance_, 0, 0);
+  Tell(kWomOpen);
   return kWaveNoError;
 }
 
-uint32_t VirtualWaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
-  return PrepareHeader(header);
-}
-
-uint32_t VirtualWaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
-  return UnprepareHeader(header);
-}
-
-uint32_t VirtualWaveOut::Write(WaveHandle handle, WaveHeader* header) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
-  if (const uint32_t refused = MarkHeaderQueued(header)) return refused;
+void VirtualWaveOut::Enqueue(WaveHeader* header) {
   const uint64_t start =
       queue_.empty() ? std::max(FrameAt(clock_.Now()), lastEndFrame_) : queue_.back().endFrame;
   queue_.push_back({header, start, start + header->bufferLength / format_.blockAlign});
   queueSize_ = queue_.size();
-  return kWaveNoError;
 }
 
-uint32_t VirtualWaveOut::Reset(WaveHandle handle) {
-  std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
+void VirtualWaveOut::EndAll() {
   const uint64_t now = FrameAt(clock_.Now());
   if (!queue_.empty() && recording_) {
     // The head buffer is cut where it is; what it had played stays in the recording.
@@ -111,19 +90,17 @@ uint32_t VirtualWaveOut::Reset(WaveHandle handle) {
   }
   queueSize_ = 0;
   lastEndFrame_ = now;
-  return kWaveNoError;
 }
 
 uint32_t VirtualWaveOut::Close(WaveHandle handle) {
   std::lock_guard lock(mutex_);
-  if (!Valid(handle)) return kWaveInvalidHandle;
-  if (!queue_.empty()) return kWaveStillPlaying;
+  if (const uint32_t refused = CloseRefusal(handle, queue_.empty())) return refused;
   open_ = false;
   if (recording_) {
     RecordSilenceUntil(FrameAt(clock_.Now()));
     CompleteFile();
   }
-  if (callback_) callback_(this, kWomClose, instance_, 0, 0);
+  Tell(kWomClose);
   return kWaveNoError;
 }
 
@@ -160,9 +137,8 @@ bool VirtualWaveOut::CompleteHead() {
 }
 
 void VirtualWaveOut::Finish(WaveHeader* header) {
-  ChangeFlags(header, kWhdrDone, kWhdrInQueue);
   ++finished_;
-  if (callback_) callback_(this, kWomDone, instance_, reinterpret_cast<uintptr_t>(header), 0);
+  WaveDevice::Finish(header);
 }
 
 std::string VirtualWaveOut::Record(std::optional<std::string> path) {

@@ -15,11 +15,11 @@
 
 #include "platform/output_file.h"
 #include "platform/virtual_time/virtual_clock.h"
-#include "platform/wave_out.h"
+#include "platform/wave_device.h"
 
 namespace platform::virtual_time {
 
-class VirtualWaveOut final : public WaveOut, public VirtualSource {
+class VirtualWaveOut final : public WaveDevice, public VirtualSource {
  public:
   explicit VirtualWaveOut(VirtualClock& clock, uint32_t deviceCount = 1);
   ~VirtualWaveOut() override;
@@ -31,10 +31,6 @@ class VirtualWaveOut final : public WaveOut, public VirtualSource {
   uint32_t DeviceCount() override;
   uint32_t Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
                 WaveCallback callback, uintptr_t instance) override;
-  uint32_t Prepare(WaveHandle handle, WaveHeader* header) override;
-  uint32_t Unprepare(WaveHandle handle, WaveHeader* header) override;
-  uint32_t Write(WaveHandle handle, WaveHeader* header) override;
-  uint32_t Reset(WaveHandle handle) override;
   uint32_t Close(WaveHandle handle) override;
 
   std::optional<uint64_t> NextDue() override;
@@ -75,7 +71,9 @@ class VirtualWaveOut final : public WaveOut, public VirtualSource {
     uint64_t endFrame;
   };
 
-  bool Valid(WaveHandle handle) const;
+  bool DeviceOpen() const override { return open_; }
+  void Enqueue(WaveHeader* header) override;
+  void EndAll() override;
   uint64_t FrameAt(uint64_t ms) const;
   uint64_t MsAtFrame(uint64_t frame) const;
   void Finish(WaveHeader* header);
@@ -88,12 +86,9 @@ class VirtualWaveOut final : public WaveOut, public VirtualSource {
   void CompleteFile();
 
   VirtualClock& clock_;
-  std::mutex mutex_;
   uint32_t deviceCount_;
   bool open_ = false;
   WaveFormat format_{};
-  WaveCallback callback_ = nullptr;
-  uintptr_t instance_ = 0;
   std::deque<Queued> queue_;
   std::atomic<size_t> queueSize_{0};  // lets CompleteHead skip the lock when there is nothing
   uint64_t originMs_ = 0;

@@ -23,42 +23,13 @@ WebWindow::WebWindow(virtual_time::LoopClock& clock)
 WebWindow::~WebWindow() { clock_.Clock().SetAfterEach(nullptr); }
 
 WindowHandle WebWindow::Create(const std::string&, WindowProcFn procedure) {
-  procedure_ = procedure;
-  created_ = live_ = true;
-  if (Send(kMsgCreate, 0, 0) == -1) {
+  live_ = true;
+  // The page has the focus when the game starts: the player has just tapped it.
+  if (!Open(procedure)) {
     DefaultProcedure(kMsgClose, 0, 0);
     return nullptr;
   }
-  // The page has the focus when the game starts: the player has just tapped it.
-  focused_ = true;
-  Send(kMsgSetFocus, 0, 0);
-  Invalidate();
   return this;
-}
-
-DeviceContext WebWindow::BeginPaint() {
-  paintPending_ = false;
-  return &deviceContext_;
-}
-
-intptr_t WebWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return live_ && procedure_ != nullptr ? procedure_(this, message, wParam, lParam) : 0;
-}
-
-intptr_t WebWindow::DefaultProcedure(uint32_t message, uintptr_t, intptr_t) {
-  if (message == kMsgClose && live_) {
-    Send(kMsgDestroy, 0, 0);
-    live_ = focused_ = paintPending_ = false;
-  } else if (message == kMsgPaint) {
-    BeginPaint();  // a paint left to the window system still validates the window
-  }
-  return 0;
-}
-
-bool WebWindow::Idle() {
-  if (Ended()) return false;
-  if (paintPending_) Send(kMsgPaint, 0, 0);
-  return !Ended();
 }
 
 int WebWindow::RunMessageLoop() {
@@ -66,17 +37,11 @@ int WebWindow::RunMessageLoop() {
   clock_.Hold();
   if (!Idle()) {
     EndIfOver();
-    return quitCode_;
+    return QuitCode();
   }
   looping_ = true;
   StartFrames();
   return 0;
-}
-
-void WebWindow::PostQuit(int code) {
-  if (quitPosted_) return;
-  quitPosted_ = true;
-  quitCode_ = code;
 }
 
 void WebWindow::MessageBox(const std::string& caption, const std::string& text) {
@@ -161,14 +126,12 @@ void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
       Send(kMsgLButtonUp, 0, point);
       break;
     case Input::kFocusLost:
-      if (!focused_) break;
-      focused_ = false;
-      Send(kMsgKillFocus, 0, 0);
+      if (!Focused()) break;
+      SetFocus(false);
       break;
     case Input::kFocusGained:
-      if (focused_) break;
-      focused_ = true;
-      Send(kMsgSetFocus, 0, 0);
+      if (Focused()) break;
+      SetFocus(true);
       break;
     case Input::kBack:
       if (back_) back_();
@@ -204,7 +167,7 @@ void WebWindow::EndIfOver() {
   if (ended_) {
     auto ended = std::move(ended_);
     ended_ = nullptr;
-    ended(quitCode_);
+    ended(QuitCode());
   }
 }
 

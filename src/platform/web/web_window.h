@@ -10,11 +10,11 @@
 
 #include "platform/virtual_time/loop_clock.h"
 #include "platform/web/page_input.h"
-#include "platform/window.h"
+#include "platform/window_rules.h"
 
 namespace platform::web {
 
-class WebWindow : public Window {
+class WebWindow : public WindowRules {
  public:
   // The page's inputs, from the list the page's table is made from too.
   using Input = PageInput;
@@ -25,18 +25,9 @@ class WebWindow : public Window {
   // A page is one copy of the game; another tab is another player's.
   bool BringRunningCopyToFront() override { return false; }
   WindowHandle Create(const std::string& title, WindowProcFn procedure) override;
-  void Invalidate() override { paintPending_ = live_; }
-  bool IsForeground() override { return live_ && focused_; }
-  DeviceContext BeginPaint() override;
-  void EndPaint() override {}
-  DeviceContext GetDC() override { return &deviceContext_; }
-  void ReleaseDC(DeviceContext) override {}
-  intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-  intptr_t DefaultProcedure(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
   // Starts the page's frames and returns at once: the browser runs the loop. The end handler
   // runs once the program has quit or closed its window, with the exit code.
   int RunMessageLoop() override;
-  void PostQuit(int code) override;
   // Shown in the page; the game goes on at once, as after an answered box.
   void MessageBox(const std::string& caption, const std::string& text) override;
 
@@ -55,30 +46,24 @@ class WebWindow : public Window {
   // One of the game's keys, by its name, delivered as an input is.
   void PressKey(const std::string& name);
 
+ protected:
+  bool IsOpen() const override { return live_; }
+  void TakeDown() override { live_ = false; }
+
  private:
-  bool Ended() const { return quitPosted_ || (created_ && !live_); }
-  // The loop turning idle: the pending paint sent. False once the program is over.
-  bool Idle();
   void EndIfOver();
   // What fell due before an input, run first; false when the input is not to be delivered.
   bool CatchUpForInput();
 
   virtual_time::LoopClock& clock_;
-  WindowProcFn procedure_ = nullptr;
   std::function<void(int)> ended_;
   std::function<void()> back_;
   std::function<void(const char*)> keys_;
   std::function<void(const char*)> pads_;
   uint64_t lastInputAt_ = 0;
-  bool created_ = false;
   bool live_ = false;
-  bool focused_ = false;
-  bool paintPending_ = false;
   bool penDown_ = false;
   bool looping_ = false;
-  bool quitPosted_ = false;
-  int quitCode_ = 0;
-  char deviceContext_ = 0;  // its address is the token handed out as the device context
 };
 
 }  // namespace platform::web

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Owned allocations that report failure as an empty pointer instead of throwing, so that every
+// caller keeps the result code the game gives for "no memory".
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace platform {
+
+// One object, brace-initialised from args (aggregates and constructors alike).
+template <typename T, typename... Args>
+  requires(!std::is_array_v<T>)
+std::unique_ptr<T> MakeOrNull(Args&&... args) {
+  return std::unique_ptr<T>(new (std::nothrow) T{std::forward<Args>(args)...});
+}
+
+// An array of count elements, default-initialised as `new T[count]` leaves them.
+template <typename T>
+  requires std::is_unbounded_array_v<T>
+std::unique_ptr<T> MakeOrNull(std::size_t count) {
+  return std::unique_ptr<T>(new (std::nothrow) std::remove_extent_t<T>[count]);
+}
+
+}  // namespace platform
