@@ -83,8 +83,7 @@ web: build
 	@$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-run: web
-	@echo "Korvane: http://127.0.0.1:$(WEB_PORT)/"
-	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@scripts/serve-web.py $(WEB_BUILD) $(WEB_PORT)
 
 # The browser tests, in Debian's chromium through playwright-core.
 test-web: web

@@ -51,9 +51,19 @@ console.log(`navigation to the first logo frame: ${timing.first.toFixed(0)} ms `
   `(card shown at ${timing.ready.toFixed(0)} ms, tapped at ${timing.tapped.toFixed(0)} ms: ` +
   `${(timing.first - timing.tapped).toFixed(0)} ms after the tap)`);
 
-// What the service worker precaches: the files its generated manifest names, as stored.
-const precached = [...readFileSync(join(webBuild, "sw.js"), "utf8").matchAll(/url:"([^"]+)"/g)]
-  .map((m) => m[1]);
+// What the service worker precaches: the file list the build writes into it (FILES, each file
+// with its SHA-256), as stored.
+const workerSource = readFileSync(join(webBuild, "sw.js"), "utf8");
+const list = /const FILES = (\[.*?\]);/s.exec(workerSource);
+if (!list) {
+  console.error(`web_figures: ${join(webBuild, "sw.js")}: no file list (const FILES = [...])`);
+  process.exit(1);
+}
+const precached = JSON.parse(list[1]).map((file) => file.url);
+if (precached.length === 0) {
+  console.error(`web_figures: ${join(webBuild, "sw.js")}: the file list is empty`);
+  process.exit(1);
+}
 const precachedBytes = precached.reduce((sum, url) => sum + statSync(join(webBuild, url)).size, 0);
 console.log(`precached by the service worker: ${precached.length} files, ${precachedBytes} bytes`);
 

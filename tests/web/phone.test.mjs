@@ -177,7 +177,7 @@ describe("on a phone", () => {
       assert.equal(await game.page.evaluate(() => window.korvane.dataSize), oldSize);
 
       // The same package with one more entry: still the game's, and of another size.
-      const pkg = join(nativeBuild, "tools/korvane-pkg");
+      const pkg = join(nativeBuild, "korvane-pkg");
       const unpacked = join(folder, "unpacked");
       execFileSync(pkg, ["extract", join(folder, "Data.pkg"), unpacked]);
       writeFileSync(join(unpacked, "Build note.txt"), "a newer build\n");

@@ -51,6 +51,17 @@ export function showEnd(code = endCode) {
   $("again").focus();
 }
 
+// The game went on in another tab; "Play here" takes it back.
+export function showHandedOver() {
+  $("start").hidden = true;
+  $("elsewhere").hidden = true;
+  $("dialog").hidden = true;
+  $("screen").getContext("2d").clearRect(0, 0, 240, 320);
+  $("end-text").textContent = "Korvane is now playing in another tab";
+  $("again").textContent = "Play here";
+  $("end").hidden = false;
+}
+
 // Once, quietly, under the frame: a browser that refuses the page its storage.
 export function showProgressNotKept() {
   if (quiet || !$("notice").hidden) return;

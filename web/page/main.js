@@ -5,14 +5,15 @@
 // ends in the page's dialog with "Try again", never in a dead card. With ?script=URL it instead
 // runs a headless script on virtual time (script-mode.js).
 import { $, korvane } from "./record.js";
-import { connectCards, showFailure } from "./cards.js";
+import { connectCards, showFailure, showHandedOver } from "./cards.js";
 import { connectControls } from "./controls.js";
 import { STALL_MS, fetchBytes } from "./download.js";
 import { keepFitted } from "./layout.js";
 import { registerServiceWorker, watchServiceWorker } from "./offline.js";
 import { connectFullscreen, connectMatchWatch, startMatchWatch } from "./phone.js";
 import { connectPads } from "./pads.js";
-import { checkProgram, makeProgram } from "./program.js";
+import { checkProgram, makeProgram, stopProgram } from "./program.js";
+import { holdGame, takeGame } from "./one-tab.js";
 import { runScript } from "./script-mode.js";
 import { makeAudioContext } from "./sound.js";
 
@@ -41,12 +42,36 @@ function downloadAll() {
   return Promise.all([download("korvane.js"), download("korvane.wasm"), download(dataUrl)]);
 }
 
+// Another tab took the game: this one stops where it is.
+function handedOver() {
+  stopProgram();
+  korvane.ended = true;
+  korvane.handedOver = true;
+  showHandedOver();
+}
+
+// The tap that starts the game; in a second tab, the choice to play here instead (a tap too),
+// which stops the tab that played.
+async function tapToPlay() {
+  if (await holdGame(handedOver)) {
+    $("start").hidden = false;
+    korvane.readyAt = performance.now();
+    await new Promise((resolve) => $("play").addEventListener("click", resolve, { once: true }));
+    return;
+  }
+  $("elsewhere").hidden = false;
+  korvane.readyAt = performance.now();
+  $("play-here").focus();
+  await new Promise((resolve) => $("play-here").addEventListener("click", resolve, { once: true }));
+  $("elsewhere").hidden = true;
+  $("start").hidden = false;
+  await takeGame(handedOver);
+}
+
 async function play() {
   watchServiceWorker();
   connectFullscreen();
   // The card shows at once; the files come in behind it, and a tap waits for the rest.
-  $("start").hidden = false;
-  korvane.readyAt = performance.now();
   const downloads = downloadAll().then((files) => {
     checkProgram(files[0], files[1]);
     $("progress").hidden = true;
@@ -55,7 +80,8 @@ async function play() {
   });
   // A failed download says so at once, tapped or not.
   downloads.catch(showFailure);
-  await new Promise((resolve) => $("play").addEventListener("click", resolve, { once: true }));
+  await tapToPlay();
+  if (korvane.ended) return;
   korvane.tappedAt = performance.now();
   $("play").textContent = "Loading…";
   $("play").disabled = true;
@@ -66,6 +92,7 @@ async function play() {
   } catch (e) {
     return;  // already shown
   }
+  if (korvane.ended) return;  // handed over while the files came in
   const [script, wasm, data] = files;
   const module = await makeProgram(script, wasm, () => {});
   module.FS.writeFile("/Data.pkg", data);

@@ -15,6 +15,7 @@ let showEndCard = true;
 
 function frame() {
   frameRequest = requestAnimationFrame(frame);
+  korvane.framesRun += 1;
   pollPads();
   program.module._korvane_frame();
 }
@@ -22,6 +23,12 @@ function frame() {
 function stopFrames() {
   cancelAnimationFrame(frameRequest);
   frameRequest = 0;
+}
+
+// The program stays, silent and still, taking no more input (korvane.ended).
+export function stopProgram() {
+  stopFrames();
+  audioReset();
 }
 
 const page = {

@@ -11,6 +11,7 @@ export const korvane = {
   ended: false,
   firstFrameAt: null,  // milliseconds from navigation, as readyAt and tappedAt
   rowsDrawn: 0,
+  framesRun: 0,  // browser frames the program has stepped
   state: () => (program.module ? program.module.ccall("korvane_state", "string", [], []) : null),
 };
 window.korvane = korvane;
