@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The headless script reader: parse the input; a script it accepts, written out again command
-// by command, reads back as the same commands, and every coordinate lies in the frame.
+// by command, reads back as the same commands, and every coordinate lies in the frame, or for a
+// move or a release one pixel beyond its edge.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,16 @@
 #include "app/headless_script.h"
 #include "fuzz_support.h"
 #include "platform/display.h"
+#include "platform/window.h"
+
+namespace {
+
+bool InRange(uint16_t value, uint16_t size, bool offPicture) {
+  if (!offPicture) return value < size;
+  return value <= size || value == platform::kBeforeFrame;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -20,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string again;
   int lastLine = 0;
   for (const app::ScriptCommand& c : commands) {
-    FUZZ_CHECK(c.x < platform::kFrameWidth && c.y < platform::kFrameHeight);
+    const bool off = c.op == app::ScriptOp::kMove || c.op == app::ScriptOp::kUp;
+    FUZZ_CHECK(InRange(c.x, platform::kFrameWidth, off) &&
+               InRange(c.y, platform::kFrameHeight, off));
     FUZZ_CHECK(c.line > lastLine);
     FUZZ_CHECK(c.op != app::ScriptOp::kShot || c.name.find('/') == std::string::npos);
     FUZZ_CHECK(c.op != app::ScriptOp::kKey || app::IsGameKey(c.name));
