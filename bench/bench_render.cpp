@@ -37,8 +37,8 @@ void BM_DisplayPixels(benchmark::State& state) {
     image.height = kHeight;
     image.is565 = 1;
     image.dither = dither ? 1 : 0;
-    image.pixels24 = new uint8_t[source.size()];
-    std::memcpy(image.pixels24, source.data(), source.size());
+    image.pixels24 = std::make_unique<uint8_t[]>(source.size());
+    std::memcpy(image.pixels24.get(), source.data(), source.size());
     state.ResumeTiming();
     benchmark::DoNotOptimize(image.DisplayPixels());
   }
@@ -51,11 +51,11 @@ void BM_MaskedSpriteDraw(benchmark::State& state) {
   render::DecodedImage image;
   image.width = image.height = 50;
   image.is565 = 1;
-  image.pixels16 = new uint16_t[2500];
+  image.pixels16 = std::make_unique<uint16_t[]>(2500);
   for (int i = 0; i < 2500; ++i) image.pixels16[i] = uint16_t(i * 37);
   render::DecodedImage mask;
   mask.width = mask.height = 50;
-  mask.alphaBytes = new uint8_t[2500];
+  mask.alphaBytes = std::make_unique<uint8_t[]>(2500);
   // A round mark: opaque inside, a soft edge, transparent corners.
   for (int y = 0; y < 50; ++y) {
     for (int x = 0; x < 50; ++x) {
@@ -63,14 +63,13 @@ void BM_MaskedSpriteDraw(benchmark::State& state) {
       mask.alphaBytes[y * 50 + x] = d < 400 ? 255 : d < 625 ? uint8_t(625 - d) : 0;
     }
   }
-  render::Sprite* sprite = render::MakeSprite(&image, &mask, render::BackBuffer, render::DirtyMap,
-                                              kWidth, kHeight, 0, 0, 50, 50, 50,
-                                              render::kSameAsSource, render::kSameAsSource);
+  render::SpritePtr sprite =
+      render::MakeSprite(&image, &mask, render::BackBuffer, render::DirtyMap, kWidth, kHeight, 0, 0,
+                         50, 50, 50, render::kSameAsSource, render::kSameAsSource);
   for (auto _ : state) {
     sprite->Draw(95, 135, fade);  // erases the last drawing first, as every frame does
     benchmark::ClobberMemory();
   }
-  render::DeleteSprite(sprite);
   state.SetItemsProcessed(state.iterations() * 2500);
 }
 BENCHMARK(BM_MaskedSpriteDraw)->Arg(0)->Arg(125)->ArgName("fade");
@@ -102,7 +101,11 @@ void BM_PresentChanges(benchmark::State& state) {
     render::PresentChanges();
   }
 }
-BENCHMARK(BM_PresentChanges)->Arg(0)->Arg(5000)->Arg(76800)->ArgName("marked")
+BENCHMARK(BM_PresentChanges)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(76800)
+    ->ArgName("marked")
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PresentFrame(benchmark::State& state) {

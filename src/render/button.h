@@ -3,6 +3,7 @@
 // On-screen controls drawn with sprites, and the loader that builds groups of pictures into
 // animated sprites and buttons.
 #include <cstdint>
+#include <memory>
 
 #include "render/sprite.h"
 
@@ -18,8 +19,8 @@ struct Point {
 
 class Button final {
  public:
-  Button(Sprite* normalSprite, Sprite* pressedSprite, ButtonCallback onClick,
-         ButtonCallback onDown, ButtonCallback onUp);
+  Button(Sprite* normalSprite, Sprite* pressedSprite, ButtonCallback onClick, ButtonCallback onDown,
+         ButtonCallback onUp);
   ~Button() = default;  // frees nothing, erases nothing
 
   virtual void ShowAt(int32_t x, int32_t y, uint8_t fade);
@@ -46,15 +47,17 @@ class Button final {
   ButtonCallback onUp = nullptr;
 };
 
+using ButtonPtr = std::unique_ptr<Button>;
+
 struct SpriteSetRow {
   uint16_t imageWidth, imageHeight, srcY, srcX, frameWidth, frameHeight, frameCount;
 };
 
-// 0 when every entry was made, 2 at the first that could not be. Reads programPackage,
-// keptDisplayProperties and LowColourDisplay.
-int BuildSpriteSet(platform::DeviceContext deviceContext, uint16_t count, DecodedImage** images,
-                   DecodedImage** masks, AnimatedSprite** sprites, const char* const* names,
-                   const char* const* maskNames, const SpriteSetRow* rows, Button** buttons,
+// 0 when every entry was made, 2 at the first that could not be; what was made by then stays
+// in the slots given. Reads programPackage, keptDisplayProperties and LowColourDisplay.
+int BuildSpriteSet(platform::DeviceContext deviceContext, uint16_t count, DecodedImagePtr* images,
+                   DecodedImagePtr* masks, AnimatedSpritePtr* sprites, const char* const* names,
+                   const char* const* maskNames, const SpriteSetRow* rows, ButtonPtr* buttons,
                    ButtonCallback onClick);
 
 }  // namespace render

@@ -2,9 +2,9 @@
 #include "render/decoded_image.h"
 
 #include <cstring>
-#include <new>
 
 #include "platform/display.h"
+#include "platform/make_or_null.h"
 
 namespace render {
 
@@ -17,12 +17,9 @@ constexpr uint32_t kWorkBufferSize = 1024;
 constexpr size_t kLongestName = 259;  // what fits the 260-byte buffer of the entry lookup
 
 void FreeBuffers(DecodedImage* image) {
-  delete[] image->pixels24;
-  delete[] image->pixels16;
-  delete[] image->alphaBytes;
-  image->pixels24 = nullptr;
-  image->pixels16 = nullptr;
-  image->alphaBytes = nullptr;
+  image->pixels24.reset();
+  image->pixels16.reset();
+  image->alphaBytes.reset();
 }
 
 // Copies the bottom-up bitmap into the image's top-down rows: the pixels of a colour picture,
@@ -37,19 +34,19 @@ bool CopyRows(DecodedImage* image, const platform::BitmapInfo& info, bool maskOn
   }
   const size_t pixels = size_t{width} * height;
   if (maskOnly) {
-    image->alphaBytes = new (std::nothrow) uint8_t[pixels];
+    image->alphaBytes = platform::MakeOrNull<uint8_t[]>(pixels);
     if (image->alphaBytes == nullptr) return false;
   } else {
-    image->pixels24 = new (std::nothrow) uint8_t[pixels * 3];
+    image->pixels24 = platform::MakeOrNull<uint8_t[]>(pixels * 3);
     if (image->pixels24 == nullptr) return false;
   }
   for (uint32_t i = 0; i < height; ++i) {
     const uint8_t* source = info.bits + size_t{height - 1 - i} * info.bytesPerRow;
     if (maskOnly) {
-      uint8_t* out = image->alphaBytes + size_t{i} * width;
+      uint8_t* out = image->alphaBytes.get() + size_t{i} * width;
       for (uint32_t c = 0; c < width; ++c) out[c] = source[c * 3];
     } else {
-      std::memcpy(image->pixels24 + size_t{i} * width * 3, source, size_t{width} * 3);
+      std::memcpy(image->pixels24.get() + size_t{i} * width * 3, source, size_t{width} * 3);
     }
   }
   return true;
@@ -57,12 +54,9 @@ bool CopyRows(DecodedImage* image, const platform::BitmapInfo& info, bool maskOn
 
 }  // namespace
 
-DecodedImage::~DecodedImage() { FreeBuffers(this); }
-
 DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceContext,
                         Package* package, const char* name, uint16_t width, uint16_t height,
-                        int32_t formatFlags, uint8_t dither, uint16_t bitDepth,
-                        uint8_t maskOnly) {
+                        int32_t formatFlags, uint8_t dither, uint16_t bitDepth, uint8_t maskOnly) {
   if (image == nullptr) return nullptr;
   FreeBuffers(image);
   image->height = height;

@@ -3,6 +3,7 @@
 // A picture decoded from the package: 24-bit pixels until first use, then the display's 16-bit
 // pixels; or, for a mask picture, one alpha byte a pixel.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "package/package.h"
@@ -13,7 +14,6 @@ namespace render {
 
 struct DecodedImage {
   DecodedImage() = default;
-  ~DecodedImage();
   DecodedImage(const DecodedImage&) = delete;
   DecodedImage& operator=(const DecodedImage&) = delete;
 
@@ -21,22 +21,24 @@ struct DecodedImage {
   // failed load or a mask.
   uint16_t* DisplayPixels();
   uint8_t Is565() const { return is565; }
-  uint8_t* AlphaBytes() const { return alphaBytes; }
+  uint8_t* AlphaBytes() const { return alphaBytes.get(); }
   uint16_t Width() const { return width; }
   uint16_t Height() const { return height; }
 
   // Takes the converted pixels in place of the 24-bit ones.
-  uint16_t* Adopt(uint16_t* converted);
+  uint16_t* Adopt(std::unique_ptr<uint16_t[]> converted);
 
   uint8_t is565 = 0;
   uint8_t dither = 0;
-  uint8_t* pixels24 = nullptr;
-  uint16_t* pixels16 = nullptr;
-  uint8_t* alphaBytes = nullptr;
+  std::unique_ptr<uint8_t[]> pixels24;
+  std::unique_ptr<uint16_t[]> pixels16;
+  std::unique_ptr<uint8_t[]> alphaBytes;
   uint16_t height = 0;
   uint16_t width = 0;
   uint16_t bitsPerPixel = 0;
 };
+
+using DecodedImagePtr = std::unique_ptr<DecodedImage>;
 
 extern Package* imagePackage;  // the package of the load in progress
 

@@ -3,8 +3,8 @@
 // or a fused multiply-add would move some pixels to the neighbouring level.
 #include <algorithm>
 #include <cmath>
-#include <new>
 
+#include "platform/make_or_null.h"
 #include "platform/std_compat.h"
 #include "render/decoded_image.h"
 
@@ -19,36 +19,39 @@ constexpr float kBelow = 0.3125f;        // 5/16
 constexpr float kBelowAhead = 0.0625f;   // 1/16
 
 uint16_t Pack(uint32_t blue, uint32_t green, uint32_t red, bool is565) {
-  if (is565) return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
+  if (is565)
+    return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
   return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
 }
 
 }  // namespace
 
 uint16_t* DecodedImage::DisplayPixels() {
-  if (pixels24 == nullptr) return pixels16;
+  if (pixels24 == nullptr) return pixels16.get();
   const uint32_t w = width;
   const size_t count = size_t{w} * height;
-  auto* out = new (std::nothrow) uint16_t[count];
+  auto out = platform::MakeOrNull<uint16_t[]>(count);
   if (out == nullptr) return nullptr;
   // Without room for the error rows the picture is converted undithered.
-  float* errors = dither != 0 ? new (std::nothrow) float[size_t{w} * 6]() : nullptr;
+  std::unique_ptr<float[]> errors;
+  if (dither != 0) errors = platform::MakeOrNull<float[]>(size_t{w} * 6);
   const bool layout565 = is565 != 0;
   if (errors == nullptr) {
     // Undithered, each pixel stands alone, so the rows need no serpentine walk.
-    const uint8_t* in = pixels24;
+    const uint8_t* in = pixels24.get();
     for (size_t i = 0; i < count; ++i, in += 3) out[i] = Pack(in[0], in[1], in[2], layout565);
-    return Adopt(out);
+    return Adopt(std::move(out));
   }
-  float* current = errors;
-  float* next = errors + size_t{w} * 3;
+  std::fill_n(errors.get(), size_t{w} * 6, 0.0f);
+  float* current = errors.get();
+  float* next = errors.get() + size_t{w} * 3;
 
   for (uint32_t y = 0; y < height; ++y) {
     const int d = (y % 2 == 0) ? 1 : -1;  // serpentine: odd rows run right to left
     std::fill(next, next + size_t{w} * 3, 0.0f);
     for (uint32_t i = 0; i < w; ++i) {
       const uint32_t x = d > 0 ? i : w - 1 - i;
-      const uint8_t* in = pixels24 + (size_t{y} * w + x) * 3;
+      const uint8_t* in = pixels24.get() + (size_t{y} * w + x) * 3;
       uint32_t level[3];
       for (uint32_t ch = 0; ch < 3; ++ch) {
         const size_t at = size_t{x} * 3 + ch;
@@ -72,18 +75,16 @@ uint16_t* DecodedImage::DisplayPixels() {
     }
     std::swap(current, next);
   }
-
-  delete[] errors;
-  return Adopt(out);
+  // Freed before the 24-bit pixels: the heap that the state lines report depends on the order.
+  errors.reset();
+  return Adopt(std::move(out));
 }
 
-uint16_t* DecodedImage::Adopt(uint16_t* converted) {
+uint16_t* DecodedImage::Adopt(std::unique_ptr<uint16_t[]> converted) {
   bitsPerPixel = 16;
-  delete[] pixels24;
-  pixels24 = nullptr;
-  delete[] pixels16;
-  pixels16 = converted;
-  return pixels16;
+  pixels24.reset();
+  pixels16 = std::move(converted);
+  return pixels16.get();
 }
 
 }  // namespace render

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
+#include "platform/make_or_null.h"
 #include "render/back_buffer.h"
 
 namespace render {
@@ -58,7 +58,7 @@ bool Prepare(Sprite* s, DecodedImage* image, DecodedImage* mask, uint16_t* backB
   s->maskX = maskX == kSameAsSource ? srcX : maskX;
   s->visibleWidth = width;
   s->visibleHeight = height;
-  s->saveUnder = new (std::nothrow) uint16_t[size_t{width} * height];
+  s->saveUnder = platform::MakeOrNull<uint16_t[]>(size_t{width} * height);
   return s->saveUnder != nullptr;
 }
 
@@ -67,8 +67,6 @@ uint32_t StripEnd(uint16_t width, uint16_t frameCount) {
 }
 
 }  // namespace
-
-Sprite::~Sprite() { delete[] saveUnder; }
 
 uint16_t Sprite::FrameX() { return srcX; }
 uint16_t Sprite::MaskX() { return maskX; }
@@ -85,7 +83,7 @@ namespace {
 
 // Inlined into the draw loop, which blends every partly transparent pixel.
 [[gnu::always_inline]] inline uint16_t Blend(uint16_t frame, uint16_t sprite, uint32_t k,
-                                              bool is565) {
+                                             bool is565) {
   const uint32_t b = frame;
   const uint32_t s = sprite;
   uint32_t br, bg, sr, sg;
@@ -162,8 +160,7 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
 // left alone keep their frame pixel and their mark.
 template <bool kMasked>
 [[gnu::always_inline]] inline void DrawGroup(const Row row, const uint16_t* source,
-                                             const uint8_t* alpha, uint16_t* back,
-                                             uint8_t* dirty) {
+                                             const uint8_t* alpha, uint16_t* back, uint8_t* dirty) {
   Lanes s, b;
   std::memcpy(&s, source, sizeof s);
   std::memcpy(&b, back, sizeof b);
@@ -279,7 +276,7 @@ void Sprite::Draw(int32_t x, int32_t y, uint8_t fade) {
     uint16_t* back = backStart + size_t{r} * screenWidth;
     uint8_t* dirty = dirtyStart + size_t{r} * screenWidth;
     // Every visible pixel is saved, also those the drawing leaves untouched.
-    std::copy_n(back, row.columns, saveUnder + size_t{r} * width);
+    std::copy_n(back, row.columns, &saveUnder[size_t{r} * width]);
     const uint8_t* alpha =
         mask != nullptr ? mask->AlphaBytes() + maskStart + size_t{r} * rowLength : nullptr;
     if (mask != nullptr) {
@@ -294,56 +291,53 @@ void Sprite::Draw(int32_t x, int32_t y, uint8_t fade) {
 void Sprite::Erase() {
   if (drawn == 0) return;
   for (uint32_t r = 0; r < visibleHeight; ++r) {
-    std::copy_n(saveUnder + size_t{r} * width, visibleWidth, backStart + size_t{r} * screenWidth);
+    std::copy_n(&saveUnder[size_t{r} * width], visibleWidth, backStart + size_t{r} * screenWidth);
     std::memset(dirtyStart + size_t{r} * screenWidth, 1, visibleWidth);
   }
   drawn = 0;
 }
 
-Sprite* MakeSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
-                   uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight, uint16_t srcY,
-                   uint16_t srcX, uint16_t width, uint16_t height, uint16_t rowLength,
-                   uint16_t maskY, uint16_t maskX) {
-  auto* sprite = new (std::nothrow) Sprite;
+SpritePtr MakeSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
+                     uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight, uint16_t srcY,
+                     uint16_t srcX, uint16_t width, uint16_t height, uint16_t rowLength,
+                     uint16_t maskY, uint16_t maskX) {
+  auto sprite = platform::MakeOrNull<Sprite, SpriteDeleter>();
   if (sprite == nullptr) return nullptr;
-  if (!Prepare(sprite, image, mask, backBuffer, dirtyMap, screenWidth, screenHeight, srcY, srcX,
-               width, height, rowLength, maskY, maskX) ||
+  if (!Prepare(sprite.get(), image, mask, backBuffer, dirtyMap, screenWidth, screenHeight, srcY,
+               srcX, width, height, rowLength, maskY, maskX) ||
       !Fits(*sprite, uint32_t{srcX} + width)) {
-    DeleteSprite(sprite);
     return nullptr;
   }
   return sprite;
 }
 
-Sprite* MakeSpriteFrom(Sprite& other) {
+SpritePtr MakeSpriteFrom(Sprite& other) {
   return MakeSprite(other.image, other.mask, other.backBuffer, other.dirtyMap, other.screenWidth,
                     other.screenHeight, other.srcY, other.srcX, other.width, other.height,
                     other.rowLength, other.MaskY(), other.MaskX());
 }
 
-AnimatedSprite* MakeAnimatedSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
-                                   uint8_t* dirtyMap, uint16_t screenWidth,
-                                   uint16_t screenHeight, uint16_t srcY, uint16_t srcX,
-                                   uint16_t width, uint16_t height, uint16_t rowLength,
-                                   uint16_t frameCount) {
-  auto* sprite = new (std::nothrow) AnimatedSprite;
+AnimatedSpritePtr MakeAnimatedSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
+                                     uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight,
+                                     uint16_t srcY, uint16_t srcX, uint16_t width, uint16_t height,
+                                     uint16_t rowLength, uint16_t frameCount) {
+  auto sprite = platform::MakeOrNull<AnimatedSprite, SpriteDeleter>();
   if (sprite == nullptr) return nullptr;
   sprite->frameCount = frameCount;
   // The frames lie side by side from column 0, so the whole strip must be in the picture.
-  if (!Prepare(sprite, image, mask, backBuffer, dirtyMap, screenWidth, screenHeight, srcY, srcX,
-               width, height, rowLength, srcY, srcX) ||
+  if (!Prepare(sprite.get(), image, mask, backBuffer, dirtyMap, screenWidth, screenHeight, srcY,
+               srcX, width, height, rowLength, srcY, srcX) ||
       !Fits(*sprite, std::max(uint32_t{srcX} + width, StripEnd(width, frameCount)))) {
-    delete sprite;
     return nullptr;
   }
   return sprite;
 }
 
-AnimatedSprite* MakeAnimatedSpriteFrom(AnimatedSprite& other) {
-  AnimatedSprite* sprite = MakeAnimatedSprite(
-      other.image, other.mask, other.backBuffer, other.dirtyMap, other.screenWidth,
-      other.screenHeight, other.srcY, other.srcX, other.width, other.height, other.rowLength,
-      other.frameCount);
+AnimatedSpritePtr MakeAnimatedSpriteFrom(AnimatedSprite& other) {
+  AnimatedSpritePtr sprite =
+      MakeAnimatedSprite(other.image, other.mask, other.backBuffer, other.dirtyMap,
+                         other.screenWidth, other.screenHeight, other.srcY, other.srcX, other.width,
+                         other.height, other.rowLength, other.frameCount);
   if (sprite != nullptr) sprite->currentFrame = other.currentFrame;
   return sprite;
 }

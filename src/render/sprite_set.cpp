@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <new>
-
 #include "package/program_package.h"
+#include "platform/make_or_null.h"
 #include "render/back_buffer.h"
 #include "render/button.h"
 #include "render/render_context.h"
@@ -10,20 +9,21 @@ namespace render {
 
 namespace {
 
-DecodedImage* Load(platform::DeviceContext deviceContext, const char* name, const SpriteSetRow& row,
-                   uint8_t maskOnly) {
-  auto* image = new (std::nothrow) DecodedImage;
+DecodedImagePtr Load(platform::DeviceContext deviceContext, const char* name,
+                     const SpriteSetRow& row, uint8_t maskOnly) {
+  auto image = platform::MakeOrNull<DecodedImage>();
   if (image == nullptr) return nullptr;
-  return LoadImage(image, deviceContext, programPackage, name, row.imageWidth, row.imageHeight,
-                   static_cast<int32_t>(keptDisplayProperties.formatFlags), LowColourDisplay, 24,
-                   maskOnly);
+  LoadImage(image.get(), deviceContext, programPackage, name, row.imageWidth, row.imageHeight,
+            static_cast<int32_t>(keptDisplayProperties.formatFlags), LowColourDisplay, 24,
+            maskOnly);
+  return image;
 }
 
 }  // namespace
 
-int BuildSpriteSet(platform::DeviceContext deviceContext, uint16_t count, DecodedImage** images,
-                   DecodedImage** masks, AnimatedSprite** sprites, const char* const* names,
-                   const char* const* maskNames, const SpriteSetRow* rows, Button** buttons,
+int BuildSpriteSet(platform::DeviceContext deviceContext, uint16_t count, DecodedImagePtr* images,
+                   DecodedImagePtr* masks, AnimatedSpritePtr* sprites, const char* const* names,
+                   const char* const* maskNames, const SpriteSetRow* rows, ButtonPtr* buttons,
                    ButtonCallback onClick) {
   if (images == nullptr || sprites == nullptr || names == nullptr) return 2;
   if (count == 0) return 0;
@@ -37,15 +37,17 @@ int BuildSpriteSet(platform::DeviceContext deviceContext, uint16_t count, Decode
     if (maskNames != nullptr) {
       masks[i] = Load(deviceContext, maskNames[i], row, 1);
       if (masks[i] == nullptr || masks[i]->AlphaBytes() == nullptr) return 2;
-      mask = masks[i];
+      mask = masks[i].get();
     }
-    sprites[i] = MakeAnimatedSprite(
-        images[i], mask, BackBuffer, DirtyMap, static_cast<uint16_t>(keptDisplayProperties.width),
-        static_cast<uint16_t>(keptDisplayProperties.height), row.srcY, row.srcX, row.frameWidth,
-        row.frameHeight, row.imageWidth, row.frameCount);
+    sprites[i] =
+        MakeAnimatedSprite(images[i].get(), mask, BackBuffer, DirtyMap,
+                           static_cast<uint16_t>(keptDisplayProperties.width),
+                           static_cast<uint16_t>(keptDisplayProperties.height), row.srcY, row.srcX,
+                           row.frameWidth, row.frameHeight, row.imageWidth, row.frameCount);
     if (sprites[i] == nullptr) return 2;
     if (buttons != nullptr) {
-      buttons[i] = new (std::nothrow) Button(sprites[i], nullptr, onClick, nullptr, nullptr);
+      buttons[i] =
+          platform::MakeOrNull<Button>(sprites[i].get(), nullptr, onClick, nullptr, nullptr);
       if (buttons[i] == nullptr) return 2;
     }
   }

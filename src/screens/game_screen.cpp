@@ -21,8 +21,8 @@ bool LinesExist() {
 }
 
 // A score past the strip's last digit has no picture.
-Sprite* DigitFor(const std::array<Sprite*, kDigits>& digits, uint16_t score) {
-  return score < kDigits ? digits[score] : nullptr;
+Sprite* DigitFor(const std::array<SpritePtr, kDigits>& digits, uint16_t score) {
+  return score < kDigits ? digits[score].get() : nullptr;
 }
 
 void MoveWiggle() {
@@ -93,18 +93,17 @@ void EnterGameScreen() {
   if (a.BackButton) a.BackButton->ShowAt(5, 5, 0);
   platform::trace::Event("screen", {{"name", "game"}});
   for (int cell = 0; cell < kCells; ++cell) {
-    if (a.BoardMarksOne[cell]) render::DeleteSprite(a.BoardMarksOne[cell]);
-    if (a.BoardMarksTwo[cell]) render::DeleteSprite(a.BoardMarksTwo[cell]);
-    a.BoardMarksOne[cell] = a.BoardMarksTwo[cell] = nullptr;
+    a.BoardMarksOne[cell].reset();
+    a.BoardMarksTwo[cell].reset();
   }
-  AnimatedSprite* themeOne = a.MarkOneSprites[s.markOneChoice];
-  AnimatedSprite* themeTwo = a.MarkTwoSprites[s.markTwoChoice];
+  AnimatedSprite* themeOne = a.MarkOneSprites[s.markOneChoice].get();
+  AnimatedSprite* themeTwo = a.MarkTwoSprites[s.markTwoChoice].get();
   for (int cell = 0; cell < kCells; ++cell) {
     if (themeOne) a.BoardMarksOne[cell] = render::MakeAnimatedSpriteFrom(*themeOne);
     if (themeTwo) a.BoardMarksTwo[cell] = render::MakeAnimatedSpriteFrom(*themeTwo);
   }
-  a.IndicatorOne = a.SmallMarkOneSprites[s.markOneChoice];
-  a.IndicatorTwo = a.SmallMarkTwoSprites[s.markTwoChoice];
+  a.IndicatorOne = a.SmallMarkOneSprites[s.markOneChoice].get();
+  a.IndicatorTwo = a.SmallMarkTwoSprites[s.markTwoChoice].get();
   game::matchState.gameState = game::kPlaying;
 }
 
@@ -129,7 +128,7 @@ void DrawBoardPass() {
   for (int cell = 0; cell < kCells; ++cell) {
     const uint32_t mark = board[cell];
     if (mark == 0) continue;
-    AnimatedSprite* sprite = mark == 1 ? a.BoardMarksOne[cell] : a.BoardMarksTwo[cell];
+    AnimatedSprite* sprite = (mark == 1 ? a.BoardMarksOne[cell] : a.BoardMarksTwo[cell]).get();
     if (sprite) {
       sprite->Draw(MarkPositions[cell].x, MarkPositions[cell].y,
                    MarkFade(game::CellBit[cell], mark));
@@ -161,7 +160,7 @@ void LeaveGameScreen() {
 
 void EraseBoardMark(int cell, uint32_t mark) {
   AnimatedSprite* sprite =
-      mark == 1 ? sceneAssets.BoardMarksOne[cell] : sceneAssets.BoardMarksTwo[cell];
+      (mark == 1 ? sceneAssets.BoardMarksOne[cell] : sceneAssets.BoardMarksTwo[cell]).get();
   if (sprite) sprite->Erase();
 }
 

@@ -36,15 +36,16 @@ int RowOf(int choice) {
 
 render::Button* ButtonOf(int choice) {
   const SceneAssets& a = sceneAssets;
-  if (choice < kFirstMarkOneChoice) return a.ThumbButtons[choice - kFirstSceneChoice];
-  if (choice < kFirstMarkTwoChoice) return a.MarkOneButtons[choice - kFirstMarkOneChoice];
-  if (choice < kFirstModeChoice) return a.MarkTwoButtons[choice - kFirstMarkTwoChoice];
+  if (choice < kFirstMarkOneChoice) return a.ThumbButtons[choice - kFirstSceneChoice].get();
+  if (choice < kFirstMarkTwoChoice) return a.MarkOneButtons[choice - kFirstMarkOneChoice].get();
+  if (choice < kFirstModeChoice) return a.MarkTwoButtons[choice - kFirstMarkTwoChoice].get();
   if (choice < kStartChoice) {
     const uint32_t mode = static_cast<uint32_t>(choice - kFirstModeChoice);
-    return mode == game::matchState.mode ? a.ModeSelectedButtons[mode]
-                                         : a.ModeDeselectedButtons[mode];
+    return (mode == game::matchState.mode ? a.ModeSelectedButtons[mode]
+                                          : a.ModeDeselectedButtons[mode])
+        .get();
   }
-  return choice == kStartChoice ? a.StartButton : a.XButton;
+  return (choice == kStartChoice ? a.StartButton : a.XButton).get();
 }
 
 bool Focusable(int choice) { return !ChoiceIsLocked(choice) && ButtonOf(choice) != nullptr; }

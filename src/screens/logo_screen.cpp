@@ -25,21 +25,20 @@ uint8_t DrawnFade() { return static_cast<uint8_t>(logoState.logoFade & 0xFF); }
 
 // Makes the picture and its sprite on first use; false when the picture cannot be had.
 bool PrepareLogo(platform::DeviceContext dc, const char* name, uint16_t width, uint16_t height,
-                 render::DecodedImage*& image, render::Sprite*& sprite) {
+                 DecodedImagePtr& image, SpritePtr& sprite) {
   if (image == nullptr) {
     image = LoadPicture(dc, name, width, height, 0);
     if (image == nullptr) return false;
   }
   if (image->DisplayPixels() == nullptr) return false;
-  if (sprite == nullptr) sprite = MakeWholeSprite(image, nullptr);
+  if (sprite == nullptr) sprite = MakeWholeSprite(image.get(), nullptr);
   return sprite != nullptr;
 }
 
-void DeleteLogo(render::DecodedImage*& image, render::Sprite*& sprite) {
-  if (sprite != nullptr) render::DeleteSprite(sprite);
-  sprite = nullptr;
-  delete image;
-  image = nullptr;
+// The sprite goes before the picture it reads.
+void DeleteLogo(DecodedImagePtr& image, SpritePtr& sprite) {
+  sprite.reset();
+  image.reset();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ bool OnCloseCorner(Button* button, uint16_t x, uint16_t y) {
 bool Usable(Button* button) { return button != nullptr && button->IsShown(); }
 
 bool BackButtonTakes(uint16_t x, uint16_t y) {
-  Button* back = sceneAssets.BackButton;
+  Button* back = sceneAssets.BackButton.get();
   return Usable(back) && OnButton(back, x, y);
 }
 
@@ -46,13 +46,13 @@ void PenUsed() {
 void LeaveHeldButtons() {
   PointerState& p = pointerState;
   SceneAssets& a = sceneAssets;
-  if (Button* close = a.XButton; close != nullptr && (p.xButtonHover || close->pressed)) {
+  if (Button* close = a.XButton.get(); close != nullptr && (p.xButtonHover || close->pressed)) {
     close->PenLeave(0, 0, 0);
   }
   p.xButtonHover = 0;
   if (p.trackedButton != nullptr) p.trackedButton->PenLeave(0, 0, 0);
   p.trackedButton = nullptr;
-  if (Button* back = a.BackButton; back != nullptr && (p.backButtonHover || back->pressed)) {
+  if (Button* back = a.BackButton.get(); back != nullptr && (p.backButtonHover || back->pressed)) {
     back->PenLeave(0, 0, 0);
   }
   p.backButtonHover = 0;
@@ -63,7 +63,7 @@ void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
   PointerState& p = pointerState;
   // The backends press only on the picture; a press anywhere else is not the game's.
   if (!platform::OnPicture(x, y)) return;
-  if (Button* close = sceneAssets.XButton) {
+  if (Button* close = sceneAssets.XButton.get()) {
     if (OnCloseCorner(close, x, y)) {
       close->PenDown(x, y, keys);
       return;
@@ -96,7 +96,7 @@ void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
     LeaveHeldButtons();
     return;
   }
-  if (Button* close = sceneAssets.XButton) {
+  if (Button* close = sceneAssets.XButton.get()) {
     if (OnCloseCorner(close, x, y)) {
       close->PenUp(x, y, keys);
       return;
@@ -121,7 +121,7 @@ void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
 void PenMove(uint16_t x, uint16_t y, uintptr_t keys) {
   PenUsed();
   PointerState& p = pointerState;
-  if (Button* close = sceneAssets.XButton) {
+  if (Button* close = sceneAssets.XButton.get()) {
     if (OnCloseCorner(close, x, y)) {
       if (p.xButtonHover) {
         close->PenStay(x, y, keys);
@@ -154,7 +154,7 @@ void PenMove(uint16_t x, uint16_t y, uintptr_t keys) {
       break;
     }
     case game::kPlaying: {
-      Button* back = sceneAssets.BackButton;
+      Button* back = sceneAssets.BackButton.get();
       if (back == nullptr) break;
       if (OnButton(back, x, y)) {
         if (p.backButtonHover) {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "screens/scene_assets.h"
 
-#include <new>
-
 #include "game/match_state.h"
 #include "game/shell_calls.h"
 #include "package/program_package.h"
+#include "platform/make_or_null.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 #include "screens/package_entries.h"
@@ -53,31 +52,30 @@ int BackClicked(int32_t, int32_t, uintptr_t, Button*) {
   return 0;
 }
 
-Sprite* MakeDigit(uint16_t srcX) {
+SpritePtr MakeDigit(uint16_t srcX) {
   // Each digit looks through the mask under its own rectangle of the strip.
-  return render::MakeSprite(sceneAssets.ScoreImage, sceneAssets.ScoreMask, render::BackBuffer,
-                            render::DirtyMap, DisplayWidth(), DisplayHeight(), 0, srcX, kDigitWidth,
-                            kDigitHeight, kScoreImageWidth, render::kSameAsSource,
-                            render::kSameAsSource);
+  return render::MakeSprite(sceneAssets.ScoreImage.get(), sceneAssets.ScoreMask.get(),
+                            render::BackBuffer, render::DirtyMap, DisplayWidth(), DisplayHeight(),
+                            0, srcX, kDigitWidth, kDigitHeight, kScoreImageWidth,
+                            render::kSameAsSource, render::kSameAsSource);
 }
 
-Sprite* MakeWordsPart(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
-  return render::MakeSprite(sceneAssets.WordsImage, sceneAssets.WordsMask, render::BackBuffer,
-                            render::DirtyMap, DisplayWidth(), DisplayHeight(), y, x, width, height,
-                            kWordsImageWidth, render::kSameAsSource, render::kSameAsSource);
+SpritePtr MakeWordsPart(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
+  return render::MakeSprite(sceneAssets.WordsImage.get(), sceneAssets.WordsMask.get(),
+                            render::BackBuffer, render::DirtyMap, DisplayWidth(), DisplayHeight(),
+                            y, x, width, height, kWordsImageWidth, render::kSameAsSource,
+                            render::kSameAsSource);
 }
 
 int PaintFirstBackground(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
   a.BackgroundImage = LoadPicture(dc, BackgroundFiles[0], DisplayWidth(), DisplayHeight(), 0);
   if (a.BackgroundImage == nullptr || a.BackgroundImage->DisplayPixels() == nullptr) return 2;
-  a.BackgroundSprite = MakeWholeSprite(a.BackgroundImage, nullptr);
+  a.BackgroundSprite = MakeWholeSprite(a.BackgroundImage.get(), nullptr);
   if (a.BackgroundSprite == nullptr) return 2;
   a.BackgroundSprite->Draw(0, 0, 0);
-  render::DeleteSprite(a.BackgroundSprite);
-  a.BackgroundSprite = nullptr;
-  delete a.BackgroundImage;
-  a.BackgroundImage = nullptr;
+  a.BackgroundSprite.reset();
+  a.BackgroundImage.reset();
   return 0;
 }
 
@@ -86,10 +84,10 @@ int BuildScore(platform::DeviceContext dc) {
   const char* names[] = {"Score.png"};
   const char* maskNames[] = {"Score_Alpha.png"};
   constexpr SpriteSetRow rows[] = {RowOf("Score.png", kDigitWidth, kDigitHeight)};
-  AnimatedSprite* first = nullptr;
+  AnimatedSpritePtr first;
   int result = render::BuildSpriteSet(dc, 1, &a.ScoreImage, &a.ScoreMask, &first, names, maskNames,
                                       rows, nullptr, nullptr);
-  a.ScoreDigitsOne[0] = first;
+  a.ScoreDigitsOne[0] = std::move(first);
   if (result != 0) return result;
   for (int digit = 1; digit < kDigits; ++digit) {
     a.ScoreDigitsOne[digit] = MakeDigit(kDigitX[digit]);
@@ -120,9 +118,8 @@ constexpr SpriteSetRow kMarkTwoRows[] = {RowOf("O_Spinning.png", 50, 50, 10),
                                          RowOf("Cactus.png", 50, 50, 20)};
 constexpr const char* kSmallOneNames[] = {"Small_X_Spinning.png", "Small_Starfish.png",
                                           "Small_Scorpion.png"};
-constexpr const char* kSmallOneMaskNames[] = {"Small_X_Spinning_Alpha.png",
-                                              "Small_Starfish_Alpha.png",
-                                              "Small_Scorpion_Alpha.png"};
+constexpr const char* kSmallOneMaskNames[] = {
+    "Small_X_Spinning_Alpha.png", "Small_Starfish_Alpha.png", "Small_Scorpion_Alpha.png"};
 constexpr const char* kSmallTwoNames[] = {"Small_O_Spinning.png", "Small_Clam.png",
                                           "Small_Cactus.png"};
 constexpr const char* kSmallTwoMaskNames[] = {"Small_O_Spinning_Alpha.png", "Small_Clam_Alpha.png",
@@ -148,10 +145,10 @@ struct ChoiceGroup {
   const char* const* names;
   const char* const* maskNames;  // nullptr: drawn without masks
   const SpriteSetRow* rows;
-  DecodedImage** images;
-  DecodedImage** masks;
-  AnimatedSprite** sprites;
-  Button** buttons;  // nullptr: shown but not tapped
+  DecodedImagePtr* images;
+  DecodedImagePtr* masks;
+  AnimatedSpritePtr* sprites;
+  ButtonPtr* buttons;  // nullptr: shown but not tapped
 };
 
 int BuildChoices(platform::DeviceContext dc) {
@@ -204,9 +201,9 @@ int BuildWordsAndFrames(platform::DeviceContext dc) {
   int result = render::BuildSpriteSet(dc, 1, &a.SelectionImage, nullptr, &a.MarkOneFrame, names,
                                       nullptr, rows, nullptr, nullptr);
   if (result != 0) return result;
-  a.MarkTwoFrame = MakeWholeSprite(a.SelectionImage, nullptr);
+  a.MarkTwoFrame = MakeWholeSprite(a.SelectionImage.get(), nullptr);
   if (a.MarkTwoFrame == nullptr) return 2;
-  a.BackgroundFrame = MakeWholeSprite(a.SelectionImage, nullptr);
+  a.BackgroundFrame = MakeWholeSprite(a.SelectionImage.get(), nullptr);
   if (a.BackgroundFrame == nullptr) return 2;
   return 0;
 }
@@ -214,12 +211,15 @@ int BuildWordsAndFrames(platform::DeviceContext dc) {
 void FillSelectionButtons() {
   SceneAssets& a = sceneAssets;
   size_t next = 0;
-  for (Button* b : a.ThumbButtons) a.SelectionButtons[next++] = b;
-  for (Button* b : a.MarkOneButtons) a.SelectionButtons[next++] = b;
-  for (Button* b : a.MarkTwoButtons) a.SelectionButtons[next++] = b;
-  for (Button* b : a.ModeSelectedButtons) a.SelectionButtons[next++] = b;
-  for (Button* b : a.ModeDeselectedButtons) a.SelectionButtons[next++] = b;
-  a.SelectionButtons[next] = a.StartButton;
+  const auto add = [&](const auto& group) {
+    for (const ButtonPtr& b : group) a.SelectionButtons[next++] = b.get();
+  };
+  add(a.ThumbButtons);
+  add(a.MarkOneButtons);
+  add(a.MarkTwoButtons);
+  add(a.ModeSelectedButtons);
+  add(a.ModeDeselectedButtons);
+  a.SelectionButtons[next] = a.StartButton.get();
 }
 
 int BuildCloseButton(platform::DeviceContext dc) {
@@ -230,9 +230,10 @@ int BuildCloseButton(platform::DeviceContext dc) {
   if (a.XButtonImage == nullptr || a.XButtonImage->DisplayPixels() == nullptr) return 2;
   a.XButtonMask = LoadPicture(dc, buttonMask.name, buttonMask.width, buttonMask.height, 1);
   if (a.XButtonMask == nullptr || a.XButtonMask->AlphaBytes() == nullptr) return 2;
-  a.XButtonSprite = MakeWholeSprite(a.XButtonImage, a.XButtonMask);
+  a.XButtonSprite = MakeWholeSprite(a.XButtonImage.get(), a.XButtonMask.get());
   if (a.XButtonSprite == nullptr) return 2;
-  a.XButton = new (std::nothrow) Button(a.XButtonSprite, nullptr, CloseClicked, nullptr, nullptr);
+  a.XButton =
+      platform::MakeOrNull<Button>(a.XButtonSprite.get(), nullptr, CloseClicked, nullptr, nullptr);
   if (a.XButton == nullptr) return 2;
   a.XButton->ShowAt(DisplayWidth() - a.XButtonSprite->Width() - kCloseButtonMargin, kCloseButtonY,
                     0);
@@ -241,15 +242,15 @@ int BuildCloseButton(platform::DeviceContext dc) {
 
 // A divider set of one entry, and the second line as a plain sprite made from the first.
 int BuildDivider(platform::DeviceContext dc, const SpriteSetRow& row, const char* name,
-                 DecodedImage** image, std::array<Sprite*, 2>& dividers) {
+                 DecodedImagePtr* image, std::array<SpritePtr, 2>& dividers) {
   const char* names[] = {name};
   const SpriteSetRow rows[] = {row};
-  AnimatedSprite* first = nullptr;
+  AnimatedSpritePtr first;
   int result =
       render::BuildSpriteSet(dc, 1, image, nullptr, &first, names, nullptr, rows, nullptr, nullptr);
-  dividers[0] = first;
+  dividers[0] = std::move(first);
   if (result != 0) return result;
-  dividers[1] = render::MakeSpriteFrom(*first);
+  dividers[1] = render::MakeSpriteFrom(*dividers[0]);
   return dividers[1] == nullptr ? 2 : 0;
 }
 
@@ -283,6 +284,11 @@ int LoadSceneAssets(platform::DeviceContext deviceContext) {
   if (result == 0) result = BuildGameItems(deviceContext);
   if (result != 0) return result;
   return 0;
+}
+
+void ReleaseSceneAssets() {
+  if (programPackage != nullptr) ClosePackage(programPackage);
+  sceneAssets = {};
 }
 
 }  // namespace screens

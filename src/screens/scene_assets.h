@@ -24,82 +24,82 @@ extern const std::array<const char*, kColumns> BackgroundFiles;
 // Slots whose entry 0 comes from a sprite set (an AnimatedSprite) while the rest are plain
 // Sprites made on the same image: ScoreDigitsOne, HDividers, VDividers.
 struct SceneAssets {
-  DecodedImage* BackgroundImage = nullptr;
-  Sprite* BackgroundSprite = nullptr;
+  DecodedImagePtr BackgroundImage;
+  SpritePtr BackgroundSprite;
 
-  DecodedImage* ScoreImage = nullptr;
-  DecodedImage* ScoreMask = nullptr;
-  std::array<Sprite*, kDigits> ScoreDigitsOne{};
-  std::array<Sprite*, kDigits> ScoreDigitsTwo{};
+  DecodedImagePtr ScoreImage;
+  DecodedImagePtr ScoreMask;
+  std::array<SpritePtr, kDigits> ScoreDigitsOne;
+  std::array<SpritePtr, kDigits> ScoreDigitsTwo;
 
-  std::array<DecodedImage*, kColumns> ThumbImages{};
-  std::array<AnimatedSprite*, kColumns> ThumbSprites{};
-  std::array<Button*, kColumns> ThumbButtons{};
+  std::array<DecodedImagePtr, kColumns> ThumbImages;
+  std::array<AnimatedSpritePtr, kColumns> ThumbSprites;
+  std::array<ButtonPtr, kColumns> ThumbButtons;
 
-  std::array<DecodedImage*, kColumns> MarkOneImages{};
-  std::array<DecodedImage*, kColumns> MarkOneMasks{};
-  std::array<AnimatedSprite*, kColumns> MarkOneSprites{};
-  std::array<Button*, kColumns> MarkOneButtons{};
+  std::array<DecodedImagePtr, kColumns> MarkOneImages;
+  std::array<DecodedImagePtr, kColumns> MarkOneMasks;
+  std::array<AnimatedSpritePtr, kColumns> MarkOneSprites;
+  std::array<ButtonPtr, kColumns> MarkOneButtons;
 
-  std::array<DecodedImage*, kColumns> MarkTwoImages{};
-  std::array<DecodedImage*, kColumns> MarkTwoMasks{};
-  std::array<AnimatedSprite*, kColumns> MarkTwoSprites{};
-  std::array<Button*, kColumns> MarkTwoButtons{};
+  std::array<DecodedImagePtr, kColumns> MarkTwoImages;
+  std::array<DecodedImagePtr, kColumns> MarkTwoMasks;
+  std::array<AnimatedSpritePtr, kColumns> MarkTwoSprites;
+  std::array<ButtonPtr, kColumns> MarkTwoButtons;
 
-  std::array<DecodedImage*, kColumns> SmallMarkOneImages{};
-  std::array<DecodedImage*, kColumns> SmallMarkOneMasks{};
-  std::array<AnimatedSprite*, kColumns> SmallMarkOneSprites{};
+  std::array<DecodedImagePtr, kColumns> SmallMarkOneImages;
+  std::array<DecodedImagePtr, kColumns> SmallMarkOneMasks;
+  std::array<AnimatedSpritePtr, kColumns> SmallMarkOneSprites;
 
-  std::array<DecodedImage*, kColumns> SmallMarkTwoImages{};
-  std::array<DecodedImage*, kColumns> SmallMarkTwoMasks{};
-  std::array<AnimatedSprite*, kColumns> SmallMarkTwoSprites{};
+  std::array<DecodedImagePtr, kColumns> SmallMarkTwoImages;
+  std::array<DecodedImagePtr, kColumns> SmallMarkTwoMasks;
+  std::array<AnimatedSpritePtr, kColumns> SmallMarkTwoSprites;
 
-  std::array<DecodedImage*, kModes> ModeSelectedImages{};
-  std::array<AnimatedSprite*, kModes> ModeSelectedSprites{};
-  std::array<Button*, kModes> ModeSelectedButtons{};
+  std::array<DecodedImagePtr, kModes> ModeSelectedImages;
+  std::array<AnimatedSpritePtr, kModes> ModeSelectedSprites;
+  std::array<ButtonPtr, kModes> ModeSelectedButtons;
 
-  std::array<DecodedImage*, kModes> ModeDeselectedImages{};
-  std::array<AnimatedSprite*, kModes> ModeDeselectedSprites{};
-  std::array<Button*, kModes> ModeDeselectedButtons{};
+  std::array<DecodedImagePtr, kModes> ModeDeselectedImages;
+  std::array<AnimatedSpritePtr, kModes> ModeDeselectedSprites;
+  std::array<ButtonPtr, kModes> ModeDeselectedButtons;
 
-  DecodedImage* StartImage = nullptr;
-  DecodedImage* StartMask = nullptr;
-  AnimatedSprite* StartSprite = nullptr;
-  Button* StartButton = nullptr;
+  DecodedImagePtr StartImage;
+  DecodedImagePtr StartMask;
+  AnimatedSpritePtr StartSprite;
+  ButtonPtr StartButton;
 
-  DecodedImage* WordsImage = nullptr;
-  DecodedImage* WordsMask = nullptr;
-  AnimatedSprite* TitleSprite = nullptr;
-  Sprite* MarkOneLabel = nullptr;
-  Sprite* MarkTwoLabel = nullptr;
-  Sprite* BackgroundLabel = nullptr;
+  DecodedImagePtr WordsImage;
+  DecodedImagePtr WordsMask;
+  AnimatedSpritePtr TitleSprite;
+  SpritePtr MarkOneLabel;
+  SpritePtr MarkTwoLabel;
+  SpritePtr BackgroundLabel;
 
-  DecodedImage* SelectionImage = nullptr;
-  AnimatedSprite* MarkOneFrame = nullptr;
-  Sprite* MarkTwoFrame = nullptr;
-  Sprite* BackgroundFrame = nullptr;
+  DecodedImagePtr SelectionImage;
+  AnimatedSpritePtr MarkOneFrame;
+  SpritePtr MarkTwoFrame;
+  SpritePtr BackgroundFrame;
 
   // Refers to the buttons above, in the order the pen handlers test them.
   std::array<Button*, kSelectionButtonCount> SelectionButtons{};
 
-  DecodedImage* XButtonImage = nullptr;
-  DecodedImage* XButtonMask = nullptr;
-  Sprite* XButtonSprite = nullptr;
-  Button* XButton = nullptr;
+  DecodedImagePtr XButtonImage;
+  DecodedImagePtr XButtonMask;
+  SpritePtr XButtonSprite;
+  ButtonPtr XButton;
 
-  DecodedImage* HDividerImage = nullptr;
-  std::array<Sprite*, 2> HDividers{};
-  DecodedImage* VDividerImage = nullptr;
-  std::array<Sprite*, 2> VDividers{};
+  DecodedImagePtr HDividerImage;
+  std::array<SpritePtr, 2> HDividers;
+  DecodedImagePtr VDividerImage;
+  std::array<SpritePtr, 2> VDividers;
 
-  DecodedImage* BackButtonImage = nullptr;
-  DecodedImage* BackButtonMask = nullptr;
-  AnimatedSprite* BackButtonSprite = nullptr;
-  Button* BackButton = nullptr;
+  DecodedImagePtr BackButtonImage;
+  DecodedImagePtr BackButtonMask;
+  AnimatedSpritePtr BackButtonSprite;
+  ButtonPtr BackButton;
 
   // Remade by every match start from the chosen themes.
-  std::array<AnimatedSprite*, kCells> BoardMarksOne{};
-  std::array<AnimatedSprite*, kCells> BoardMarksTwo{};
+  std::array<AnimatedSpritePtr, kCells> BoardMarksOne;
+  std::array<AnimatedSpritePtr, kCells> BoardMarksTwo;
   // Refer to the small-mark sprites; own nothing.
   AnimatedSprite* IndicatorOne = nullptr;
   AnimatedSprite* IndicatorTwo = nullptr;
@@ -109,7 +109,7 @@ extern SceneAssets sceneAssets;
 
 // 0 when everything was built, 2 at the first thing that could not be.
 int LoadSceneAssets(platform::DeviceContext deviceContext);
-// Closes the package, then deletes every object and clears its slot (scene_release.cpp).
+// Closes the package, then empties every slot, which frees what it owns (scene_release.cpp).
 void ReleaseSceneAssets();
 
 }  // namespace screens

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "screens/scene_pictures.h"
 
-#include <new>
-
 #include "package/program_package.h"
+#include "platform/make_or_null.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 
@@ -12,16 +11,17 @@ namespace screens {
 uint16_t DisplayWidth() { return static_cast<uint16_t>(render::keptDisplayProperties.width); }
 uint16_t DisplayHeight() { return static_cast<uint16_t>(render::keptDisplayProperties.height); }
 
-DecodedImage* LoadPicture(platform::DeviceContext deviceContext, const char* name, uint16_t width,
-                          uint16_t height, uint8_t maskOnly) {
-  auto* image = new (std::nothrow) DecodedImage;
+DecodedImagePtr LoadPicture(platform::DeviceContext deviceContext, const char* name, uint16_t width,
+                            uint16_t height, uint8_t maskOnly) {
+  auto image = platform::MakeOrNull<DecodedImage>();
   if (image == nullptr) return nullptr;
-  return render::LoadImage(image, deviceContext, programPackage, name, width, height,
-                           static_cast<int32_t>(render::keptDisplayProperties.formatFlags),
-                           render::LowColourDisplay, 24, maskOnly);
+  render::LoadImage(image.get(), deviceContext, programPackage, name, width, height,
+                    static_cast<int32_t>(render::keptDisplayProperties.formatFlags),
+                    render::LowColourDisplay, 24, maskOnly);
+  return image;
 }
 
-Sprite* MakeWholeSprite(DecodedImage* image, DecodedImage* mask) {
+SpritePtr MakeWholeSprite(DecodedImage* image, DecodedImage* mask) {
   return render::MakeSprite(image, mask, render::BackBuffer, render::DirtyMap, DisplayWidth(),
                             DisplayHeight(), 0, 0, image->Width(), image->Height(), image->Width(),
                             render::kSameAsSource, render::kSameAsSource);

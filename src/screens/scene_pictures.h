@@ -12,18 +12,22 @@
 namespace screens {
 
 using render::AnimatedSprite;
+using render::AnimatedSpritePtr;
 using render::Button;
+using render::ButtonPtr;
 using render::DecodedImage;
+using render::DecodedImagePtr;
 using render::Sprite;
+using render::SpritePtr;
 
 // A new picture of the package at this size, colour (maskOnly 0) or mask (1), dithered when the
-// display asks for it; nullptr only when no memory is left. Success shows in its buffers.
-DecodedImage* LoadPicture(platform::DeviceContext deviceContext, const char* name, uint16_t width,
-                          uint16_t height, uint8_t maskOnly);
+// display asks for it; empty only when no memory is left. Success shows in its buffers.
+DecodedImagePtr LoadPicture(platform::DeviceContext deviceContext, const char* name, uint16_t width,
+                            uint16_t height, uint8_t maskOnly);
 // The display's reported size, which every full-screen picture is decoded at.
 uint16_t DisplayWidth();
 uint16_t DisplayHeight();
 // A plain sprite over the whole of image, through mask (or black as transparent).
-Sprite* MakeWholeSprite(DecodedImage* image, DecodedImage* mask);
+SpritePtr MakeWholeSprite(DecodedImage* image, DecodedImage* mask);
 
 }  // namespace screens

@@ -39,8 +39,8 @@ bool HeadingItemsExist() {
 }
 
 template <size_t N>
-bool AllExist(const std::array<Button*, N>& buttons) {
-  for (const Button* b : buttons) {
+bool AllExist(const std::array<ButtonPtr, N>& buttons) {
+  for (const ButtonPtr& b : buttons) {
     if (b == nullptr) return false;
   }
   return true;
@@ -107,9 +107,9 @@ void DrawModes(const LockFades& locks) {
 // Chooses column i in all three rows, as if the player had tapped them.
 void ChooseNewColumn(int column) {
   SceneAssets& a = sceneAssets;
-  OnSelectionButton(0, 0, 0, a.MarkOneButtons[column]);
-  OnSelectionButton(0, 0, 0, a.MarkTwoButtons[column]);
-  OnSelectionButton(0, 0, 0, a.ThumbButtons[column]);
+  OnSelectionButton(0, 0, 0, a.MarkOneButtons[column].get());
+  OnSelectionButton(0, 0, 0, a.MarkTwoButtons[column].get());
+  OnSelectionButton(0, 0, 0, a.ThumbButtons[column].get());
 }
 
 int ChangeBackground(uint16_t choice, int32_t x) {
@@ -125,22 +125,19 @@ int ChangeBackground(uint16_t choice, int32_t x) {
   a.BackgroundImage = LoadPicture(dc, BackgroundFiles[choice], DisplayWidth(), DisplayHeight(), 0);
   window.ReleaseDC(dc);
   if (a.BackgroundImage == nullptr || a.BackgroundImage->DisplayPixels() == nullptr) {
-    // A failed picture is dropped at once, so the next change cannot leak it.
-    delete a.BackgroundImage;
-    a.BackgroundImage = nullptr;
+    // A failed picture is dropped at once, so that it is not kept to the end of the run.
+    a.BackgroundImage.reset();
     return 2;
   }
-  a.BackgroundSprite = MakeWholeSprite(a.BackgroundImage, nullptr);
+  a.BackgroundSprite = MakeWholeSprite(a.BackgroundImage.get(), nullptr);
   // Every item gives back the old picture under it while that picture is still there.
   HideSelectionScreen();
   if (a.XButton) a.XButton->Hide();
   if (a.BackgroundSprite) {
     a.BackgroundSprite->Draw(0, 0, 0);
-    render::DeleteSprite(a.BackgroundSprite);
-    a.BackgroundSprite = nullptr;
+    a.BackgroundSprite.reset();
   }
-  delete a.BackgroundImage;
-  a.BackgroundImage = nullptr;
+  a.BackgroundImage.reset();
   return 0;
 }
 
@@ -170,31 +167,31 @@ int OnSelectionButton(int32_t, int32_t, uintptr_t, Button* button) {
   const int32_t x = button->TopLeft().x;
   int result = 0;
   for (uint16_t i = 0; i < kColumns; ++i) {
-    if (button == a.MarkOneButtons[i]) {
+    if (button == a.MarkOneButtons[i].get()) {
       a.MarkOneFrame->Erase();
       s.markOneFrameX = static_cast<uint16_t>(x - 1);
       s.markOneChoice = i;
       break;
     }
-    if (button == a.MarkTwoButtons[i]) {
+    if (button == a.MarkTwoButtons[i].get()) {
       a.MarkTwoFrame->Erase();
       s.markTwoFrameX = static_cast<uint16_t>(x - 1);
       s.markTwoChoice = i;
       break;
     }
-    if (button == a.ThumbButtons[i]) {
+    if (button == a.ThumbButtons[i].get()) {
       result = ChangeBackground(i, x);
       if (result != 0) return result;
       break;
     }
-    if (button == a.StartButton) {
+    if (button == a.StartButton.get()) {
       HideSelectionScreen();
       EnterGameScreen();
       break;
     }
   }
   for (uint32_t k = 0; k < kModes; ++k) {
-    if (button == a.ModeDeselectedButtons[k]) {
+    if (button == a.ModeDeselectedButtons[k].get()) {
       a.ModeSelectedButtons[game::matchState.mode]->Hide();
       a.ModeDeselectedButtons[k]->Hide();
       game::matchState.mode = k;
@@ -217,15 +214,15 @@ void HideSelectionScreen() {
     a.BackgroundFrame->Erase();
   }
   if (AllExist(a.ThumbButtons)) {
-    for (Button* b : a.ThumbButtons) b->Hide();
+    for (const ButtonPtr& b : a.ThumbButtons) b->Hide();
   }
   if (AllExist(a.MarkOneButtons) && AllExist(a.MarkTwoButtons)) {
-    for (Button* b : a.MarkOneButtons) b->Hide();
-    for (Button* b : a.MarkTwoButtons) b->Hide();
+    for (const ButtonPtr& b : a.MarkOneButtons) b->Hide();
+    for (const ButtonPtr& b : a.MarkTwoButtons) b->Hide();
   }
   if (ModeButtonsExist()) {
-    for (Button* b : a.ModeSelectedButtons) b->Hide();
-    for (Button* b : a.ModeDeselectedButtons) b->Hide();
+    for (const ButtonPtr& b : a.ModeSelectedButtons) b->Hide();
+    for (const ButtonPtr& b : a.ModeDeselectedButtons) b->Hide();
   }
 }
 

@@ -45,7 +45,7 @@ TEST(LoadImageTest, RowsComeTopFirstWithoutTheBitmapsPadding) {
   // 51 bytes a row: pixel (x, y) at (y * 17 + x) * 3, blue first.
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 17; ++x) {
-      const uint8_t* p = image.pixels24 + (y * 17 + x) * 3;
+      const uint8_t* p = &image.pixels24[(y * 17 + x) * 3];
       ASSERT_EQ(p[0], 7);
       ASSERT_EQ(p[1], y * 20) << x << "," << y;
       ASSERT_EQ(p[2], x * 10) << x << "," << y;
@@ -71,8 +71,8 @@ TEST(LoadImageTest, FailuresLeaveTheImageEmpty) {
     const char* name;
     uint16_t width, height;
   };
-  for (const Case& c : {Case{"Missing.png", 4, 4}, Case{"Broken.png", 4, 4},
-                        Case{"Good.png", 0, 4}, Case{"Good.png", 4, 0}}) {
+  for (const Case& c : {Case{"Missing.png", 4, 4}, Case{"Broken.png", 4, 4}, Case{"Good.png", 0, 4},
+                        Case{"Good.png", 4, 0}}) {
     SCOPED_TRACE(c.name);
     for (uint8_t maskOnly : {0, 1}) {
       render::DecodedImage image;
@@ -90,8 +90,8 @@ TEST(LoadImageTest, FailuresLeaveTheImageEmpty) {
 TEST(LoadImageTest, AMaskIsItsBlueChannel) {
   std::vector<uint8_t> rgb(5 * 3, 255);
   for (int x = 0; x < 5; ++x) rgb[x * 3 + 2] = uint8_t(x * 60);
-  TestPackage package({{"Ramp_Alpha.png", EncodePng(5, 1, rgb)},
-                       {"Dark_Alpha.png", Flat(6, 2, 255, 255, 0)}});
+  TestPackage package(
+      {{"Ramp_Alpha.png", EncodePng(5, 1, rgb)}, {"Dark_Alpha.png", Flat(6, 2, 255, 255, 0)}});
   render::DecodedImage ramp;
   Load(&ramp, package.get(), "Ramp_Alpha.png", 5, 1, 1);
   ASSERT_NE(ramp.AlphaBytes(), nullptr);
@@ -111,7 +111,7 @@ TEST(LoadImageTest, APictureOfAnotherSizeIsBroughtToTheSizeAsked) {
   render::DecodedImage image;
   Load(&image, package.get(), "Small.png", 25, 12);
   ASSERT_NE(image.pixels24, nullptr);
-  const uint8_t* last = image.pixels24 + (25 * 12 - 1) * 3;
+  const uint8_t* last = &image.pixels24[(25 * 12 - 1) * 3];
   EXPECT_EQ(last[0], 50);
   EXPECT_EQ(last[1], 100);
   EXPECT_EQ(last[2], 200);

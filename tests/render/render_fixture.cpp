@@ -63,7 +63,7 @@ std::unique_ptr<render::DecodedImage> MakeImage16(int width, int height,
   image->height = static_cast<uint16_t>(height);
   image->is565 = is565 ? 1 : 0;
   image->bitsPerPixel = 16;
-  image->pixels16 = new uint16_t[size_t(width) * height];
+  image->pixels16 = std::make_unique<uint16_t[]>(size_t(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) image->pixels16[y * width + x] = pixel(x, y);
   }
@@ -71,19 +71,19 @@ std::unique_ptr<render::DecodedImage> MakeImage16(int width, int height,
 }
 
 std::unique_ptr<render::DecodedImage> MakeImage24(
-    int width, int height, const std::function<std::array<uint8_t, 3>(int, int)>& bgr,
-    bool is565, bool dither) {
+    int width, int height, const std::function<std::array<uint8_t, 3>(int, int)>& bgr, bool is565,
+    bool dither) {
   auto image = std::make_unique<render::DecodedImage>();
   image->width = static_cast<uint16_t>(width);
   image->height = static_cast<uint16_t>(height);
   image->is565 = is565 ? 1 : 0;
   image->dither = dither ? 1 : 0;
   image->bitsPerPixel = 24;
-  image->pixels24 = new uint8_t[size_t(width) * height * 3];
+  image->pixels24 = std::make_unique<uint8_t[]>(size_t(width) * height * 3);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::array<uint8_t, 3> p = bgr(x, y);
-      std::memcpy(image->pixels24 + (size_t(y) * width + x) * 3, p.data(), 3);
+      std::memcpy(&image->pixels24[(size_t(y) * width + x) * 3], p.data(), 3);
     }
   }
   return image;
@@ -95,7 +95,7 @@ std::unique_ptr<render::DecodedImage> MakeMask(int width, int height,
   image->width = static_cast<uint16_t>(width);
   image->height = static_cast<uint16_t>(height);
   image->bitsPerPixel = 24;
-  image->alphaBytes = new uint8_t[size_t(width) * height];
+  image->alphaBytes = std::make_unique<uint8_t[]>(size_t(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) image->alphaBytes[y * width + x] = alpha(x, y);
   }

@@ -36,11 +36,8 @@ class FrameTest : public ::testing::Test {
   std::unique_ptr<platform::headless::HeadlessDisplay> display;
 };
 
-struct SpriteDeleter {
-  void operator()(render::Sprite* sprite) const { render::DeleteSprite(sprite); }
-};
-using SpritePtr = std::unique_ptr<render::Sprite, SpriteDeleter>;
-using AnimatedPtr = std::unique_ptr<render::AnimatedSprite>;
+using render::SpritePtr;
+using AnimatedPtr = render::AnimatedSpritePtr;
 
 // A colour picture holding its 16-bit pixels already, as after its first use.
 std::unique_ptr<render::DecodedImage> MakeImage16(int width, int height,

@@ -27,30 +27,22 @@ int CountClick(int32_t, int32_t, uintptr_t, Button*) { return ++clicks; }
 // Owns whatever a build filled, as the scene assets do.
 struct Slots {
   static constexpr int kCount = 3;
-  DecodedImage* images[kCount] = {};
-  DecodedImage* masks[kCount] = {};
-  AnimatedSprite* sprites[kCount] = {};
-  Button* buttons[kCount] = {};
-  ~Slots() {
-    for (int i = 0; i < kCount; ++i) {
-      delete buttons[i];
-      delete sprites[i];
-      delete masks[i];
-      delete images[i];
-    }
-  }
+  render::DecodedImagePtr images[kCount];
+  render::DecodedImagePtr masks[kCount];
+  render::AnimatedSpritePtr sprites[kCount];
+  render::ButtonPtr buttons[kCount];
 };
 
 class SpriteSetTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    package = std::make_unique<TestPackage>(std::vector<TestPackage::Entry>{
-        {"Strip.png", Flat(40, 4, 200)},
-        {"Strip_Alpha.png", Flat(40, 4, 255)},
-        {"Single.png", Flat(6, 5, 100)},
-        {"Single_Alpha.png", Flat(6, 5, 255)},
-        {"NoMask.png", Flat(6, 5, 50)}});
+    package = std::make_unique<TestPackage>(
+        std::vector<TestPackage::Entry>{{"Strip.png", Flat(40, 4, 200)},
+                                        {"Strip_Alpha.png", Flat(40, 4, 255)},
+                                        {"Single.png", Flat(6, 5, 100)},
+                                        {"Single_Alpha.png", Flat(6, 5, 255)},
+                                        {"NoMask.png", Flat(6, 5, 50)}});
     programPackage = package->get();
   }
   void TearDown() override {
@@ -78,11 +70,11 @@ TEST_F(SpriteSetTest, BuildsEveryEntryWithMasksAndButtons) {
     ASSERT_NE(slots.masks[i], nullptr);
     EXPECT_NE(slots.masks[i]->AlphaBytes(), nullptr);
     ASSERT_NE(slots.sprites[i], nullptr);
-    EXPECT_EQ(slots.sprites[i]->mask, slots.masks[i]);
+    EXPECT_EQ(slots.sprites[i]->mask, slots.masks[i].get());
     EXPECT_EQ(slots.sprites[i]->screenWidth, 240);
     EXPECT_EQ(slots.sprites[i]->rowLength, rows[i].imageWidth);
     ASSERT_NE(slots.buttons[i], nullptr);
-    EXPECT_EQ(slots.buttons[i]->normalSprite, slots.sprites[i]);
+    EXPECT_EQ(slots.buttons[i]->normalSprite, slots.sprites[i].get());
     EXPECT_EQ(slots.buttons[i]->pressedSprite, nullptr);
   }
   EXPECT_EQ(slots.sprites[0]->frameCount, 10);
@@ -99,22 +91,22 @@ TEST_F(SpriteSetTest, BuildsEveryEntryWithMasksAndButtons) {
 TEST_F(SpriteSetTest, WithoutMasksOrButtonsTheSpritesHaveNone) {
   Slots slots;
   const char* names[] = {"NoMask.png"};
-  ASSERT_EQ(render::BuildSpriteSet(nullptr, 1, slots.images, nullptr, slots.sprites, names,
-                                   nullptr, &kSingle, nullptr, nullptr),
+  ASSERT_EQ(render::BuildSpriteSet(nullptr, 1, slots.images, nullptr, slots.sprites, names, nullptr,
+                                   &kSingle, nullptr, nullptr),
             0);
   EXPECT_EQ(slots.sprites[0]->mask, nullptr);
 }
 
 TEST_F(SpriteSetTest, CountZeroTouchesNoSlotAndMissingArraysFail) {
   Slots slots;
-  auto* sentinel = reinterpret_cast<DecodedImage*>(uintptr_t{0x10});
-  slots.images[0] = sentinel;
+  slots.images[0] = std::make_unique<DecodedImage>();
+  const DecodedImage* held = slots.images[0].get();
   const char* names[] = {"Strip.png"};
-  EXPECT_EQ(render::BuildSpriteSet(nullptr, 0, slots.images, nullptr, slots.sprites, names,
-                                   nullptr, &kStrip, nullptr, nullptr),
+  EXPECT_EQ(render::BuildSpriteSet(nullptr, 0, slots.images, nullptr, slots.sprites, names, nullptr,
+                                   &kStrip, nullptr, nullptr),
             0);
-  EXPECT_EQ(slots.images[0], sentinel);
-  slots.images[0] = nullptr;
+  EXPECT_EQ(slots.images[0].get(), held);
+  slots.images[0].reset();
   EXPECT_EQ(render::BuildSpriteSet(nullptr, 1, nullptr, nullptr, slots.sprites, names, nullptr,
                                    &kStrip, nullptr, nullptr),
             2);
@@ -164,11 +156,12 @@ TEST_P(SpriteSetFailureTest, StopsAtTheFirstEntryThatCannotBeMadeKeepingWhatWasF
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, SpriteSetFailureTest,
-    ::testing::Values(
-        FailureCase{"missing_picture", "Nothing.png", "Single_Alpha.png", kSingle, true, false, false},
-        FailureCase{"missing_mask", "Single.png", "Nothing_Alpha.png", kSingle, true, true, false},
-        FailureCase{"rectangle_outside", "Single.png", "Single_Alpha.png",
-                    SpriteSetRow{6, 5, 0, 0, 6, 6, 1}, true, true, true}),
+    ::testing::Values(FailureCase{"missing_picture", "Nothing.png", "Single_Alpha.png", kSingle,
+                                  true, false, false},
+                      FailureCase{"missing_mask", "Single.png", "Nothing_Alpha.png", kSingle, true,
+                                  true, false},
+                      FailureCase{"rectangle_outside", "Single.png", "Single_Alpha.png",
+                                  SpriteSetRow{6, 5, 0, 0, 6, 6, 1}, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,7 +21,9 @@ using render_test::MakeImage16;
 using render_test::MakeMask;
 using render_test::SpritePtr;
 
-uint16_t Background(int x, int y) { return static_cast<uint16_t>(0x4000 | ((x * 3 + y * 5) & 0x3FF)); }
+uint16_t Background(int x, int y) {
+  return static_cast<uint16_t>(0x4000 | ((x * 3 + y * 5) & 0x3FF));
+}
 // Every picture pixel is distinct, not black, and unlike any background pixel.
 uint16_t Picture(int x, int y) { return static_cast<uint16_t>(0x8000 | (y << 7) | x); }
 
@@ -40,11 +42,11 @@ class SpriteTest : public FrameTest {
                                         maskY, maskX));
   }
 
-  AnimatedPtr MakeAnimated(render::DecodedImage* image, render::DecodedImage* mask,
-                           uint16_t width, uint16_t height, uint16_t frames) {
+  AnimatedPtr MakeAnimated(render::DecodedImage* image, render::DecodedImage* mask, uint16_t width,
+                           uint16_t height, uint16_t frames) {
     return AnimatedPtr(render::MakeAnimatedSprite(image, mask, BackBuffer, DirtyMap, kFrameWidth,
-                                                  kFrameHeight, 0, 0, width, height,
-                                                  image->width, frames));
+                                                  kFrameHeight, 0, 0, width, height, image->width,
+                                                  frames));
   }
 
   static uint16_t At(int x, int y) { return BackBuffer[y * kFrameWidth + x]; }
@@ -76,7 +78,7 @@ class SpriteTest : public FrameTest {
 struct ClipCase {
   int x, y;
   int visibleLeft, visibleTop, visibleWidth, visibleHeight;  // in the frame
-  int firstColumn, firstRow;                                  // of the sprite's rectangle
+  int firstColumn, firstRow;                                 // of the sprite's rectangle
   uint8_t drawn;
 };
 
@@ -111,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{220, 60, 220, 60, 20, 25, 0, 0, 1},  // cut at the right edge
                       ClipCase{50, 320, 0, 0, 0, 0, 0, 0, 1},       // drawn, nothing visible
                       ClipCase{240, 60, 0, 0, 0, 0, 0, 0, 1},
-                      ClipCase{50, -25, 0, 0, 0, 0, 0, 0, 1},       // y + height = 0
-                      ClipCase{241, 60, 0, 0, 0, 0, 0, 0, 0},       // wholly outside
+                      ClipCase{50, -25, 0, 0, 0, 0, 0, 0, 1},  // y + height = 0
+                      ClipCase{241, 60, 0, 0, 0, 0, 0, 0, 0},  // wholly outside
                       ClipCase{50, 321, 0, 0, 0, 0, 0, 0, 0},
                       ClipCase{-31, 60, 0, 0, 0, 0, 0, 0, 0},
                       ClipCase{50, -26, 0, 0, 0, 0, 0, 0, 0}),
@@ -157,7 +159,8 @@ TEST_F(SpriteTest, ALaterDrawOutsideTheFrameErasesTheOldPlace) {
 
 TEST_F(SpriteTest, BlackIsTransparentWithoutAMaskAtAnyFade) {
   // Every other pixel black; the rest white.
-  auto image = MakeImage16(8, 8, [](int x, int y) { return (x + y) % 2 ? uint16_t{0} : uint16_t{0xFFFF}; });
+  auto image =
+      MakeImage16(8, 8, [](int x, int y) { return (x + y) % 2 ? uint16_t{0} : uint16_t{0xFFFF}; });
   for (uint8_t fade : {0, 125, 255}) {
     SCOPED_TRACE(int(fade));
     FillFrame(Background);
@@ -287,7 +290,8 @@ TEST_F(SpriteTest, AMaskWithItsOwnOriginStaysPut) {
 TEST_F(SpriteTest, AMaskFollowsTheAnimationFrames) {
   auto image = MakeImage16(8, 2, [](int x, int) { return uint16_t(x + 1); });
   // Frame 0 opaque in its left column, frame 1 in its right one.
-  auto mask = MakeMask(8, 2, [](int x, int) { return (x == 0 || x == 7) ? uint8_t{255} : uint8_t{0}; });
+  auto mask =
+      MakeMask(8, 2, [](int x, int) { return (x == 0 || x == 7) ? uint8_t{255} : uint8_t{0}; });
   AnimatedPtr sprite = MakeAnimated(image.get(), mask.get(), 4, 2, 2);
   sprite->Draw(0, 0, 0);
   EXPECT_EQ(At(0, 0), 1);
@@ -301,8 +305,7 @@ TEST_F(SpriteTest, NothingIsDrawnThroughAMaskWithoutAlphaOrFromAnImageWithoutPix
   auto image = MakeImage16(40, 4, Strip);
   auto mask = MakeMask(40, 4, [](int, int) { return uint8_t{255}; });
   AnimatedPtr sprite = MakeAnimated(image.get(), mask.get(), 4, 4, 10);
-  delete[] mask->alphaBytes;
-  mask->alphaBytes = nullptr;
+  mask->alphaBytes.reset();
   sprite->Draw(10, 10, 0);
   EXPECT_EQ(sprite->drawn, 0);
   ExpectBackgroundOnly();
@@ -330,7 +333,8 @@ TEST_P(SpriteBlendTest, FadeSubtractsFromAlpha) {
   const BlendCase& c = GetParam();
   const uint16_t frame = 0x1234;
   const uint16_t picture = c.is565 ? 0xE7A5 : 0x67A5;
-  auto image = MakeImage16(1, 1, [&](int, int) { return picture; }, c.is565);
+  auto image = MakeImage16(
+      1, 1, [&](int, int) { return picture; }, c.is565);
   auto mask = MakeMask(1, 1, [&](int, int) { return c.alpha; });
   SpritePtr sprite = Make(image.get(), mask.get(), 0, 0, 1, 1);
   FillFrame([&](int, int) { return frame; });
@@ -346,10 +350,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{true, 255, 125, 0x7CEC, true},
                       // k 85: 85, 126, 120
                       BlendCase{true, 255, 170, 0x53EF, true},
-                      BlendCase{true, 255, 255, 0x1234, true},  // invisible, still marked
-                      BlendCase{true, 100, 170, 0x1234, false}, // less opaque than the fade
-                      BlendCase{true, 0, 0, 0x1234, false},
-                      BlendCase{false, 255, 0, 0x67A5, true},
+                      BlendCase{true, 255, 255, 0x1234, true},   // invisible, still marked
+                      BlendCase{true, 100, 170, 0x1234, false},  // less opaque than the fade
+                      BlendCase{true, 0, 0, 0x1234, false}, BlendCase{false, 255, 0, 0x67A5, true},
                       // k 130: 117, 184, 98
                       BlendCase{false, 255, 125, 0x3AEC, true},
                       // k 85: 88, 168, 120
@@ -414,11 +417,11 @@ TEST_F(SpriteTest, MakersRefuseAPictureWithoutPixelsAndAStripLongerThanIt) {
 
 TEST_F(SpriteTest, DeletingThroughASpritePointerFreesAnAnimatedSprite) {
   auto image = MakeImage16(40, 4, Strip);
-  render::Sprite* held = render::MakeAnimatedSprite(image.get(), nullptr, BackBuffer, DirtyMap,
-                                                    kFrameWidth, kFrameHeight, 0, 0, 4, 4, 40, 10);
+  SpritePtr held = render::MakeAnimatedSprite(image.get(), nullptr, BackBuffer, DirtyMap,
+                                              kFrameWidth, kFrameHeight, 0, 0, 4, 4, 40, 10);
   held->Draw(0, 0, 0);
-  render::DeleteSprite(held);  // the sanitizers and valgrind see any mismatch
-  EXPECT_EQ(At(0, 0), 1);      // deleting leaves the pixels in the frame
+  held.reset();            // the sanitizers and valgrind see any mismatch
+  EXPECT_EQ(At(0, 0), 1);  // deleting leaves the pixels in the frame
 }
 
 }  // namespace

@@ -51,12 +51,12 @@ TEST_F(GameScreenTest, AMatchStartDrawsTheBoardAndMakesEachCellsMarksFromTheChos
   for (int cell = 0; cell < screens::kCells; ++cell) {
     ASSERT_NE(Assets().BoardMarksOne[cell], nullptr);
     ASSERT_NE(Assets().BoardMarksTwo[cell], nullptr);
-    EXPECT_EQ(Assets().BoardMarksOne[cell]->image, Assets().MarkOneImages[2]);
-    EXPECT_EQ(Assets().BoardMarksTwo[cell]->image, Assets().MarkTwoImages[1]);
+    EXPECT_EQ(Assets().BoardMarksOne[cell]->image, Assets().MarkOneImages[2].get());
+    EXPECT_EQ(Assets().BoardMarksTwo[cell]->image, Assets().MarkTwoImages[1].get());
     EXPECT_NE(Assets().BoardMarksOne[cell], Assets().MarkOneSprites[2]) << "each cell its own";
   }
-  EXPECT_EQ(Assets().IndicatorOne, Assets().SmallMarkOneSprites[2]);
-  EXPECT_EQ(Assets().IndicatorTwo, Assets().SmallMarkTwoSprites[1]);
+  EXPECT_EQ(Assets().IndicatorOne, Assets().SmallMarkOneSprites[2].get());
+  EXPECT_EQ(Assets().IndicatorTwo, Assets().SmallMarkTwoSprites[1].get());
   Step();
   EXPECT_EQ(FramePixel(75, 290), ColourOf("Score.png"));
   EXPECT_EQ(FramePixel(45, 290), ColourOf("Small_Scorpion.png"));

@@ -94,7 +94,7 @@ TEST_F(SceneTest, DraggingOffAPressedButtonReleasesItWithoutAClick) {
   StartOnSelectionScreen();
   PassGuard();
   PenDown(kStartX, kStartY, kDown);
-  EXPECT_EQ(pointerState.trackedButton, Assets().StartButton);
+  EXPECT_EQ(pointerState.trackedButton, Assets().StartButton.get());
   EXPECT_EQ(Assets().StartButton->pressed, 1);
   PenMove(kStartX + 5, kStartY, kDown);
   EXPECT_EQ(Assets().StartButton->pressed, 1);
@@ -111,7 +111,7 @@ TEST_F(SceneTest, DraggingOntoAButtonAndLiftingThePenClicksIt) {
   PenDown(10, 300, kDown);
   EXPECT_EQ(pointerState.trackedButton, nullptr);
   PenMove(kStartX, kStartY, kDown);
-  EXPECT_EQ(pointerState.trackedButton, Assets().StartButton);
+  EXPECT_EQ(pointerState.trackedButton, Assets().StartButton.get());
   EXPECT_EQ(Assets().StartButton->pressed, 1);
   PenUp(kStartX, kStartY, 0);
   EXPECT_EQ(pointerState.trackedButton, nullptr);

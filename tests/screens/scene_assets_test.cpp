@@ -51,12 +51,15 @@ TEST_F(SceneTest, EverySlotIsFilledAndTheSelectionButtonsAreInTestOrder) {
   EXPECT_NE(a.VDividers[1], nullptr);
   EXPECT_NE(a.BackButton, nullptr);
   const std::array<render::Button*, screens::kSelectionButtonCount> expected = {
-      a.ThumbButtons[0],          a.ThumbButtons[1],          a.ThumbButtons[2],
-      a.MarkOneButtons[0],        a.MarkOneButtons[1],        a.MarkOneButtons[2],
-      a.MarkTwoButtons[0],        a.MarkTwoButtons[1],        a.MarkTwoButtons[2],
-      a.ModeSelectedButtons[0],   a.ModeSelectedButtons[1],   a.ModeSelectedButtons[2],
-      a.ModeSelectedButtons[3],   a.ModeDeselectedButtons[0], a.ModeDeselectedButtons[1],
-      a.ModeDeselectedButtons[2], a.ModeDeselectedButtons[3], a.StartButton};
+      a.ThumbButtons[0].get(),          a.ThumbButtons[1].get(),
+      a.ThumbButtons[2].get(),          a.MarkOneButtons[0].get(),
+      a.MarkOneButtons[1].get(),        a.MarkOneButtons[2].get(),
+      a.MarkTwoButtons[0].get(),        a.MarkTwoButtons[1].get(),
+      a.MarkTwoButtons[2].get(),        a.ModeSelectedButtons[0].get(),
+      a.ModeSelectedButtons[1].get(),   a.ModeSelectedButtons[2].get(),
+      a.ModeSelectedButtons[3].get(),   a.ModeDeselectedButtons[0].get(),
+      a.ModeDeselectedButtons[1].get(), a.ModeDeselectedButtons[2].get(),
+      a.ModeDeselectedButtons[3].get(), a.StartButton.get()};
   EXPECT_EQ(a.SelectionButtons, expected);
   for (render::Button* b : a.SelectionButtons) ASSERT_NE(b, nullptr);
   // The mark strips animate: 10 and 20 frames of 50 x 50.
@@ -71,11 +74,11 @@ TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
   const uint16_t origins[] = {0, 14, 28, 46};
   for (int digit = 0; digit < screens::kDigits; ++digit) {
     for (render::Sprite* sprite :
-         {Assets().ScoreDigitsOne[digit], Assets().ScoreDigitsTwo[digit]}) {
+         {Assets().ScoreDigitsOne[digit].get(), Assets().ScoreDigitsTwo[digit].get()}) {
       EXPECT_EQ(sprite->srcX, origins[digit]);
       EXPECT_EQ(sprite->width, 17);
       EXPECT_EQ(sprite->MaskX(), origins[digit]);
-      EXPECT_EQ(sprite->mask, Assets().ScoreMask);
+      EXPECT_EQ(sprite->mask, Assets().ScoreMask.get());
     }
   }
 }
