@@ -34,7 +34,7 @@ foreach(dir ${windows_folders})
 endforeach()
 # Those that stand on POSIX or on SDL, libpng and libjpeg; src/platform/win32 has its own.
 list(FILTER windows_sources EXCLUDE REGEX
-  "/(run_windowed_sdl|window_session|web_main|png|jpeg|rgb_png|settings_store|heap_in_use|program_path|file_identity|input_file|output_file|folder|stop_signals)\\.cpp$")
+  "/(run_windowed_sdl|window_session|web_main|png|jpeg|rgb_png|settings_store|heap_in_use|program_path|file_identity|file_calls|folder|stop_signals)\\.cpp$")
 file(GLOB win32_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
 
 list(REMOVE_ITEM windows_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp)

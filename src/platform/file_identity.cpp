@@ -21,16 +21,6 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
   return Of(info);
 }
 
-std::optional<FileIdentity> IdentifyOutput(const std::string& path) {
-  if (auto there = IdentifyFile(path)) return there;
-  // Nothing there, or a dangling link, which is replaced where it stands.
-  struct stat info {};
-  if (BaseOf(path).empty() || ::stat(FolderOf(path).c_str(), &info) != 0) return std::nullopt;
-  FileIdentity identity = Of(info);
-  identity.name = BaseOf(path);
-  return identity;
-}
-
 std::optional<FileIdentity> IdentifyIn(const Folder& folder, const std::string& name) {
   struct stat info {};
   if (!folder.IsOpen() || ::fstatat(folder.Fd(), name.c_str(), &info, 0) != 0) {

@@ -17,18 +17,6 @@
 
 namespace platform {
 
-Folder::Folder(Folder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
 void Folder::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -112,28 +100,6 @@ Folder Folder::Duplicate() const {
   return copy;
 }
 
-std::string Folder::PathOf(const std::string& name) const {
-  if (path_.empty() || path_ == ".") return name;
-  return path_.back() == '/' ? path_ + name : path_ + "/" + name;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 namespace {
 
 EntryType TypeOf(mode_t mode) {
@@ -190,12 +156,6 @@ NameLimit::NameLimit(const std::string& folder) {
   }
   const long longest = ::pathconf(at.c_str(), _PC_NAME_MAX);
   longest_ = longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
-}
-
-std::string NameLimit::Fault(const std::string& name) const {
-  if (name.size() <= longest_) return {};
-  return "the name is " + std::to_string(name.size()) + " bytes long; the folder takes at most " +
-         std::to_string(longest_);
 }
 
 }  // namespace platform

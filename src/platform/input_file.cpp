@@ -1,28 +1,40 @@
 // SPDX-License-Identifier: MIT
+// The rules of the bounded reads, on every system; the calls under them are file_calls.h's.
 #include "platform/input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
 
+#include "platform/file_calls.h"
 #include "platform/printable.h"
 
 namespace platform {
 namespace {
 
+using calls::Kind;
+
 std::string Fault(const std::string& name, const std::string& reason) {
   return "cannot read " + Printable(name) + ": " + reason;
 }
 
-std::string KindFault(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a regular file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-  return "it is not a regular file";
+std::string KindFault(Kind kind) {
+  switch (kind) {
+    case Kind::kFolder:
+      return "it is a folder";
+    case Kind::kLink:
+      return "it is a symbolic link";
+    case Kind::kFifo:
+      return "it is a FIFO, not a regular file";
+    case Kind::kPipe:
+      return "it is a pipe, not a regular file";
+    case Kind::kCharacterDevice:
+    case Kind::kBlockDevice:
+    case Kind::kDevice:
+      return "it is a device, not a regular file";
+    case Kind::kSocket:
+      return "it is a socket, not a regular file";
+    default:
+      return "it is not a regular file";
+  }
 }
 
 std::string LimitText(size_t limit) {
@@ -31,39 +43,34 @@ std::string LimitText(size_t limit) {
   return std::to_string(limit) + " bytes";
 }
 
-int OpenFlags(const InputOptions& options) {
-  int flags = O_RDONLY | O_CLOEXEC;
-  if (options.regularOnly) flags |= O_NONBLOCK;
-  if (!options.followLinks) flags |= O_NOFOLLOW;
-  return flags;
-}
-
-// Empty, or the reason the file cannot be read.
+// Empty, or the reason the file cannot be read; on success fd is open and size known. A file
+// that must be regular is opened without blocking, only so that a FIFO could not hold up the
+// open itself. A folder is never read; a link refused is told as one, where the system opens it
+// (Windows) or refuses the open (POSIX).
 std::string OpenChecked(const std::string& path, const InputOptions& options, int* fd,
-                        struct stat* info) {
-  *fd = ::open(path.c_str(), OpenFlags(options));
+                        uint64_t* size) {
+  Kind kind = Kind::kNothing;
+  calls::Failure failure;
+  *fd =
+      calls::OpenForReading(path, options.regularOnly, options.followLinks, &kind, size, &failure);
   if (*fd < 0) {
-    if (errno == ELOOP && !options.followLinks) return "it is a symbolic link";
-    return std::strerror(errno);
+    if (failure.error == ELOOP && !options.followLinks) return KindFault(Kind::kLink);
+    return failure.text;
   }
   std::string fault;
-  if (::fstat(*fd, info) != 0) {
-    fault = std::strerror(errno);
-  } else if (S_ISDIR(info->st_mode) || (options.regularOnly && !S_ISREG(info->st_mode))) {
-    fault = KindFault(info->st_mode);
-  } else if (S_ISREG(info->st_mode) && static_cast<uint64_t>(info->st_size) > options.limit) {
+  if (kind == Kind::kFolder || kind == Kind::kLink ||
+      (options.regularOnly && kind != Kind::kRegular)) {
+    fault = KindFault(kind);
+  } else if (kind == Kind::kRegular && *size > options.limit) {
     // Known before a byte is read.
     fault = "it is larger than " + LimitText(options.limit);
   }
   if (!fault.empty()) {
-    ::close(*fd);
+    CloseInput(*fd);
     *fd = -1;
     return fault;
   }
-  if (options.regularOnly) {
-    // Opened without blocking only so that a FIFO could not hold up the open itself.
-    ::fcntl(*fd, F_SETFL, ::fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
-  }
+  if (options.regularOnly) calls::EndNonBlocking(*fd);
   return {};
 }
 
@@ -73,12 +80,11 @@ std::string ReadBounded(int fd, const std::string& name, size_t limit, std::stri
   bytes->clear();
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    std::string reason;
+    const int64_t got = ReadSome(fd, buffer, sizeof buffer, &reason);
     if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
       bytes->clear();
-      return Fault(name, std::strerror(error));
+      return Fault(name, reason);
     }
     if (got == 0) return {};
     if (bytes->size() + static_cast<size_t>(got) > limit) {
@@ -93,12 +99,12 @@ std::string ReadFileBounded(const std::string& path, const InputOptions& options
                             std::string* bytes) {
   bytes->clear();
   int fd = -1;
-  struct stat info {};
-  if (std::string reason = OpenChecked(path, options, &fd, &info); !reason.empty()) {
+  uint64_t size = 0;
+  if (std::string reason = OpenChecked(path, options, &fd, &size); !reason.empty()) {
     return Fault(path, reason);
   }
   std::string fault = ReadBounded(fd, path, options.limit, bytes);
-  ::close(fd);
+  CloseInput(fd);
   return fault;
 }
 
@@ -106,28 +112,7 @@ std::string OpenRegularFile(const std::string& path, const InputOptions& options
                             uint64_t* size) {
   InputOptions regular = options;
   regular.regularOnly = true;
-  struct stat info {};
-  if (std::string fault = OpenChecked(path, regular, fd, &info); !fault.empty()) return fault;
-  *size = static_cast<uint64_t>(info.st_size);
-  return {};
-}
-
-int64_t ReadSome(int fd, void* data, size_t size, std::string* reason) {
-  for (;;) {
-    const ssize_t got = ::read(fd, data, size);
-    if (got >= 0) return got;
-    if (errno == EINTR) continue;
-    *reason = std::strerror(errno);
-    return -1;
-  }
-}
-
-void CloseInput(int fd) { ::close(fd); }
-
-std::optional<FileStamp> StampOf(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return std::nullopt;
-  return FileStamp{static_cast<uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+  return OpenChecked(path, regular, fd, size);
 }
 
 }  // namespace platform

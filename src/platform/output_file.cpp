@@ -1,60 +1,53 @@
 // SPDX-License-Identifier: MIT
+// The rules of the safe writes, on every system; the calls under them are file_calls.h's.
 #include "platform/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "platform/file_calls.h"
 #include "platform/printable.h"
-#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
 
-const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
+using calls::Kind;
 
-// The mode a plain fopen would have given, since the temporary file is made private. The mask
-// is read by setting it, for the instant between two calls; no other thread of ours makes files.
-mode_t CreatedMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// The temporary files not yet renamed into place, for a signal handler to remove. Slots are
-// filled name first and folder last, so the handler never sees half a slot.
-struct PendingSlot {
-  std::atomic<int> folderFd{-1};
-  char name[256] = {};
-};
-constexpr int kPendingSlots = 128;  // an extract holds up to 99 at once
-PendingSlot pendingSlots[kPendingSlots];
-
-int RegisterPending(int folderFd, const std::string& name) {
-  if (name.size() >= sizeof pendingSlots[0].name) return -1;
-  for (int i = 0; i < kPendingSlots; ++i) {
-    if (pendingSlots[i].folderFd.load() != -1) continue;
-    std::memcpy(pendingSlots[i].name, name.c_str(), name.size() + 1);
-    pendingSlots[i].folderFd.store(folderFd);
-    return i;
+const char* KindOf(Kind kind) {
+  switch (kind) {
+    case Kind::kFolder:
+      return "a folder";
+    case Kind::kLink:
+      return "a link";
+    case Kind::kFifo:
+      return "a FIFO";
+    case Kind::kPipe:
+      return "a pipe";
+    case Kind::kCharacterDevice:
+      return "a character device";
+    case Kind::kBlockDevice:
+      return "a block device";
+    case Kind::kDevice:
+      return "a device";
+    case Kind::kSocket:
+      return "a socket";
+    default:
+      return "not a regular file";
   }
-  return -1;  // more outputs at once than slots: such a file is not removed on a signal
 }
 
-void UnregisterPending(int slot) {
-  if (slot >= 0) pendingSlots[slot].folderFd.store(-1);
+// A missing file and a regular one are written over; a link is replaced where the system allows
+// it, but not one that stands for a device or a pipe (/dev/stdout): the user meant that, and
+// replacing it would break it for everyone.
+template <typename Followed>
+std::string FaultOf(Kind kind, Followed followed) {
+  if (kind == Kind::kNothing || kind == Kind::kRegular) return {};
+  if (kind != Kind::kLink || !calls::kLinksReplaced) return std::string("it is ") + KindOf(kind);
+  const Kind target = followed();
+  if (target == Kind::kNothing || target == Kind::kRegular) return {};
+  return std::string("it is a link to ") + KindOf(target);
 }
 
 // A hidden name no one can guess: six random letters and digits, as mkstemp gives.
@@ -62,19 +55,11 @@ std::string TemporaryName(const std::string& name) {
   static const char kLetters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[6] = {};
-  if (::getentropy(random, sizeof random) != 0) {
-    static unsigned counter = 0;
-    const unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
-    for (size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(seed >> (i * 5));
-  }
+  calls::RandomBytes(random, sizeof random);
   // Short enough to stay a legal name whatever the target's length.
   std::string temporary = "." + name.substr(0, 200) + ".";
   for (unsigned char byte : random) temporary += kLetters[byte % (sizeof kLetters - 1)];
   return temporary;
-}
-
-std::string KindFault(const struct stat& info) {
-  return std::string("it is ") + KindOf(info.st_mode);
 }
 
 // Standard output's first fault is told once, by the write that met it.
@@ -91,31 +76,12 @@ std::string StandardOutputFault(int error) {
 }  // namespace
 
 std::string TargetFault(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
-  if (!S_ISLNK(info.st_mode)) return KindFault(info);
-  // A link is replaced, but not one that stands for a device or a pipe (/dev/stdout): the
-  // user meant that, and replacing it would break it for everyone.
-  if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
-  return std::string("it is a link to ") + KindOf(info.st_mode);
+  return FaultOf(calls::KindAt(path, false), [&] { return calls::KindAt(path, true); });
 }
 
 std::string TargetFault(int folderFd, const std::string& name) {
-  struct stat info {};
-  if (::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-      S_ISREG(info.st_mode)) {
-    return {};
-  }
-  if (!S_ISLNK(info.st_mode)) return KindFault(info);
-  if (::fstatat(folderFd, name.c_str(), &info, 0) != 0 || S_ISREG(info.st_mode)) return {};
-  return std::string("it is a link to ") + KindOf(info.st_mode);
-}
-
-void RemovePendingOutputs() {
-  for (PendingSlot& slot : pendingSlots) {
-    const int folderFd = slot.folderFd.load();
-    if (folderFd >= 0) ::unlinkat(folderFd, slot.name, 0);
-  }
+  return FaultOf(calls::KindAt(folderFd, name, false),
+                 [&] { return calls::KindAt(folderFd, name, true); });
 }
 
 std::string OutputFile::Fail(int error) { return Fail(error, std::strerror(error)); }
@@ -156,40 +122,17 @@ std::string OutputFile::OpenIn(Folder folder, const std::string& name) {
   folder_ = std::move(folder);
   name_ = name;
   if (std::string kind = TargetFault(folder_.Fd(), name_); !kind.empty()) return Fail(EINVAL, kind);
-
-  int error = 0;
-  {
-    // A stop signal between making the file and noting it would leave the file behind.
-    const StopSignalsHeld held;
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temporary_ = TemporaryName(name_);
-      fd_ = ::openat(folder_.Fd(), temporary_.c_str(),
-                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      error = errno;
-      if (fd_ < 0 && error != EEXIST) break;
-    }
-    if (fd_ >= 0) pendingSlot_ = RegisterPending(folder_.Fd(), temporary_);
+  calls::Failure failure;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temporary_ = TemporaryName(name_);
+    fd_ = calls::CreatePending(folder_, temporary_, &pendingSlot_, &failure);
+    if (fd_ < 0 && failure.error != EEXIST) break;
   }
   if (fd_ < 0) {
     temporary_.clear();
-    return Fail(error);
+    return Fail(failure.error, failure.text);
   }
-
-  // A file replaced keeps what it was: its owner where the user may give it (root may, and a
-  // user may keep a group of theirs), then its mode, which a change of owner would clear.
-  struct stat old {};
-  if (::fstatat(folder_.Fd(), name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISREG(old.st_mode)) {
-    struct stat made {};
-    if (::fstat(fd_, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
-      if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-        [[maybe_unused]] const int kept = ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-      }
-    }
-    ::fchmod(fd_, old.st_mode & 0777);
-  } else {
-    ::fchmod(fd_, CreatedMode());
-  }
+  calls::TakeOver(folder_, name_, fd_);
   return {};
 }
 
@@ -197,12 +140,10 @@ std::string OutputFile::Write(const void* data, size_t size) {
   if (!fault_.empty()) return fault_;
   if (fd_ < 0) return Fail(EBADF);
   const char* at = static_cast<const char*>(data);
+  calls::Failure failure;
   while (size > 0) {
-    const ssize_t wrote = ::write(fd_, at, size);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return Fail(errno);
-    }
+    const int64_t wrote = calls::WriteSome(fd_, at, size, &failure);
+    if (wrote < 0) return Fail(failure.error, failure.text);
     at += wrote;
     size -= static_cast<size_t>(wrote);
   }
@@ -213,12 +154,10 @@ std::string OutputFile::WriteAt(uint64_t offset, const void* data, size_t size) 
   if (!fault_.empty()) return fault_;
   if (fd_ < 0) return Fail(EBADF);
   const char* at = static_cast<const char*>(data);
+  calls::Failure failure;
   while (size > 0) {
-    const ssize_t wrote = ::pwrite(fd_, at, size, static_cast<off_t>(offset));
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return Fail(errno);
-    }
+    const int64_t wrote = calls::WriteSomeAt(fd_, offset, at, size, &failure);
+    if (wrote < 0) return Fail(failure.error, failure.text);
     at += wrote;
     offset += static_cast<uint64_t>(wrote);
     size -= static_cast<size_t>(wrote);
@@ -229,21 +168,19 @@ std::string OutputFile::WriteAt(uint64_t offset, const void* data, size_t size) 
 std::string OutputFile::Publish() {
   if (!fault_.empty()) return fault_;
   if (fd_ < 0) return Fail(EBADF);
-  // A full disk can hold back its refusal until the data reaches it.
-  if (::fsync(fd_) != 0) return Fail(errno);
+  calls::Failure failure;
+  if (!calls::Flush(fd_, &failure)) return Fail(failure.error, failure.text);
   if (published_) return {};
   // Something may have been put at the target since the file was opened.
   if (std::string kind = TargetFault(folder_.Fd(), name_); !kind.empty()) {
     return Fail(EINVAL, kind);
   }
-  if (::renameat(folder_.Fd(), temporary_.c_str(), folder_.Fd(), name_.c_str()) != 0) {
-    return Fail(errno);
+  if (!calls::Replace(folder_, temporary_, name_, &failure)) {
+    return Fail(failure.error, failure.text);
   }
   published_ = true;
-  UnregisterPending(pendingSlot_);
+  calls::ForgetPending(pendingSlot_);
   pendingSlot_ = -1;
-  // The rename is durable once its folder is; a failure here loses nothing written.
-  ::fsync(folder_.Fd());
   return {};
 }
 
@@ -253,7 +190,8 @@ std::string OutputFile::Close() {
   if (fd_ >= 0) {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && fault_.empty()) Fail(errno);
+    calls::Failure failure;
+    if (!calls::CloseOutput(fd, &failure) && fault_.empty()) Fail(failure.error, failure.text);
   }
   const std::string fault = fault_;
   Discard();
@@ -262,11 +200,12 @@ std::string OutputFile::Close() {
 
 void OutputFile::Discard() {
   if (fd_ >= 0) {
-    ::close(fd_);
+    calls::Failure ignored;
+    calls::CloseOutput(fd_, &ignored);
     fd_ = -1;
   }
-  if (!published_ && !temporary_.empty()) ::unlinkat(folder_.Fd(), temporary_.c_str(), 0);
-  UnregisterPending(pendingSlot_);
+  if (!published_ && !temporary_.empty()) calls::Remove(folder_, temporary_);
+  calls::ForgetPending(pendingSlot_);
   pendingSlot_ = -1;
   temporary_.clear();
   folder_.Close();
@@ -289,6 +228,7 @@ std::string WriteFileSafely(const Folder& folder, const std::string& name, const
 
 std::string WriteStandardOutput(std::string_view text) {
   if (standardOutput.faultTold) return std::string("cannot write standard output");
+  calls::StandardOutputAsBytes();
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
     return StandardOutputFault(errno);
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/same_file.h"
 
+#include "platform/file_calls.h"
 #include "platform/printable.h"
 
 namespace platform {
@@ -11,6 +12,16 @@ std::string Shown(const NamedFile& file) {
 }
 
 }  // namespace
+
+std::optional<FileIdentity> IdentifyOutput(const std::string& path) {
+  if (auto there = IdentifyFile(path)) return there;
+  // Nothing there, or a dangling link, which is replaced where it stands.
+  if (BaseOf(path).empty()) return std::nullopt;
+  std::optional<FileIdentity> identity = IdentifyFile(FolderOf(path));
+  if (!identity) return std::nullopt;
+  identity->name = calls::ComparedName(BaseOf(path));
+  return identity;
+}
 
 std::string SameFileFault(const std::vector<NamedFile>& inputs,
                           const std::vector<NamedFile>& outputs) {

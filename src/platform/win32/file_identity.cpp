@@ -37,18 +37,6 @@ std::optional<FileIdentity> IdentifyPath(const std::string& path) {
 
 std::optional<FileIdentity> IdentifyFile(const std::string& path) { return IdentifyPath(path); }
 
-std::optional<FileIdentity> IdentifyOutput(const std::string& path) {
-  if (auto there = IdentifyFile(path)) return there;
-  if (BaseOf(path).empty()) return std::nullopt;
-  std::optional<FileIdentity> identity = IdentifyPath(FolderOf(path));
-  if (!identity) return std::nullopt;
-  // Windows' names are the same whatever their case.
-  std::wstring name = win32::Widen(BaseOf(path));
-  CharUpperBuffW(name.data(), DWORD(name.size()));
-  identity->name = win32::Narrow(name);
-  return identity;
-}
-
 std::optional<FileIdentity> IdentifyIn(const Folder& folder, const std::string& name) {
   const std::string held = folder.IsOpen() ? win32::HeldPath(folder.Fd()) : std::string();
   if (held.empty() || name.empty()) return std::nullopt;

@@ -23,18 +23,6 @@ int AsFd(HANDLE handle) { return static_cast<int>(reinterpret_cast<intptr_t>(han
 
 }  // namespace
 
-Folder::Folder(Folder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
 void Folder::Close() {
   if (fd_ >= 0) CloseHandle(AsHandle(fd_));
   fd_ = -1;
@@ -94,30 +82,6 @@ Folder Folder::Duplicate() const {
     copy.fd_ = AsFd(duplicate);
   }
   return copy;
-}
-
-std::string Folder::PathOf(const std::string& name) const {
-  if (path_.empty() || path_ == ".") return name;
-  const char last = path_.back();
-  return last == '/' || last == '\\' ? path_ + name : path_ + "/" + name;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return path.substr(0, 1);
-  return path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  const char last = folder.back();
-  return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
 }
 
 std::string ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
@@ -214,13 +178,6 @@ NameLimit::NameLimit(const std::string& folder) {
     longest_ = longest;
   }
   CloseHandle(handle);
-}
-
-std::string NameLimit::Fault(const std::string& name) const {
-  const size_t length = win32::Widen(name).size();
-  if (length <= longest_) return {};
-  return "the name is " + std::to_string(length) + " UTF-16 units long; the folder takes at most " +
-         std::to_string(longest_);
 }
 
 }  // namespace platform
