@@ -2,7 +2,8 @@
 // The page's script mode is the same game as korvane --headless: every full match of the
 // benchmarks and the page's own scripts give the same state lines (all but the heap figure)
 // and the same exit code, and the page's shots equal the native ones, within the decoder's
-// measured difference where a JPEG background is drawn.
+// measured difference where a JPEG background is drawn. A wait of hours of virtual time leaves
+// the page answering while it runs.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { readdirSync } from "node:fs";
