@@ -35,7 +35,7 @@ target_compile_definitions(korvane PRIVATE KORVANE_DATA_FOLDER="")
 # stb's headers from the host, behind emscripten's own C headers.
 # Wasm SIMD carries the drawing's eight-pixel vector lanes, which would otherwise go a lane at a
 # time; every browser with WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4) runs it.
-target_compile_options(korvane PRIVATE ${web_warnings} -msimd128 -idirafter /usr/include)
+target_compile_options(korvane PRIVATE ${web_warnings} -msimd128 -mbulk-memory -idirafter /usr/include)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/display_pixels.cpp
   PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 target_link_options(korvane PRIVATE
