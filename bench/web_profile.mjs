@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where the page's time goes in one timedemo script: Chromium's sampling profiler over the
 // script mode's run, self time by function, the highest first, for the whole program (what
-// runs under callMain) and for the frame steps alone (under app::FrameTimerProc).
+// runs under callMain), its start-up before the first frame step, the frame steps (under
+// app::FrameTimerProc) and what runs between them.
 //   node bench/web_profile.mjs [MATCH] [TOP]   (MATCH a file of bench/matches, default
 //                                               two_players.txt; TOP lines, default 25)
 // Names are the wasm's own only in a build linked with --profiling-funcs (KORVANE_WEB_BUILD).
@@ -41,12 +42,15 @@ const under = (node, name) => {
   }
   return false;
 };
-function report(title, root) {
+// The samples from the first frame step on, whose time the timedemo divides by the steps.
+const steps = "app::FrameTimerProc";
+const firstStep = profile.samples.findIndex((id) => under(byId.get(id), steps));
+function report(title, keep) {
   const self = new Map();
   let total = 0;
   for (let i = 0; i < profile.samples.length; ++i) {
     const node = byId.get(profile.samples[i]);
-    if (!under(node, root)) continue;
+    if (!keep(node, i)) continue;
     const dt = profile.timeDeltas[i + 1] ?? 0;
     const frame = node.callFrame;
     const name = `${frame.functionName || "(anonymous)"} ${frame.url.split("/").pop()}`;
@@ -59,8 +63,11 @@ function report(title, root) {
       `  ${name.slice(0, 110)}`);
   }
 }
-report("the whole program (callMain)", "callMain");
-report("the frame steps (app::FrameTimerProc)", "app::FrameTimerProc");
+report("the whole program (callMain)", (node) => under(node, "callMain"));
+report("start-up, before the first frame step", (node, i) => i < firstStep && under(node, "callMain"));
+report(`the frame steps (${steps})`, (node) => under(node, steps));
+report("from the first frame step on, outside the steps",
+  (node, i) => i >= firstStep && under(node, "callMain") && !under(node, steps));
 
 // CALLERS=NAME: the stacks (four frames up) that led to the functions whose name starts so.
 if (process.env.CALLERS) {
