@@ -96,7 +96,7 @@ TEST_F(PackageFile, KeepsCopiesOfTheHeader) {
   options.headerText = "any text at all";
   options.headerField = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
   Open({{"A", {1}}}, options);
-  EXPECT_STREQ(package_.headerText, "any text at all");
+  EXPECT_STREQ(package_.headerText.get(), "any text at all");
   EXPECT_STREQ(package_.headerField, "0123456789");
 }
 
@@ -258,7 +258,7 @@ void ExpectEmptyRecord(const Package& package, const std::string& what) {
   EXPECT_EQ(package.entryCount, 0) << what;
   EXPECT_EQ(package.file, nullptr) << what;
   EXPECT_EQ(package.headerText, nullptr) << what;
-  for (const char* name : package.entryNames) EXPECT_EQ(name, nullptr) << what;
+  for (const auto& name : package.entryNames) EXPECT_EQ(name, nullptr) << what;
 }
 
 TEST_F(PackageFile, AMissingFileLeavesTheRecordEmpty) {
