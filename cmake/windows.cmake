@@ -72,6 +72,16 @@ target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
 target_link_libraries(korvane PRIVATE korvane_windows)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
+# The package tool, on the same platform files; its picture headers are read without libpng
+# and libjpeg.
+file(GLOB pkg_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pkg/*.cpp)
+list(FILTER pkg_sources EXCLUDE REGEX "/picture_header\\.cpp$")
+add_executable(korvane-pkg ${pkg_sources})
+target_compile_options(korvane-pkg PRIVATE ${KORVANE_WARNINGS})
+target_include_directories(korvane-pkg PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(korvane-pkg PRIVATE korvane_windows)
+korvane_resources(korvane-pkg "Korvane's package tool")
+
 
 # The installer (makensis) and the portable zip, from the same files.
 set(KORVANE_SETUP ${CMAKE_BINARY_DIR}/KorvaneSetup-${PROJECT_VERSION}.exe)
@@ -98,14 +108,8 @@ add_custom_command(OUTPUT ${KORVANE_ZIP}
   COMMENT "Packing ${KORVANE_ZIP}")
 add_custom_target(windows_installer DEPENDS ${KORVANE_SETUP} ${KORVANE_ZIP})
 
-# The Win32 backend's tests, cross-built with GoogleTest's sources (Debian's googletest) and run
-# under Wine by make test-windows: the roles' contract suites and the Win32 files' own rules.
-option(KORVANE_WINDOWS_TESTS "Cross-build the Win32 backend's tests" OFF)
+# The unit tests, run under Wine by make test-windows (cmake/windows_tests.cmake).
+option(KORVANE_WINDOWS_TESTS "Cross-build the unit tests" OFF)
 if(KORVANE_WINDOWS_TESTS)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
-  add_executable(test_win32 ${win32_test_sources})
-  target_compile_options(test_win32 PRIVATE ${KORVANE_WARNINGS})
-  target_include_directories(test_win32 PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(test_win32 PRIVATE korvane_windows gtest gtest_main)
+  include(${CMAKE_SOURCE_DIR}/cmake/windows_tests.cmake)
 endif()
