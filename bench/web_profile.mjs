@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where the page's time goes in one timedemo script: Chromium's sampling profiler over the
-// script mode's run, self time by function, the highest first, for the whole program (what
-// runs under callMain), its start-up before the first frame step, the frame steps (under
-// app::FrameTimerProc) and what runs between them.
+// script mode's run in its worker, self time by function, the highest first, for the whole
+// program (what runs under callMain), its start-up before the first frame step, the frame steps
+// (under app::FrameTimerProc) and what runs between them.
 //   node bench/web_profile.mjs [MATCH] [TOP]   (MATCH a file of bench/matches, default
 //                                               two_players.txt; TOP lines, default 25)
 // Names are the wasm's own only in a build linked with --profiling-funcs (KORVANE_WEB_BUILD).
@@ -18,16 +18,48 @@ const server = await startServer();
 const browser = await launchBrowser(process.env.CHROMIUM_JS_FLAGS ?
   [`--js-flags=${process.env.CHROMIUM_JS_FLAGS}`] : []);
 const page = await browser.newPage();
+// Script mode runs in a worker: the page's session attaches to it before it starts and talks
+// to it through the target messages.
 const cdp = await page.context().newCDPSession(page);
-await cdp.send("Profiler.enable");
-await cdp.send("Profiler.setSamplingInterval", { interval: 50 });
-await cdp.send("Profiler.start");
+let worker = null;
+let nextId = 1;
+const replies = new Map();
+const toWorker = (method, params = {}) => new Promise((resolve) => {
+  const id = nextId++;
+  replies.set(id, resolve);
+  cdp.send("Target.sendMessageToTarget",
+    { sessionId: worker, message: JSON.stringify({ id, method, params }) });
+});
+cdp.on("Target.receivedMessageFromTarget", ({ message }) => {
+  const { id, result } = JSON.parse(message);
+  if (replies.has(id)) replies.get(id)(result);
+});
+const attached = new Promise((resolve) => {
+  cdp.on("Target.attachedToTarget", async ({ sessionId, targetInfo }) => {
+    if (targetInfo.type !== "worker") return;
+    worker = sessionId;
+    await toWorker("Profiler.enable");
+    await toWorker("Profiler.setSamplingInterval", { interval: 50 });
+    await toWorker("Profiler.start");
+    await toWorker("Runtime.runIfWaitingForDebugger");
+    resolve();
+  });
+});
+// The page ends its worker at the run's end: kept here until the profile is taken.
+await page.addInitScript(() => {
+  const terminate = Worker.prototype.terminate;
+  Worker.prototype.terminate = function keep() {
+    window.endWorker = () => terminate.call(this);
+  };
+});
+await cdp.send("Target.setAutoAttach", { autoAttach: true, waitForDebuggerOnStart: true,
+  flatten: false });
 await page.goto(`${server.url}/index.html?script=/matches/${match}&start-tick=${header.startTick}` +
   "&level=3&timedemo=1");
+await attached;
 await page.waitForFunction(() => window.korvane.done, null, { timeout: 120000 });
-const { profile } = await cdp.send("Profiler.stop");
-const lines = await page.evaluate(() => window.korvane.lines);
-for (const line of lines.filter((l) => l.startsWith("timedemo"))) console.log(line);
+const { profile } = await toWorker("Profiler.stop");
+await page.evaluate(() => window.endWorker());
 await browser.close();
 await server.close();
 

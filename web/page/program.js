@@ -72,22 +72,6 @@ export function checkProgram(script, wasm) {
   if (!WebAssembly.validate(wasm)) throw new LoadFailure("korvane.wasm", "is damaged");
 }
 
-// Standard output to print a line at a time, each write decoded at once: emscripten's terminal
-// takes it a byte at a time through script, and a timedemo's figures count that time.
-function takeLines(module, print) {
-  const stream = module.FS.getStream(1);
-  const decoder = new TextDecoder();
-  let pending = "";
-  stream.stream_ops = { ...stream.stream_ops,
-    write(_, buffer, offset, length) {
-      pending += decoder.decode(buffer.subarray(offset, offset + length), { stream: true });
-      const lines = pending.split("\n");
-      pending = lines.pop();
-      for (const line of lines) print(line);
-      return length;
-    } };
-}
-
 // The program, made once from its downloaded script and wasm; print takes its standard output
 // a line at a time. A script run ends without the end card.
 export async function makeProgram(script, wasm, print, { endCard = true } = {}) {
@@ -118,7 +102,6 @@ export async function makeProgram(script, wasm, print, { endCard = true } = {}) 
     },
   });
   program.module = await Promise.race([made, failing]);
-  takeLines(program.module, print);
   return program.module;
 }
 
