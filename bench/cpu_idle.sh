@@ -26,8 +26,16 @@ finish() {
 }
 trap finish EXIT
 sleep 15
+if ! kill -0 "$game" 2>/dev/null; then
+  echo "cpu_idle.sh: $korvane: the game ended before the measure" >&2
+  exit 1
+fi
 if [ "${SCREEN:-selection}" = game ]; then
-  window=$(xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
+  if [ -z "$window" ]; then
+    echo "cpu_idle.sh: $korvane: no window of the game shows" >&2
+    exit 1
+  fi
   # Frame pixels at the scale of 2: the two-player button (23, 240), then "Start" (120, 285).
   xdotool mousemove --window "$window" 47 481 click 1
   sleep 1

@@ -69,8 +69,11 @@ export async function openGame(context, serverUrl, { query = "", touch = false, 
         await page.mouse.click(px, py, { delay: 50 });
       }
     },
+    // The selection screen once a frame step has shown its buttons: a tap before that, on a
+    // screen with nothing on it to tap yet, is lost.
     async untilSelection() {
-      return game.waitFor((s) => s.running === 1 && s.gameState === 0, 30000);
+      const first = await game.waitFor((s) => s.running === 1 && s.gameState === 0, 30000);
+      return game.waitFor((s) => s.gameState !== 0 || s.tick >= first.tick + 100);
     },
     // Starts a match in mode (a mode button) and plays it to its end: mark 1 (and mark 2 in a
     // two-player match) by choose(cells, me). The last state of the match, before the
