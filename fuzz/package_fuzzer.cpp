@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(end <= size);
 
     // The lowest index of an equal name is the one found, and finding rewinds it.
-    const uint32_t found = FindEntry(&package, package.entryNames[i]);
+    const uint32_t found = FindEntry(&package, package.entryNames[i].get());
     FUZZ_CHECK(found >= 1 && found <= static_cast<uint32_t>(i));
     if (found != static_cast<uint32_t>(i)) continue;
     ReadAll(found, data, 1 + static_cast<uint32_t>(i % 97));

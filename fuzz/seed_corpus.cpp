@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   std::vector<fuzz::Bytes> payloads;
   int written = 0;
   for (int32_t i = 1; i <= package.entryCount; ++i) {
-    const std::string name(package.entryNames[i], package.entryNameLength[i]);
+    const std::string name(package.entryNames[i].get(), package.entryNameLength[i]);
     fuzz::Bytes bytes(package.entryLength[i]);
     SeekEntry(&package, i, 0, 0);
     if (ReadEntry(&package, bytes.data(), 1, static_cast<uint32_t>(bytes.size()), i) !=
@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   uint32_t record = static_cast<uint32_t>(small.size() + directorySize);
   for (int32_t i = 1; i <= package.entryCount; ++i) {
     fuzz::PutU32(small, package.entryNameLength[i]);
-    small.insert(small.end(), package.entryNames[i], package.entryNames[i] + package.entryNameLength[i]);
+    small.insert(small.end(), package.entryNames[i].get(),
+                 package.entryNames[i].get() + package.entryNameLength[i]);
     fuzz::PutU32(small, record);
     const bool longForm = i == package.entryCount;
     record += static_cast<uint32_t>(payloads[i - 1].size()) + (longForm ? 8 : 4);

@@ -3,7 +3,6 @@
 // map, the random seed, the data package, the two effects and the two tunes.
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,7 @@ bool RunStartUpBlock() {
   std::memset(render::DirtyMap, 1, sizeof render::DirtyMap);
   game::SeedRandom(platform::GetTickCount());
 
-  if (programPackage == nullptr) {
-    programPackage = new (std::nothrow) Package;
-    if (programPackage == nullptr) return true;
-  }
+  if (programPackage == nullptr && !MakeProgramPackage()) return true;
   Package* package = programPackage;
   const std::string path = PackagePath();
   const std::string refused = OpenPackageWithReason(package, path);

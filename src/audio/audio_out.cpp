@@ -18,11 +18,8 @@ namespace {
 
 platform::WaveOut& Device() { return platform::GetWaveOut(); }
 
-// The progress record is shared through each header's user field, an integer the device hands
-// back, so it counts its holders itself: this is its deleter.
-void Release(TuneProgress* progress) {
-  if (--progress->references == 0) delete progress;
-}
+// A header's hold on its tune's progress, given up once the header is reported or refused.
+void Release(TuneProgress* progress) { ProgressRelease{}(progress); }
 
 TuneProgress* ProgressOf(const platform::WaveHeader& header) {
   return reinterpret_cast<TuneProgress*>(header.user);
@@ -161,13 +158,12 @@ uint32_t HoldTuneProgress(platform::WaveHeader& header) {
   header.user = 0;
   if (out.currentTune == nullptr) return 0;
   if (out.currentProgress == nullptr) {
-    // Owned from here by its holders' counts (Release).
-    out.currentProgress =
-        platform::MakeOrNull<TuneProgress>(out.currentTune, out.stopGeneration, 1u).release();
+    out.currentProgress = platform::MakeOrNull<TuneProgress, ProgressRelease>(
+        out.currentTune, out.stopGeneration, 1u);
     if (out.currentProgress == nullptr) return 1;
   }
   ++out.currentProgress->references;
-  header.user = reinterpret_cast<uintptr_t>(out.currentProgress);
+  header.user = reinterpret_cast<uintptr_t>(out.currentProgress.get());
   return 0;
 }
 
@@ -298,10 +294,7 @@ uint32_t StopAllSound() {
   if (device == nullptr) return 1;
   if (out.currentTune != nullptr) {
     MarkTuneInterrupted(out.currentTune);
-    if (out.currentProgress != nullptr) {
-      Release(out.currentProgress);
-      out.currentProgress = nullptr;
-    }
+    out.currentProgress.reset();
     out.currentTune = nullptr;
   }
   const uint32_t result = Device().Reset(device);
@@ -351,8 +344,7 @@ Sound::~Sound() {
   Unlink(this);
   if (out.soundList == nullptr && out.currentProgress != nullptr) {
     // The last Sound is gone: nothing can play the current tune's run any more.
-    Release(out.currentProgress);
-    out.currentProgress = nullptr;
+    out.currentProgress.reset();
     out.currentTune = nullptr;
   }
 }

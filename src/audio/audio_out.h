@@ -27,6 +27,16 @@ struct TuneProgress {
   uint32_t references = 0;
 };
 
+// Gives up one hold on a progress record, freeing it with the last: the record is shared through
+// each queued header's user field, an integer the device hands back, so it counts its holders.
+struct ProgressRelease {
+  void operator()(TuneProgress* progress) const {
+    if (--progress->references == 0) delete progress;
+  }
+};
+// The channel's own hold on the progress of the tune it plays.
+using ProgressHold = std::unique_ptr<TuneProgress, ProgressRelease>;
+
 struct ParkedRequest {
   uint8_t present = 0;
   NoteValue value = 0;
@@ -61,7 +71,7 @@ struct AudioOut {
   ParkedRequest parked;
   Package* package = nullptr;
   Tune* currentTune = nullptr;
-  TuneProgress* currentProgress = nullptr;
+  ProgressHold currentProgress;
   std::unique_ptr<Sound> ReferenceSound;
   Sound* soundList = nullptr;
   SharedValue<platform::WaveHandle> device;

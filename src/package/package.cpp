@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 #include "platform/input_file.h"
+#include "platform/make_or_null.h"
 #include "platform/printable.h"
 
 namespace {
@@ -56,7 +56,7 @@ class DirectoryReader {
 };
 
 std::string EntryLabel(const Package* package, int32_t i) {
-  const std::string_view name(package->entryNames[i], package->entryNameLength[i]);
+  const std::string_view name(package->entryNames[i].get(), package->entryNameLength[i]);
   return "entry " + std::to_string(i) + " \"" + platform::Printable(name) + "\"";
 }
 
@@ -78,9 +78,11 @@ std::string ReadDirectory(Package* package, DirectoryReader& in) {
   uint32_t textLength = 0;
   if (!in.U32(&textLength)) return Damaged("the header is cut short");
   if (textLength > in.Remaining()) return Damaged("the header text runs past the end");
-  package->headerText = new (std::nothrow) char[uint64_t{textLength} + 1];
+  package->headerText = platform::MakeOrNull<char[]>(uint64_t{textLength} + 1);
   if (package->headerText == nullptr) return "no memory for the header text";
-  if (!in.Bytes(package->headerText, textLength)) return Damaged("the header text is cut short");
+  if (!in.Bytes(package->headerText.get(), textLength)) {
+    return Damaged("the header text is cut short");
+  }
   package->headerText[textLength] = '\0';
 
   if (!in.Bytes(package->headerField, 10)) return Damaged("the header is cut short");
@@ -104,9 +106,9 @@ std::string ReadDirectory(Package* package, DirectoryReader& in) {
       return Damaged(where + " has a name of " + std::to_string(nameLength) +
                      " bytes, at most 259");
     }
-    char* name = new (std::nothrow) char[nameLength + 1];
+    package->entryNames[i] = platform::MakeOrNull<char[]>(nameLength + 1);
+    char* name = package->entryNames[i].get();
     if (name == nullptr) return "no memory for the name of " + where;
-    package->entryNames[i] = name;
     package->entryNameLength[i] = nameLength;
     if (!in.Bytes(name, nameLength)) return Damaged(where + " is cut short");
     name[nameLength] = '\0';
@@ -172,43 +174,38 @@ std::string OpenPackageWithReason(Package* package, const std::string& path) {
     if (reason == std::strerror(ENOENT)) return "no such file";
     return "cannot open: " + reason;
   }
-  std::FILE* file = ::fdopen(fd, "rb");
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
   if (file == nullptr) {
     ::close(fd);
     return std::string("cannot open: ") + std::strerror(errno);
   }
 
-  DirectoryReader in(file, size);
+  DirectoryReader in(file.get(), size);
   std::string fault = ReadDirectory(package, in);
   if (!fault.empty()) {
     ClosePackage(package);
-    std::fclose(file);
+    file.reset();
     *package = Package{};
     return fault;
   }
-  package->file = file;
+  package->file = std::move(file);
   return {};
 }
 
 void ClosePackage(Package* package) {
-  if (package->file != nullptr) {
-    std::fclose(package->file);
-    package->file = nullptr;
-  }
-  delete[] package->headerText;
-  package->headerText = nullptr;
+  // In this order (the file, the header, the names from the first): the heap that the state
+  // lines report depends on it.
+  package->file.reset();
+  package->headerText.reset();
   // Every slot, not only 1..entryCount: a refused directory may have stopped half-way.
-  for (int32_t i = 1; i <= MaxPackageEntries; ++i) {
-    delete[] package->entryNames[i];
-    package->entryNames[i] = nullptr;
-  }
+  for (int32_t i = 1; i <= MaxPackageEntries; ++i) package->entryNames[i].reset();
 }
 
 uint32_t FindEntry(Package* package, const char* name) {
   if (name == nullptr) return 0;
   for (int32_t i = 1; i <= package->entryCount && i <= MaxPackageEntries; ++i) {
     if (package->entryNames[i] == nullptr) continue;
-    if (SameName(package->entryNames[i], name)) {
+    if (SameName(package->entryNames[i].get(), name)) {
       package->entryPosition[i] = 0;
       return static_cast<uint32_t>(i);
     }
@@ -228,8 +225,8 @@ uint32_t ReadEntry(Package* package, void* destination, uint32_t itemSize, uint3
 
   // Every read positions the file afresh, so reads of different entries interleave freely.
   const uint64_t offset = uint64_t{package->entryStart[entry]} + position;
-  if (std::fseek(package->file, static_cast<long>(offset), SEEK_SET) != 0) return 0;
-  const size_t got = std::fread(destination, 1, count, package->file);
+  if (std::fseek(package->file.get(), static_cast<long>(offset), SEEK_SET) != 0) return 0;
+  const size_t got = std::fread(destination, 1, count, package->file.get());
   package->entryPosition[entry] += static_cast<uint32_t>(got);
   return static_cast<uint32_t>(got);
 }
@@ -254,7 +251,7 @@ int32_t SeekEntry(Package* package, uint32_t entry, int32_t offset, int32_t orig
   }
   package->entryPosition[entry] = position;
   const uint32_t fileOffset = package->entryStart[entry] + position;
-  return std::fseek(package->file, static_cast<long>(fileOffset), SEEK_SET);
+  return std::fseek(package->file.get(), static_cast<long>(fileOffset), SEEK_SET);
 }
 
 int32_t EntryAtEnd(Package* package, uint32_t entry) {

@@ -4,24 +4,30 @@
 // and tested for their end, each entry keeping its own read position.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 constexpr int32_t MaxPackageEntries = 99;
 constexpr uint16_t EntryRecordTag = 8;
 
+// Closes the package's file: the owner of Package::file.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // Entries are numbered from 1; index 0 means no entry.
 struct Package {
   int32_t entryCount = 0;
-  char* entryNames[MaxPackageEntries + 1] = {};
+  std::unique_ptr<char[]> entryNames[MaxPackageEntries + 1];
   // The stored length of each name, which a name holding a NUL byte hides from strlen.
   uint32_t entryNameLength[MaxPackageEntries + 1] = {};
-  char* headerText = nullptr;
+  std::unique_ptr<char[]> headerText;
   char headerField[11] = {};
   uint32_t entryStart[MaxPackageEntries + 1] = {};
   uint32_t entryLength[MaxPackageEntries + 1] = {};
   uint32_t entryPosition[MaxPackageEntries + 1] = {};
-  std::FILE* file = nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file;
 };
 
 // The file OpenPackage reads: the one set by SetPackagePath (--data), else the one FindPackage

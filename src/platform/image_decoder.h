@@ -7,6 +7,7 @@
 // is dropped. Damaged or truncated data, a PNG over 8192 pixels a side, or a JPEG needing more
 // than 16 MB of the library's own memory gives no bitmap; decoding never stops the program.
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -45,5 +46,11 @@ struct BitmapInfo {
 void DecodeImage(DecodeRequest* request);
 bool GetBitmapInfo(BitmapHandle bitmap, BitmapInfo* info);
 void DeleteBitmap(BitmapHandle bitmap);
+
+struct BitmapDeleter {
+  void operator()(BitmapHandle bitmap) const { DeleteBitmap(bitmap); }
+};
+// The bitmap a request's slot received, owned by its reader.
+using BitmapPtr = std::unique_ptr<Bitmap, BitmapDeleter>;
 
 }  // namespace platform

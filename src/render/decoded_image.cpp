@@ -92,6 +92,8 @@ DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceConte
   request.progress = ImageProgress;
   request.overrideColour = 0xFFFFFFFF;
   platform::DecodeImage(&request);
+  // Freed as the load ends, after the rows are copied out of it.
+  const platform::BitmapPtr owned(bitmap);
   if (bitmap == nullptr) {
     lastPictureFault = {entryName, false};
     return image;
@@ -103,7 +105,6 @@ DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceConte
     FreeBuffers(image);
     lastPictureFault = {entryName, false};
   }
-  platform::DeleteBitmap(bitmap);
   return image;
 }
 

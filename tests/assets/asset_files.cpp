@@ -31,7 +31,7 @@ std::map<std::string, std::vector<uint8_t>> ReadPackage(const std::string& path)
   for (int32_t i = 1; i <= package.entryCount; ++i) {
     std::vector<uint8_t> bytes(package.entryLength[i]);
     ReadEntry(&package, bytes.data(), 1, static_cast<uint32_t>(bytes.size()), i);
-    entries[package.entryNames[i]] = std::move(bytes);
+    entries[package.entryNames[i].get()] = std::move(bytes);
   }
   ClosePackage(&package);
   return entries;

@@ -93,7 +93,7 @@ std::vector<pkg::PackageEntry> RealEntries() {
   std::vector<pkg::PackageEntry> entries;
   for (int32_t i = 1; i <= package.entryCount; ++i) {
     pkg::PackageEntry entry;
-    entry.name.assign(package.entryNames[i], package.entryNameLength[i]);
+    entry.name.assign(package.entryNames[i].get(), package.entryNameLength[i]);
     entry.bytes.resize(package.entryLength[i]);
     ReadEntry(&package, entry.bytes.data(), 1, package.entryLength[i], static_cast<uint32_t>(i));
     entries.push_back(std::move(entry));

@@ -154,7 +154,7 @@ uint64_t LargestClone(const std::string& packagePath) {
   OpenPackageAt(&package, packagePath);
   uint32_t largestClip = 0;
   for (int32_t i = 1; i <= package.entryCount; ++i) {
-    const std::string name = package.entryNames[i];
+    const std::string name = package.entryNames[i].get();
     if (name.size() > 4 && (name.ends_with(".WAV") || name.ends_with(".wav"))) {
       largestClip = std::max(largestClip, package.entryLength[i]);
     }

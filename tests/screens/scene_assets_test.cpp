@@ -85,7 +85,7 @@ TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
 
 TEST_F(SceneTest, WithoutAPackageNothingIsBuilt) {
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
-  programPackage = new Package;  // a record whose file could not be opened
+  ASSERT_TRUE(MakeProgramPackage());  // a record whose file could not be opened
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
   EXPECT_EQ(Assets().ScoreImage, nullptr);
 }

@@ -66,7 +66,7 @@ class SceneTest : public ::testing::Test {
   int LoadScene(const std::vector<pkg::PackageEntry>& entries) {
     const std::string path = folder_.Path() + "/Data.pkg";
     korvane_test::WritePackage(path, entries);
-    programPackage = new Package;
+    EXPECT_TRUE(MakeProgramPackage());
     OpenPackageAt(programPackage, path);
     return screens::LoadSceneAssets(backend_.Window().GetDC());
   }

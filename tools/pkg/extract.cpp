@@ -28,7 +28,7 @@ namespace {
 
 // A name that is not a plain file name could write outside the target folder.
 bool IsSafeName(const Package& package, int32_t entry) {
-  const char* name = package.entryNames[entry];
+  const char* name = package.entryNames[entry].get();
   const size_t length = package.entryNameLength[entry];
   if (length == 0 || std::strlen(name) != length) return false;
   if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
@@ -45,7 +45,7 @@ std::string Quoted(std::string_view name) { return "\"" + platform::Printable(na
 
 std::string Label(const Package& package, int32_t i) {
   return "entry " + std::to_string(i) + " (" +
-         Quoted(std::string_view(package.entryNames[i], package.entryNameLength[i])) + ")";
+         Quoted(std::string_view(package.entryNames[i].get(), package.entryNameLength[i])) + ")";
 }
 
 bool SameWithoutCase(const char* a, const char* b) {
@@ -75,15 +75,15 @@ size_t LongestName(const std::string& folder) {
 std::string NameRefusal(const Package& package, int32_t i, size_t longestName) {
   const std::string label = Label(package, i);
   if (!IsSafeName(package, i)) return label + " is not a plain file name";
-  const std::string name(package.entryNames[i], package.entryNameLength[i]);
+  const std::string name(package.entryNames[i].get(), package.entryNameLength[i]);
   if (std::string fault = pkg::NameFault(name); !fault.empty()) return label + ": " + fault;
   if (name.size() > longestName) {
     return label + ": the name is " + std::to_string(name.size()) +
            " bytes long; the folder takes at most " + std::to_string(longestName);
   }
   for (int32_t j = 1; j < i; ++j) {
-    if (std::strcmp(package.entryNames[j], package.entryNames[i]) != 0 &&
-        SameWithoutCase(package.entryNames[j], package.entryNames[i])) {
+    if (std::strcmp(package.entryNames[j].get(), package.entryNames[i].get()) != 0 &&
+        SameWithoutCase(package.entryNames[j].get(), package.entryNames[i].get())) {
       return label + " and " + Label(package, j) +
              " differ only in letter case, and would be the same file where case is ignored";
     }
@@ -94,7 +94,7 @@ std::string NameRefusal(const Package& package, int32_t i, size_t longestName) {
 // Why entry i cannot be written into the folder held open; empty when it can.
 std::string TargetRefusal(const Package& package, int32_t i, const platform::Folder& folder,
                           const std::optional<platform::FileIdentity>& input) {
-  const std::string name = package.entryNames[i];
+  const std::string name = package.entryNames[i].get();
   struct stat info {};
   if (input && ::fstatat(folder.Fd(), name.c_str(), &info, 0) == 0 &&
       platform::FileIdentity{static_cast<unsigned long long>(info.st_dev),
@@ -155,7 +155,7 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
   std::set<std::string> written;
   std::string fault;
   for (int32_t i = 1; i <= package.entryCount && fault.empty(); ++i) {
-    const std::string name = package.entryNames[i];
+    const std::string name = package.entryNames[i].get();
     // The game always finds the first of two equal names, so that is the one extracted.
     if (!written.insert(name).second) continue;
     auto out = std::make_unique<platform::OutputFile>();

@@ -11,7 +11,8 @@ int ListPackage(const std::string& file, std::ostream& out, std::ostream& err) {
   }
   // Escaped, so that a name can neither rewrite the terminal nor break the NAME<TAB>SIZE lines.
   for (int32_t i = 1; i <= package.entryCount; ++i) {
-    out << platform::Printable(std::string_view(package.entryNames[i], package.entryNameLength[i]))
+    out << platform::Printable(
+               std::string_view(package.entryNames[i].get(), package.entryNameLength[i]))
         << "\t" << package.entryLength[i] << "\n";
   }
   ClosePackage(&package);

@@ -77,8 +77,7 @@ bool DecodesInMemory(const uint8_t* data, size_t size, uint32_t width, uint32_t 
   request.maxHeight = height;
   request.read = ReadMemory;
   DecodeImage(&request);
-  DeleteBitmap(bitmap);
-  return bitmap != nullptr;
+  return BitmapPtr(bitmap) != nullptr;
 }
 
 bool GetBitmapInfo(BitmapHandle bitmap, BitmapInfo* info) {
