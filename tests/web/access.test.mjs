@@ -108,8 +108,14 @@ describe("played without a pointer", () => {
     const said = await game.page.evaluate(() => window.korvane.announced);
     assert.deepEqual(said.slice(1, 5), ["Start", "Easy", "Noughts as spinning noughts",
       "Two players"], "the open mark nearest Easy, then on in reading order");
-    await game.page.keyboard.press("ArrowRight");  // Easy
-    await game.page.keyboard.press("ArrowRight");  // past the locked modes: Start
+    // Each move is heard before the next key, as a player hears it: on a loaded machine the page
+    // can take a while. Easy, then past the locked modes Start.
+    for (const heard of ["Easy", "Start"]) {
+      const before = await game.page.evaluate(() => window.korvane.announced.length);
+      await game.page.keyboard.press("ArrowRight");
+      await game.page.waitForFunction(([n, name]) => window.korvane.announced.length > n &&
+        window.korvane.announced.at(-1) === name, [before, heard]);
+    }
     await game.page.keyboard.press("Enter");
     await game.waitFor((s) => s.gameState === 1);
     await context.close();
