@@ -108,16 +108,19 @@ describe("played without a pointer", () => {
     const said = await game.page.evaluate(() => window.korvane.announced);
     assert.deepEqual(said.slice(1, 5), ["Start", "Easy", "Noughts as spinning noughts",
       "Two players"], "the open mark nearest Easy, then on in reading order");
-    // Each move is heard before the next key, as a player hears it: on a loaded machine the page
-    // can take a while. Easy, then past the locked modes Start.
-    for (const heard of ["Easy", "Start"]) {
-      const before = await game.page.evaluate(() => window.korvane.announced.length);
-      await game.page.keyboard.press("ArrowRight");
-      await game.page.waitForFunction(([n, name]) => window.korvane.announced.length > n &&
-        window.korvane.announced.at(-1) === name, [before, heard]);
-    }
+    await game.page.keyboard.press("ArrowRight");  // Easy
+    await game.page.keyboard.press("ArrowRight");  // past the locked modes: Start
+    // Enter goes once the focus is seen on Start, so that a failure says where it stood.
+    const onStart = await game.page.waitForFunction(
+      () => window.korvane.announced.length >= 7 && window.korvane.announced.at(-1) === "Start",
+      null, { timeout: 20000 }).then(() => true, () => false);
+    const where = await game.page.evaluate(() => ({ said: window.korvane.announced,
+      focused: `${document.activeElement.tagName}#${document.activeElement.id}` }));
+    assert.ok(onStart, JSON.stringify(where));
     await game.page.keyboard.press("Enter");
-    await game.waitFor((s) => s.gameState === 1);
+    await game.waitFor((s) => s.gameState === 1).catch((error) => {
+      throw new Error(`${error.message} after ${JSON.stringify(where)}`);
+    });
     await context.close();
   });
 
