@@ -19,7 +19,10 @@ include_directories(${CMAKE_SOURCE_DIR}/src)
 # stb's headers from the host, behind emscripten's own C headers.
 # Wasm SIMD carries the drawing's eight-pixel vector lanes, which would otherwise go a lane at a
 # time; every browser with WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4) runs it.
-add_compile_options(-msimd128 -idirafter /usr/include)
+# Bulk memory (there too) makes each copy and fill of our code one memory.copy or memory.fill,
+# which the engine runs as its own memmove, in place of emscripten's C loops, which go a byte
+# at a time when the two ends differ in alignment, as rows of 16-bit pixels often do.
+add_compile_options(-msimd128 -mbulk-memory -idirafter /usr/include)
 
 # What the platform stands on in the browser: the POSIX files of emscripten's file system, the
 # page's own backend (with its heap count), localStorage as the store, and stb for pictures.
