@@ -20,6 +20,7 @@ uint32_t WebAudioOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat
                            WaveCallback, uintptr_t) {
   if (handle == nullptr || format == nullptr) return kWaveInvalidParam;
   if (device != 0) return kWaveBadDeviceId;
+  std::lock_guard lock(mutex_);
   if (open_) return kWaveAllocated;
   if (format->bitsPerSample != 16 || format->channels != 1) return kWaveBadFormat;
   if (!AudioOpen(int(format->samplesPerSec), format->channels, format->bitsPerSample)) {
@@ -30,20 +31,7 @@ uint32_t WebAudioOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat
   return kWaveNoError;
 }
 
-uint32_t WebAudioOut::Prepare(WaveHandle handle, WaveHeader* header) {
-  if (handle != this) return kWaveInvalidHandle;
-  return PrepareHeader(header);
-}
-
-uint32_t WebAudioOut::Unprepare(WaveHandle handle, WaveHeader* header) {
-  if (handle != this) return kWaveInvalidHandle;
-  return UnprepareHeader(header);
-}
-
-uint32_t WebAudioOut::Write(WaveHandle handle, WaveHeader* header) {
-  if (handle != this) return kWaveInvalidHandle;
-  const uint32_t queued = MarkHeaderQueued(header);
-  if (queued != kWaveNoError) return queued;
+uint32_t WebAudioOut::Enqueue(WaveHeader* header) {
   // Muted, the buffer is done at once all the same: the game keeps its pace.
   if (header->data != nullptr && header->bufferLength > 0 && !SoundMuted()) {
     AudioWrite(header->data, int(header->bufferLength));
@@ -52,14 +40,14 @@ uint32_t WebAudioOut::Write(WaveHandle handle, WaveHeader* header) {
   return kWaveNoError;
 }
 
-uint32_t WebAudioOut::Reset(WaveHandle handle) {
-  if (handle != this) return kWaveInvalidHandle;
+uint32_t WebAudioOut::EndAll() {
   AudioReset();
   return kWaveNoError;
 }
 
 uint32_t WebAudioOut::Close(WaveHandle handle) {
-  if (handle != this) return kWaveInvalidHandle;
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
   AudioReset();
   open_ = false;
   return kWaveNoError;
