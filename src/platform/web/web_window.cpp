@@ -1,19 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/web_window.h"
 
-#include <emscripten.h>
+#include "platform/web/page_calls.h"
 
 namespace platform::web {
-namespace {
-
-EM_JS(void, StartFrames, (), { Module.page.startFrames(); });
-EM_JS(void, StopFrames, (), { Module.page.stopFrames(); });
-EM_JS(void, ShowMessage, (const char* caption, const char* text), {
-  Module.page.message(UTF8ToString(caption), UTF8ToString(text));
-});
-
-}  // namespace
-
 WindowHandle WebWindow::Create(const std::string&, WindowProcFn procedure) {
   live_ = true;
   // The page has the focus when the game starts: the player has just tapped it.
@@ -31,12 +21,12 @@ int WebWindow::RunMessageLoop() {
     return QuitCode();
   }
   looping_ = true;
-  StartFrames();
+  page::StartFrames();
   return 0;
 }
 
 void WebWindow::MessageBox(const std::string& caption, const std::string& text) {
-  ShowMessage(caption.c_str(), text.c_str());
+  page::ShowMessage(caption.c_str(), text.c_str());
 }
 
 void WebWindow::Frame() {
@@ -129,7 +119,7 @@ void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
 
 void WebWindow::EndIfOver() {
   if (!Ended()) return;
-  if (looping_) StopFrames();
+  if (looping_) page::StopFrames();
   looping_ = false;
   if (ended_) {
     auto ended = std::move(ended_);
