@@ -3,7 +3,7 @@
 // The few system calls under the file rules. The rules themselves (which targets are refused,
 // the temporary file beside the target renamed over it, the bounds of a read, the texts of the
 // faults) are written once, in output_file.cpp and input_file.cpp; each system gives these
-// calls: file_calls.cpp on POSIX, win32/file_calls.cpp on Windows. A failed call gives the errno
+// calls: posix/file_calls.cpp and win32/file_calls.cpp. A failed call gives the errno
 // it stands for and the system's words for it.
 #include <cstddef>
 #include <cstdint>
