@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/folder.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_owners.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -66,7 +67,7 @@ class SdlDisplay : public Display {
   // leaving the texture behind until a whole redraw; false where the window is not such memory.
   bool DrawRowsIntoWindow(Rows rows);
 
-  SDL_Texture* texture_ = nullptr;
+  SdlTexturePtr texture_;
   bool suspended_ = false;
   bool uploaded_ = false;  // the texture holds the buffer as it was at the last upload
   bool textureBehind_ = false;  // rows went straight to the window since the last upload

@@ -98,7 +98,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Finger positions are fractions of the window.
-      SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+      SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
       const double x = event.tfinger.x * windowWidth, y = event.tfinger.y * windowHeight;
       if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp && OnPicture(x, y)) {
         pen_ = Pen::kFinger;

@@ -40,8 +40,8 @@ int SdlWindow::RunMessageLoop() {
     if (const uint64_t realNow = virtual_time::LoopClock::RealNowMs(); realNow >= raiseCheckAt) {
       raiseCheckAt = realNow + kLongestWaitMs;
       if (instance_.TakeRaiseRequest()) {
-        SDL_RestoreWindow(window_);
-        SDL_RaiseWindow(window_);
+        SDL_RestoreWindow(window_.get());
+        SDL_RaiseWindow(window_.get());
       }
     }
     if (!clock_.CatchUp()) break;

@@ -22,6 +22,7 @@
 
 #include "platform/sdl/sdl_game_controllers.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/single_instance.h"
 #include "platform/virtual_time/loop_clock.h"
 #include "platform/window_rules.h"
@@ -68,11 +69,11 @@ class SdlWindow : public WindowRules {
 
   // The display to show again when the window is exposed or resized.
   void AttachDisplay(SdlDisplay* display) { display_ = display; }
-  SDL_Renderer* Renderer() const { return renderer_; }
+  SDL_Renderer* Renderer() const { return renderer_.get(); }
   // What the picture is laid out for; a window that never took the size SDL gave it (full
   // screen with no window manager) counts at the size it kept.
   ShownSizes Sizes() const;
-  SDL_Window* Handle() const { return window_; }
+  SDL_Window* Handle() const { return window_.get(); }
 
   // What the Escape key does; the platform knows nothing of the game's screens.
   void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
@@ -121,8 +122,8 @@ class SdlWindow : public WindowRules {
   WindowOptions options_;
   SingleInstance instance_;
   SdlDisplay* display_ = nullptr;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SdlWindowPtr window_;
+  SdlRendererPtr renderer_;
   std::string title_;
   uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
   std::function<void()> back_;
