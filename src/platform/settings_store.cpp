@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/folder.h"
 #include "platform/output_file.h"
@@ -33,6 +35,11 @@ struct SettingsKeyRecord {
 };
 
 namespace {
+
+// A key's record is the handle the caller holds: made here, freed by CloseKey.
+SettingsKey NewHandle(SettingsKeyRecord record) {
+  return std::make_unique<SettingsKeyRecord>(std::move(record)).release();
+}
 
 // Set by --settings; empty means the default root.
 std::string settingsRootOverride;
@@ -120,9 +127,8 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   bool created = false;
   if (!handle.MakeIn(base, subKey, &created).empty()) return ErrorFor(errno);
 
-  *key = new SettingsKeyRecord{
-      (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey, -1, "",
-      std::move(handle)};
+  *key = NewHandle({(parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey, -1, "",
+                    std::move(handle)});
   if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
   return kSettingsOk;
 }
@@ -137,7 +143,7 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
     return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
                                                                    : kSettingsFileNotFound;
   }
-  *key = new SettingsKeyRecord{folder, -1, "", Folder()};
+  *key = NewHandle({folder, -1, "", Folder()});
   return kSettingsOk;
 }
 
@@ -223,8 +229,8 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
 
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
-  if (key->lockFd >= 0) ::close(key->lockFd);  // which releases the lock
-  delete key;
+  const std::unique_ptr<SettingsKeyRecord> record(key);
+  if (record->lockFd >= 0) ::close(record->lockFd);  // which releases the lock
   return kSettingsOk;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/settings_store.h"
 #include "platform/settings_text.h"
@@ -18,6 +19,11 @@ struct SettingsKeyRecord {
 };
 
 namespace {
+
+// A key's record is the handle the caller holds: made here, freed by CloseKey.
+SettingsKey NewHandle(SettingsKeyRecord record) {
+  return std::make_unique<SettingsKeyRecord>(std::move(record)).release();
+}
 
 std::string settingsRootOverride;
 
@@ -83,7 +89,7 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
     const int stored = StorageSet((path + "/").c_str(), "");
     if (stored != 0) return stored == 1 ? kSettingsAccessDenied : kSettingsPathNotFound;
   }
-  *key = new SettingsKeyRecord{path};
+  *key = NewHandle({path});
   if (disposition != nullptr) *disposition = existed ? kOpenedExistingKey : kCreatedNewKey;
   return kSettingsOk;
 }
@@ -94,7 +100,7 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
   if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
   const std::string path = (parent != nullptr ? parent->path : SettingsRoot()) + "/" + subKey;
   if (Get(path + "/") == nullptr) return kSettingsFileNotFound;
-  *key = new SettingsKeyRecord{path};
+  *key = NewHandle({path});
   return kSettingsOk;
 }
 
@@ -131,7 +137,7 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
 
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
-  delete key;
+  const std::unique_ptr<SettingsKeyRecord> record(key);
   return kSettingsOk;
 }
 
