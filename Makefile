@@ -114,7 +114,7 @@ windows-installer: windows
 test-windows: windows-installer
 	@scripts/install-deps run test
 	@cmake -S . -B $(WINDOWS_BUILD) -DKORVANE_WINDOWS_TESTS=ON >/dev/null
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target test_win32
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_tests
 	@KORVANE_BUILD=$(abspath $(BUILD)) KORVANE_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
 	  JOBS=$(JOBS) tests/windows/run
 

@@ -98,14 +98,8 @@ add_custom_command(OUTPUT ${KORVANE_ZIP}
   COMMENT "Packing ${KORVANE_ZIP}")
 add_custom_target(windows_installer DEPENDS ${KORVANE_SETUP} ${KORVANE_ZIP})
 
-# The Win32 backend's tests, cross-built with GoogleTest's sources (Debian's googletest) and run
-# under Wine by make test-windows: the roles' contract suites and the Win32 files' own rules.
-option(KORVANE_WINDOWS_TESTS "Cross-build the Win32 backend's tests" OFF)
+# The unit tests, run under Wine by make test-windows (cmake/windows_tests.cmake).
+option(KORVANE_WINDOWS_TESTS "Cross-build the unit tests" OFF)
 if(KORVANE_WINDOWS_TESTS)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  file(GLOB win32_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
-  add_executable(test_win32 ${win32_test_sources})
-  target_compile_options(test_win32 PRIVATE ${KORVANE_WARNINGS})
-  target_include_directories(test_win32 PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(test_win32 PRIVATE korvane_windows gtest gtest_main)
+  include(${CMAKE_SOURCE_DIR}/cmake/windows_tests.cmake)
 endif()

@@ -22,8 +22,7 @@
 #include "platform/virtual_time/virtual_clock.h"
 #include "platform/virtual_time/virtual_wave_out.h"
 #include "support/bytes.h"
-
-#include <unistd.h>
+#include "support/temp_folder.h"
 
 namespace audio_test {
 
@@ -137,9 +136,10 @@ inline std::string TempPath(const std::string& name) {
   for (char& c : test) {
     if (c == '/') c = '_';
   }
-  // The process id keeps copies of the suite run side by side (other build folders) apart.
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("korvane-audio-" + std::to_string(getpid()) + "-" + test);
+  // A folder of this run's own keeps copies of the suite run side by side (other build
+  // folders) apart; it goes when the run ends.
+  static const korvane_test::TempFolder run;
+  const auto dir = std::filesystem::path(run.Path()) / test;
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

@@ -336,23 +336,21 @@ TEST(PackagePath, DefaultsToDataPkgBesideTheProgram) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(PackagePath(), folder + "Data.pkg");
   EXPECT_EQ(platform::ProgramPath().rfind(folder, 0), 0u);
-  EXPECT_EQ(fs::path(platform::ProgramPath()).filename(), "test_package");
+  EXPECT_EQ(fs::path(platform::ProgramPath()).stem(), "test_package");
 }
 
 // An installed game: the program in games/, its data in share/games/korvane/ beside it.
 class PackageSearch : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "korvane-search-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(temp_.Path().empty());
     fs::create_directories(root_ / "games");
     fs::create_directories(root_ / "share/games/korvane");
   }
-  void TearDown() override { fs::remove_all(root_); }
   void Put(const fs::path& path) { std::ofstream(path) << "package"; }
   std::string Program() const { return (root_ / "games").string() + "/"; }
-  fs::path root_;
+  korvane_test::TempFolder temp_;
+  fs::path root_ = temp_.Path();
 };
 
 TEST_F(PackageSearch, ThePackageBesideTheProgramComesFirst) {
@@ -363,15 +361,17 @@ TEST_F(PackageSearch, ThePackageBesideTheProgramComesFirst) {
 
 TEST_F(PackageSearch, WithoutOneBesideItTheDataFolderIsTakenFromTheProgramsFolder) {
   Put(root_ / "share/games/korvane/Data.pkg");
-  // The path is made plain, as the message about a damaged package names it.
+  // The path is made plain (in the system's own separators), as the message about a damaged
+  // package names it.
   EXPECT_EQ(FindPackage(Program(), "../share/games/korvane"),
-            (root_ / "share/games/korvane/Data.pkg").string());
+            (root_ / "share/games/korvane/Data.pkg").lexically_normal().string());
 }
 
 TEST_F(PackageSearch, AnAbsoluteDataFolderIsTakenAsItIs) {
   Put(root_ / "share/games/korvane/Data.pkg");
   const std::string folder = (root_ / "share/games/korvane").string();
-  EXPECT_EQ(FindPackage(Program(), folder), folder + "/Data.pkg");
+  EXPECT_EQ(FindPackage(Program(), folder),
+            (fs::path(folder) / "Data.pkg").lexically_normal().string());
 }
 
 // With no package anywhere, the one beside the program is named; so is it when the data folder

@@ -15,6 +15,7 @@
 #include "platform/image_decoder.h"
 #include "support/files.h"
 #include "support/image_feed.h"
+#include "support/image_magick.h"
 #include "support/temp_folder.h"
 
 namespace {

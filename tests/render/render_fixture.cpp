@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "render_fixture.h"
 
-#include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

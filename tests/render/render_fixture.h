@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Small fixtures for the rendering tests: a headless display installed as the platform's, the
-// frame cleared, pictures made in memory, packages and ImageMagick pictures written to a
-// temporary folder.
+// frame cleared, pictures made in memory, packages written to a temporary folder.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -70,8 +69,5 @@ class TestPackage {
   korvane_test::TempFolder dir_;
   Package package_;
 };
-
-using korvane_test::Convert;
-using korvane_test::HaveConvert;
 
 }  // namespace render_test

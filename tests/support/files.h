@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Files for the tests: whole files read and written, PNGs made and read with libpng itself,
-// and ImageMagick's convert for pictures in forms our own code does not write.
+// Files for the tests: whole files read and written, and PNGs made and read by stb_image_write
+// and stb_image, an outside reference that builds wherever the tests do.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,13 +17,9 @@ std::vector<int16_t> WavSamples(const std::string& path);
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
 
-// An 8-bit RGB PNG of these red, green, blue bytes (row after row), made with libpng.
+// An 8-bit RGB PNG of these red, green, blue bytes (row after row).
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgb);
-// The RGB bytes of a PNG file, through libpng's own reader; empty when it cannot be read.
+// The RGB bytes of a PNG file; empty when it cannot be read.
 std::vector<uint8_t> DecodePngFile(const std::string& path, int* width, int* height);
-
-// ImageMagick's convert, run with these arguments; false when it fails or is missing.
-bool HaveConvert();
-bool Convert(const std::vector<std::string>& args);
 
 }  // namespace korvane_test

@@ -2,8 +2,6 @@
 #include "support/game_package.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -11,47 +9,27 @@
 
 #include "screens/package_entries.h"
 #include "support/bytes.h"
+#include "support/files.h"
 
 namespace korvane_test {
-namespace {
-
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-}  // namespace
 
 std::vector<uint8_t> SolidPng(uint32_t width, uint32_t height, Rgb colour) {
   return FramePng(width, height, colour, std::max(width, height));
 }
 
 std::vector<uint8_t> FramePng(uint32_t width, uint32_t height, Rgb colour, uint32_t border) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    ADD_FAILURE() << "cannot encode a PNG";
-    return {};
-  }
-  png_set_write_fn(png, &out, AppendBytes, nullptr);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(width * 3);
+  std::vector<uint8_t> rgb;
+  rgb.reserve(size_t{width} * height * 3);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       const bool edge = x < border || y < border || x + border >= width || y + border >= height;
-      row[x * 3] = edge ? colour.r : 0;
-      row[x * 3 + 1] = edge ? colour.g : 0;
-      row[x * 3 + 2] = edge ? colour.b : 0;
+      rgb.insert(rgb.end(), {uint8_t(edge ? colour.r : 0), uint8_t(edge ? colour.g : 0),
+                             uint8_t(edge ? colour.b : 0)});
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  std::vector<uint8_t> png = EncodePng(int(width), int(height), rgb);
+  if (png.empty()) ADD_FAILURE() << "cannot encode a PNG of " << width << " x " << height;
+  return png;
 }
 
 std::vector<uint8_t> MonoWav(const std::vector<int16_t>& samples) {

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Names and texts from outside, as every message shows them: controls, invalid UTF-8 and
+// backslashes escaped, long text cut.
+#include "platform/printable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Printable, ControlsInvalidUtf8AndBackslashesAreEscapedAndLongTextCut) {
+  const struct {
+    std::string text;
+    size_t limit;
+    std::string shown;
+  } cases[] = {
+      {"Sky.jpg", std::string::npos, "Sky.jpg"},
+      {"\x1b[2J", std::string::npos, "\\x1B[2J"},
+      {"a\nb\tc\rd", std::string::npos, "a\\x0Ab\\x09c\\x0Dd"},
+      {std::string("nul\0here", 8), std::string::npos, "nul\\x00here"},
+      {"del\x7f", std::string::npos, "del\\x7F"},
+      {"back\\slash", std::string::npos, "back\\\\slash"},
+      {"\xC3\xA9t\xC3\xA9", std::string::npos, "\xC3\xA9t\xC3\xA9"},  // UTF-8 as it is
+      {"\xC2\x9B"
+       "31m",
+       std::string::npos, "\\xC2\\x9B31m"},  // CSI as a C1 control
+      {"\xC2\x80\xC2\x9F\xC2\xA0", std::string::npos, "\\xC2\\x80\\xC2\\x9F\xC2\xA0"},
+      {"\x9B"
+       "2J",
+       std::string::npos, "\\x9B2J"},  // a lone C1 byte: not UTF-8
+      {"\xFF\xFE"
+       "ab",
+       std::string::npos, "\\xFF\\xFEab"},
+      {"\xC3", std::string::npos, "\\xC3"},  // cut short
+      {"\xE2\x82x", std::string::npos, "\\xE2\\x82x"},
+      {"\xC0\xAF", std::string::npos, "\\xC0\\xAF"},                    // an overlong '/'
+      {"\xED\xA0\x80", std::string::npos, "\\xED\\xA0\\x80"},           // a surrogate
+      {"\xF4\x90\x80\x80", std::string::npos, "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80", std::string::npos, "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"abcdef", 3, "abc..."},
+      {"abc", 3, "abc"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9..."},  // characters
+      {"\x01\x02\x03\x04", 2, "\\x01\\x02..."},
+      {std::string(3 << 20, 'A'), platform::kLongestEcho, std::string(40, 'A') + "..."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::Printable(c.text, c.limit), c.shown) << platform::Printable(c.text, 60);
+  }
+}
+
+}  // namespace
