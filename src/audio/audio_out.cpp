@@ -106,7 +106,8 @@ namespace {
 bool TakeChannel(Sound* sound, NoteValue value) {
   AudioOut& out = audioOut;
   if (sound->priority > out.currentPriority) {
-    if (out.queuedCount != 0) StopAllSound();
+    // The higher sound takes the channel even from a device that would not reset.
+    if (out.queuedCount != 0) static_cast<void>(StopAllSound());
   } else if (out.queuedCount >= kMaxQueued || out.nestDepth >= kMaxQueued) {
     if (out.parked.priority > sound->priority) return false;
     out.parked = {1, value, out.currentPriority, sound};
@@ -125,7 +126,8 @@ void PlayOnClone(Sound* sound, NoteValue value) {
   }
   if (sound->clone != nullptr) {
     ++out.nestDepth;
-    PlaySample(sound->clone.get(), value, nullptr);
+    // The original's call tells that a clone took the request, whatever the clone made of it.
+    static_cast<void>(PlaySample(sound->clone.get(), value, nullptr));
     --out.nestDepth;
   }
 }
@@ -211,7 +213,8 @@ uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
   // The tune's next note queues behind this one, as far as the queue has room.
   if (out.currentTune != nullptr) {
     if (Sound* next = NextQueuedNote(out.currentTune)) {
-      PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);
+      // This note is queued; a next one that fails is not this request's failure.
+      static_cast<void>(PlaySample(next, QueuedNoteValue(out.currentTune), nullptr));
     }
   }
   return 0;
@@ -266,11 +269,13 @@ void ServiceAudio() {
   if (out.parked.present) {
     const ParkedRequest parked = out.parked;
     out.parked = {};
-    PlaySample(parked.sound, parked.value, nullptr);
+    // A sound that cannot be played is dropped: the game goes on without it.
+    static_cast<void>(PlaySample(parked.sound, parked.value, nullptr));
   } else if (out.currentTune != nullptr) {
     if (Sound* next = NextQueuedNote(out.currentTune)) {
       ++out.nestDepth;
-      PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);
+      // A note that cannot be played is dropped: the game goes on without it.
+      static_cast<void>(PlaySample(next, QueuedNoteValue(out.currentTune), nullptr));
       --out.nestDepth;
     }
   }
@@ -278,7 +283,7 @@ void ServiceAudio() {
   // queued no buffer would ever finish to move the tune on, so it stops here, and whoever waits
   // for its end, like the logo screens, goes on.
   if (out.queuedCount == 0) {
-    StopAllSound();
+    static_cast<void>(StopAllSound());  // with nothing queued a failed reset leaves nothing
     out.currentPriority = 0;
   }
 }

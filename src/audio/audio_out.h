@@ -82,11 +82,11 @@ extern AudioOut audioOut;
 
 // Starts or queues a Sound: 0 written, parked or dropped behind a parked request; 1 not loaded,
 // handed to a clone, no clone to be had or no memory; else the device's error.
-uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune);
+[[nodiscard]] uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune);
 // Every timer tick: reclaims finished buffers and queues what waits.
 void ServiceAudio();
 // 0, 1 when no device is open, or the device's reset error.
-uint32_t StopAllSound();
+[[nodiscard]] uint32_t StopAllSound();
 // Runs on the audio thread: records finished headers in DoneRing, forgets a closed device.
 void WaveOutCallback(platform::WaveHandle handle, uint32_t message, uintptr_t instance,
                      uintptr_t param1, uintptr_t param2);

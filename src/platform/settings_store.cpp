@@ -36,10 +36,9 @@ struct SettingsKeyRecord {
 
 namespace {
 
-// A key's record is the handle the caller holds: made here, freed by CloseKey.
-SettingsKey NewHandle(SettingsKeyRecord record) {
-  return std::make_unique<SettingsKeyRecord>(std::move(record)).release();
-}
+// A key's record is the handle the caller holds: made here, freed by CloseKey. Made before its
+// fields are, as the heap that the state lines report depends on the order.
+SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
 
 // Set by --settings; empty means the default root.
 std::string settingsRootOverride;
@@ -127,8 +126,10 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   bool created = false;
   if (!handle.MakeIn(base, subKey, &created).empty()) return ErrorFor(errno);
 
-  *key = NewHandle({(parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey, -1, "",
-                    std::move(handle)});
+  SettingsKey made = NewHandle();
+  made->folder = (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
+  made->handle = std::move(handle);
+  *key = made;
   if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
   return kSettingsOk;
 }
@@ -143,7 +144,8 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
     return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
                                                                    : kSettingsFileNotFound;
   }
-  *key = NewHandle({folder, -1, "", Folder()});
+  *key = NewHandle();
+  (*key)->folder = folder;
   return kSettingsOk;
 }
 
@@ -160,7 +162,7 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
   std::string fault = key->handle.IsOpen() ? file.Open(key->handle, name)
                                            : file.Open(key->folder + "/" + name);
   if (fault.empty()) {
-    file.Write(line);
+    static_cast<void>(file.Write(line));  // a fault of the write is also Close's
     fault = file.Close();
   }
   if (!fault.empty()) return ErrorFor(file.FaultErrno());

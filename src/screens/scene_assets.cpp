@@ -48,7 +48,8 @@ int CloseClicked(int32_t, int32_t, uintptr_t, Button*) {
 }
 
 int BackClicked(int32_t, int32_t, uintptr_t, Button*) {
-  game::NewMatch();
+  // False only when the start-up closed the program, after which nothing follows here.
+  static_cast<void>(game::NewMatch());
   return 0;
 }
 

@@ -108,7 +108,7 @@ struct SceneAssets {
 extern SceneAssets sceneAssets;
 
 // 0 when everything was built, 2 at the first thing that could not be.
-int LoadSceneAssets(platform::DeviceContext deviceContext);
+[[nodiscard]] int LoadSceneAssets(platform::DeviceContext deviceContext);
 // Closes the package, then empties every slot, which frees what it owns (scene_release.cpp).
 void ReleaseSceneAssets();
 

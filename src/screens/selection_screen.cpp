@@ -107,9 +107,11 @@ void DrawModes(const LockFades& locks) {
 // Chooses column i in all three rows, as if the player had tapped them.
 void ChooseNewColumn(int column) {
   SceneAssets& a = sceneAssets;
-  OnSelectionButton(0, 0, 0, a.MarkOneButtons[column].get());
-  OnSelectionButton(0, 0, 0, a.MarkTwoButtons[column].get());
-  OnSelectionButton(0, 0, 0, a.ThumbButtons[column].get());
+  // A theme is always chosen; a background that cannot be decoded leaves the one shown, as a
+  // tap on it does.
+  static_cast<void>(OnSelectionButton(0, 0, 0, a.MarkOneButtons[column].get()));
+  static_cast<void>(OnSelectionButton(0, 0, 0, a.MarkTwoButtons[column].get()));
+  static_cast<void>(OnSelectionButton(0, 0, 0, a.ThumbButtons[column].get()));
 }
 
 int ChangeBackground(uint16_t choice, int32_t x) {

@@ -169,7 +169,7 @@ TEST_F(ShellTest, AWinAtEasyOpensMediumEvenWhenTheStoreCannotKeepIt) {
 
       // The next match still offers it.
       Tap(backend, kStartX, kStartY);
-      game::NewMatch();
+      EXPECT_TRUE(game::NewMatch());
       EXPECT_EQ(game::matchState.unlockedLevel, 2);
     });
   }

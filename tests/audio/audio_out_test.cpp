@@ -172,7 +172,7 @@ TEST_F(AudioOutTest, ANoteAskedForDuringAnEffectQueuesBehindIt) {
 TEST_F(AudioOutTest, TheEleventhRequestIsParkedAndPlayedWhenABufferFinishes) {
   Sound sound;
   Load(sound, "N0.WAV", 0);
-  for (int i = 0; i < 10; ++i) PlaySample(&sound, 0, nullptr);
+  for (int i = 0; i < 10; ++i) static_cast<void>(PlaySample(&sound, 0, nullptr));
   ASSERT_EQ(device.QueuedBuffers(), 10u);
   EXPECT_EQ(PlaySample(&sound, 4, nullptr), 0u);
   EXPECT_EQ(device.QueuedBuffers(), 10u);
@@ -195,15 +195,15 @@ TEST_F(AudioOutTest, AParkedRequestGivesWayOnlyToOneOfAtLeastItsPriority) {
   Load(effect, "FX.WAV", 1);
   Load(note, "N0.WAV", 0);
   Load(other, "N1.WAV", 0);
-  for (int i = 0; i < 10; ++i) PlaySample(&effect, 0, nullptr);
+  for (int i = 0; i < 10; ++i) static_cast<void>(PlaySample(&effect, 0, nullptr));
   ASSERT_EQ(audioOut.queuedCount, 10u);
 
-  PlaySample(&note, 8, nullptr);  // parked with the effect's priority in force
+  EXPECT_EQ(PlaySample(&note, 8, nullptr), 0u);  // parked with the effect's priority in force
   EXPECT_EQ(audioOut.parked.sound, &note);
   EXPECT_EQ(audioOut.parked.priority, 1u);
-  PlaySample(&other, 8, nullptr);  // priority 0 is below the parked one: dropped
+  EXPECT_EQ(PlaySample(&other, 8, nullptr), 0u);  // priority 0 is below the parked one: dropped
   EXPECT_EQ(audioOut.parked.sound, &note);
-  PlaySample(&effect, 0, nullptr);  // priority 1 is not: it takes the place
+  EXPECT_EQ(PlaySample(&effect, 0, nullptr), 0u);  // priority 1 is not: it takes the place
   EXPECT_EQ(audioOut.parked.sound, &effect);
   EXPECT_EQ(audioOut.queuedCount, 10u);
 }
@@ -281,7 +281,7 @@ TEST_F(AudioOutTest, HeadersOfAStoppedRunAreReclaimedWithoutAdvancingTheTune) {
 TEST_F(AudioOutTest, OnceEverythingIsReclaimedTheChannelGoesIdle) {
   Sound effect;
   Load(effect, "FX.WAV", 1);
-  PlaySample(&effect, 0, nullptr);
+  ASSERT_EQ(PlaySample(&effect, 0, nullptr), 0u);
   ASSERT_EQ(audioOut.currentPriority, 1u);
   const uint32_t generation = audioOut.stopGeneration;
   PlayOut();

@@ -163,7 +163,7 @@ TEST_F(GameScreenTest, ANewMatchTakesTheGameScreenOffTheBackground) {
   Move(0);
   Step();
   ASSERT_EQ(FramePixel(80, 224), ColourOf("Divider_Vertical.png"));
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   EXPECT_EQ(FramePixel(80, 224), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(100, 204), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(20, 10), ColourOf("Sky.jpg"));

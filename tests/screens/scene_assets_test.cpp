@@ -122,7 +122,7 @@ TEST_P(MissingPictureTest, AnyMissingPictureStopsWhatNeedsItAndWhatWasMadeIsRele
     // A later background is read when it is chosen; without it the first stays.
     ASSERT_EQ(LoadScene(entries), 0);
     WriteLevel(3);
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     Step();
     PassGuard();
     Tap(ColumnCentre(column), kThumbRowCentre);

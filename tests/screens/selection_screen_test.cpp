@@ -92,7 +92,7 @@ TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   WriteLevel(2);
   matchState.mode = game::kMedium;  // as the unlock rule leaves them
   matchState.mediumJustUnlocked = 1;
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   Step();
   EXPECT_EQ(matchState.mediumJustUnlocked, 0);
   EXPECT_EQ(selectionState.backgroundChoice, 1);
@@ -152,7 +152,7 @@ TEST_F(SceneTest, ANewBackgroundIsPaintedUnderTheScreenAtOnce) {
 TEST_F(SceneTest, ABackgroundThatCannotBeDecodedLeavesTheOldPicture) {
   ASSERT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Ocean.jpg")), 0);
   WriteLevel(3);
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   Step();
   PassGuard();
   Tap(ColumnCentre(1), kThumbRowCentre);

@@ -52,9 +52,9 @@ class HeadlessDisplay : public Display {
 
   // What the display shows, as an 8-bit RGB PNG of width x height, written safely
   // (platform/output_file.h); empty, or the fault.
-  std::string WritePng(const std::string& path) const;
+  [[nodiscard]] std::string WritePng(const std::string& path) const;
   // The same, as name in a folder held open.
-  std::string WritePng(const Folder& folder, const std::string& name) const;
+  [[nodiscard]] std::string WritePng(const Folder& folder, const std::string& name) const;
 
   bool IsOpen() const { return open_; }
   bool IsSuspended() const { return suspended_; }

@@ -58,7 +58,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
         ToggleFullscreen();
       } else if (key == SDLK_F12) {
-        SaveScreenshot();
+        static_cast<void>(SaveScreenshot());  // the title and a line have told how it went
       } else if (key == SDLK_ESCAPE) {
         Deliver({Input::Kind::kBack});
       } else if (const char* name = GameKeyName(key, event.key.keysym.mod)) {

@@ -95,7 +95,7 @@ class SdlWindow : public WindowRules {
 
   // Saves a picture of the frame into the pictures folder and tells of it in the title; the
   // file's path, or empty when it could not be written.
-  std::string SaveScreenshot();
+  [[nodiscard]] std::string SaveScreenshot();
   // One idle turn of the loop: the pending paint, if any.
   void Idle() { PaintIfPending(); }
   // Ends a title notice whose time is up.

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <utility>
 
 #include "platform/settings_store.h"
 #include "platform/settings_text.h"
@@ -20,10 +19,9 @@ struct SettingsKeyRecord {
 
 namespace {
 
-// A key's record is the handle the caller holds: made here, freed by CloseKey.
-SettingsKey NewHandle(SettingsKeyRecord record) {
-  return std::make_unique<SettingsKeyRecord>(std::move(record)).release();
-}
+// A key's record is the handle the caller holds: made here, freed by CloseKey. Made before its
+// fields are, as the heap that the state lines report depends on the order.
+SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
 
 std::string settingsRootOverride;
 
@@ -89,7 +87,8 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
     const int stored = StorageSet((path + "/").c_str(), "");
     if (stored != 0) return stored == 1 ? kSettingsAccessDenied : kSettingsPathNotFound;
   }
-  *key = NewHandle({path});
+  *key = NewHandle();
+  (*key)->path = path;
   if (disposition != nullptr) *disposition = existed ? kOpenedExistingKey : kCreatedNewKey;
   return kSettingsOk;
 }
@@ -100,7 +99,8 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
   if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
   const std::string path = (parent != nullptr ? parent->path : SettingsRoot()) + "/" + subKey;
   if (Get(path + "/") == nullptr) return kSettingsFileNotFound;
-  *key = NewHandle({path});
+  *key = NewHandle();
+  (*key)->path = path;
   return kSettingsOk;
 }
 

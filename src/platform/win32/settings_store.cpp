@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <memory>
-#include <utility>
 
 #include "platform/settings_store.h"
 #include "platform/settings_text.h"
@@ -20,10 +19,9 @@ struct SettingsKeyRecord {
 
 namespace {
 
-// A key's record is the handle the caller holds: made here, freed by CloseKey.
-SettingsKey NewHandle(SettingsKeyRecord record) {
-  return std::make_unique<SettingsKeyRecord>(std::move(record)).release();
-}
+// A key's record is the handle the caller holds: made here, freed by CloseKey. Made before its
+// fields are, as the heap that the state lines report depends on the order.
+SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
 
 constexpr char kCurrentUser[] = "HKEY_CURRENT_USER";
 
@@ -78,7 +76,8 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
                                          KEY_READ | KEY_WRITE, nullptr, &opened, &how);
   if (root != nullptr) RegCloseKey(root);
   if (status != ERROR_SUCCESS) return Result(status);
-  *key = NewHandle({opened, nullptr});
+  *key = NewHandle();
+  (*key)->key = opened;
   if (disposition != nullptr) {
     *disposition = how == REG_CREATED_NEW_KEY ? kCreatedNewKey : kOpenedExistingKey;
   }
@@ -104,7 +103,8 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
       RegOpenKeyExW(base, win32::Widen(subKey).c_str(), 0, KEY_READ | KEY_WRITE, &opened);
   if (root != nullptr) RegCloseKey(root);
   if (status != ERROR_SUCCESS) return Result(status);  // ERROR_FILE_NOT_FOUND when missing
-  *key = NewHandle({opened, nullptr});
+  *key = NewHandle();
+  (*key)->key = opened;
   return kSettingsOk;
 }
 

@@ -464,7 +464,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_F11) {
         ToggleFullscreen();
       } else if (wParam == VK_F12) {
-        SaveScreenshot();
+        static_cast<void>(SaveScreenshot());  // the title and a line have told how it went
       } else if (wParam == VK_ESCAPE) {
         Deliver({Input::Kind::kBack});
       } else if (const char* name = GameKeyName(wParam, (lParam >> 24) & 1, ctrl, false)) {

@@ -81,7 +81,7 @@ class Win32Window : public Window {
   void Idle() { PaintPending(); }
 
   // Saves the frame, scaled as shown, into the Pictures folder; the path, or empty.
-  std::string SaveScreenshot();
+  [[nodiscard]] std::string SaveScreenshot();
 
  private:
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
