@@ -77,11 +77,7 @@ uint32_t RaiseSetting(const char* name, uint32_t value) {
   return StoreDword(program.Key(), name, value);
 }
 
-std::string SettingLocation(const char* name) {
-  std::string location = platform::SettingsRoot();
-  for (const char* part : kKeyPath) location = location + "/" + part;
-  return location + "/" + name;
-}
+std::string SettingLocation(const char* name) { return platform::ValueLocation(kKeyPath, name); }
 
 uint32_t RemoveSetting(const char* name) {
   ProgramKey program(false);

@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The name of the stored level, under the program's key.
+inline constexpr const char* kCurrentLevel = "CurrentLevel";
+
 // 0 with the value in destination; 1 when the program's key did not exist before this call;
 // otherwise the store's error code (kSettingsFileNotFound for a key without the value).
 [[nodiscard]] uint32_t ReadSetting(const char* name, uint32_t* destination);

@@ -3,6 +3,7 @@
 // The settings store: registry-like keys kept as folders under a root, each value a file in its
 // key's folder holding one line such as "dword:00000002".
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -34,6 +35,9 @@ constexpr uint32_t kRegDword = 4;
 void SetSettingsRoot(const std::string& folder);
 std::string SettingsRoot();
 std::string DefaultSettingsRoot();
+// Where the value name of the key path (from the root down) lives, as messages name it: the
+// root, each key and the name, joined by "/" (settings_text.cpp).
+std::string ValueLocation(std::span<const char* const> keyPath, const std::string& name);
 
 // parent nullptr is the root. Creates the key's folder when missing.
 [[nodiscard]] uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
