@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   FUZZ_CHECK(audio::audioOut.soundList == nullptr);
-  FUZZ_CHECK(audio::audioOut.ReferenceSound == nullptr);
+  FUZZ_CHECK(audio::audioOut.referenceSound == nullptr);
   ClosePackage(&package);
   platform::SetWaveOut(nullptr);
   return 0;

@@ -77,7 +77,7 @@ uint32_t CopiesPerBeat(const Sound* sound) {
   // Every clip plays at the open device's rate, whatever its own header claims, so a beat never
   // holds more of it than one beat of the device's bytes: a clip claiming a huge byte rate
   // cannot make a note of gigabytes.
-  const Sound* reference = audioOut.ReferenceSound.get();
+  const Sound* reference = audioOut.referenceSound.get();
   if (reference != nullptr && reference != sound && reference->format != nullptr &&
       reference->format->avgBytesPerSec != 0) {
     copies = std::min(copies, uint64_t{reference->format->avgBytesPerSec} * 60 / divisor);
@@ -233,7 +233,7 @@ void WaveOutCallback(platform::WaveHandle, uint32_t message, uintptr_t, uintptr_
     for (uint16_t tries = 0; tries < kDoneRingSlots; ++tries) {
       index = NextSlot(index);
       platform::WaveHeader* empty = nullptr;
-      if (audioOut.DoneRing[index].compare_exchange_strong(empty, header)) break;
+      if (audioOut.doneRing[index].compare_exchange_strong(empty, header)) break;
     }
     // Published after the slot, so a service that sees the new index also sees the header.
     audioOut.ringIndex = index;
@@ -245,11 +245,11 @@ void ServiceAudio() {
   // Nothing finished since the last pass: the slot last written is empty and no header has
   // been recorded anywhere else since that pass began.
   const uint16_t index = out.ringIndex.load();
-  if (out.DoneRing[index].load() == nullptr && index == out.serviceIndex) return;
+  if (out.doneRing[index].load() == nullptr && index == out.serviceIndex) return;
   out.serviceIndex = index;
 
   uint32_t result = 1;
-  for (auto& slot : out.DoneRing) {
+  for (auto& slot : out.doneRing) {
     platform::WaveHeader* header = slot.exchange(nullptr);
     if (header == nullptr) continue;
     if (platform::LoadFlags(header) & platform::kWhdrDone) {
@@ -315,9 +315,9 @@ uint32_t StopAllSound() {
 Sound::~Sound() {
   AudioOut& out = audioOut;
   FreeNoteBuffer(this);
-  if (out.ReferenceSound != nullptr && out.ReferenceSound.get() != this) {
+  if (out.referenceSound != nullptr && out.referenceSound.get() != this) {
     // Taken out of the record first, so that its own destruction sees no reference any more.
-    std::unique_ptr<Sound> reference = std::move(out.ReferenceSound);
+    std::unique_ptr<Sound> reference = std::move(out.referenceSound);
     reference.reset();
   }
   clone.reset();

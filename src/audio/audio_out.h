@@ -57,7 +57,7 @@ struct SharedValue : std::atomic<T> {
   using std::atomic<T>::operator=;
 };
 
-// The fields the audio thread touches are ringIndex, the DoneRing slots and device; everything
+// The fields the audio thread touches are ringIndex, the doneRing slots and device; everything
 // else belongs to the user-interface thread.
 struct AudioOut {
   uint32_t currentPriority = 0;
@@ -72,10 +72,10 @@ struct AudioOut {
   Package* package = nullptr;
   Tune* currentTune = nullptr;
   ProgressHold currentProgress;
-  std::unique_ptr<Sound> ReferenceSound;
+  std::unique_ptr<Sound> referenceSound;
   Sound* soundList = nullptr;
   SharedValue<platform::WaveHandle> device;
-  std::array<SharedValue<platform::WaveHeader*>, kDoneRingSlots> DoneRing{};
+  std::array<SharedValue<platform::WaveHeader*>, kDoneRingSlots> doneRing{};
 };
 
 extern AudioOut audioOut;
@@ -87,7 +87,7 @@ extern AudioOut audioOut;
 void ServiceAudio();
 // 0, 1 when no device is open, or the device's reset error.
 [[nodiscard]] uint32_t StopAllSound();
-// Runs on the audio thread: records finished headers in DoneRing, forgets a closed device.
+// Runs on the audio thread: records finished headers in doneRing, forgets a closed device.
 void WaveOutCallback(platform::WaveHandle handle, uint32_t message, uintptr_t instance,
                      uintptr_t param1, uintptr_t param2);
 

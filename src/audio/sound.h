@@ -38,7 +38,7 @@ class WaveFile {
 struct Sound {
   Sound();   // empty, and pushed at the head of the live-sound list
   // Frees its buffers and clones; the first loaded Sound destroyed also destroys
-  // ReferenceSound, which resets and closes the device (audio_out.cpp).
+  // referenceSound, which resets and closes the device (audio_out.cpp).
   ~Sound();
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;

@@ -55,7 +55,7 @@ class FlowTest : public ::testing::Test {
     korvane_test::RemoveStandInShell();
     game::screenCalls = game::NoScreenCalls();
     audio::DestroyStaticAudio();
-    audio::audioOut.ReferenceSound.reset();
+    audio::audioOut.referenceSound.reset();
     audio::audioOut = audio::AudioOut{};
   }
 
