@@ -72,6 +72,16 @@ target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
 target_link_libraries(korvane PRIVATE korvane_windows)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
+# The package tool, on the same platform files; its picture headers are read without libpng
+# and libjpeg.
+file(GLOB pkg_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pkg/*.cpp)
+list(FILTER pkg_sources EXCLUDE REGEX "/picture_header\\.cpp$")
+add_executable(korvane-pkg ${pkg_sources})
+target_compile_options(korvane-pkg PRIVATE ${KORVANE_WARNINGS})
+target_include_directories(korvane-pkg PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(korvane-pkg PRIVATE korvane_windows)
+korvane_resources(korvane-pkg "Korvane's package tool")
+
 
 # The installer (makensis) and the portable zip, from the same files.
 set(KORVANE_SETUP ${CMAKE_BINARY_DIR}/KorvaneSetup-${PROJECT_VERSION}.exe)

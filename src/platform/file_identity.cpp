@@ -31,6 +31,14 @@ std::optional<FileIdentity> IdentifyOutput(const std::string& path) {
   return identity;
 }
 
+std::optional<FileIdentity> IdentifyIn(const Folder& folder, const std::string& name) {
+  struct stat info {};
+  if (!folder.IsOpen() || ::fstatat(folder.Fd(), name.c_str(), &info, 0) != 0) {
+    return std::nullopt;
+  }
+  return Of(info);
+}
+
 std::optional<FileIdentity> IdentifyDescriptor(int fd) {
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) return std::nullopt;

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "platform/folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/printable.h"
@@ -123,6 +127,75 @@ std::string FolderOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+namespace {
+
+EntryType TypeOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryType::kRegular;
+  if (S_ISDIR(mode)) return EntryType::kFolder;
+  if (S_ISLNK(mode)) return EntryType::kLink;
+  if (S_ISFIFO(mode)) return EntryType::kFifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return EntryType::kDevice;
+  if (S_ISSOCK(mode)) return EntryType::kSocket;
+  return EntryType::kOther;
+}
+
+}  // namespace
+
+std::string ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+  entries->clear();
+  DIR* folder = ::opendir(path.c_str());
+  if (folder == nullptr) return std::strerror(errno);
+  for (;;) {
+    errno = 0;
+    const dirent* found = ::readdir(folder);
+    if (found == nullptr) break;
+    const std::string name = found->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    entries->push_back({name, TypeOf(info.st_mode), static_cast<uint64_t>(info.st_size)});
+  }
+  const int error = errno;
+  ::closedir(folder);
+  if (error != 0) {
+    entries->clear();
+    return std::strerror(error);
+  }
+  return {};
+}
+
+std::string MakeFolders(const std::string& path, bool* made) {
+  std::error_code error;
+  *made = std::filesystem::create_directories(path, error);
+  return error ? error.message() : std::string();
+}
+
+void RemoveEmptyFolder(const std::string& path) { ::rmdir(path.c_str()); }
+
+std::string SystemNameFault(const std::string&) { return {}; }
+
+NameLimit::NameLimit(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path at = fs::absolute(folder, error);
+  while (!fs::exists(at, error) && at.has_parent_path() && at != at.parent_path()) {
+    at = at.parent_path();
+  }
+  const long longest = ::pathconf(at.c_str(), _PC_NAME_MAX);
+  longest_ = longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+}
+
+std::string NameLimit::Fault(const std::string& name) const {
+  if (name.size() <= longest_) return {};
+  return "the name is " + std::to_string(name.size()) + " bytes long; the folder takes at most " +
+         std::to_string(longest_);
 }
 
 }  // namespace platform

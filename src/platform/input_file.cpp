@@ -112,4 +112,22 @@ std::string OpenRegularFile(const std::string& path, const InputOptions& options
   return {};
 }
 
+int64_t ReadSome(int fd, void* data, size_t size, std::string* reason) {
+  for (;;) {
+    const ssize_t got = ::read(fd, data, size);
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    *reason = std::strerror(errno);
+    return -1;
+  }
+}
+
+void CloseInput(int fd) { ::close(fd); }
+
+std::optional<FileStamp> StampOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 }  // namespace platform

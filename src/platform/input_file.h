@@ -7,6 +7,7 @@
 // "cannot read PATH: REASON".
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -28,5 +29,20 @@ struct InputOptions {
 // caller closes fd. Else the reason alone, for the caller to put after the file's name.
 [[nodiscard]] std::string OpenRegularFile(const std::string& path, const InputOptions& options,
                                           int* fd, uint64_t* size);
+
+// Up to size bytes of an open file: how many were read (0 at its end), or -1 with the reason in
+// reason. A read cut short by a signal is tried again.
+int64_t ReadSome(int fd, void* data, size_t size, std::string* reason);
+void CloseInput(int fd);
+
+// An open file's size and the time it was last written, which tell whether it was written to
+// while it was read.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t seconds = 0;
+  int64_t nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampOf(int fd);
 
 }  // namespace platform

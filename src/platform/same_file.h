@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder.h"
+
 namespace platform {
 
 struct FileIdentity {
@@ -25,6 +27,8 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path);
 // The same for a file the program will write: when nothing is there, its folder and its name
 // (a dangling link: where it points); none when the folder is not there either.
 std::optional<FileIdentity> IdentifyOutput(const std::string& path);
+// The file at name in a folder held open, links followed; none when nothing is there.
+std::optional<FileIdentity> IdentifyIn(const Folder& folder, const std::string& name);
 // The file an open descriptor reads.
 std::optional<FileIdentity> IdentifyDescriptor(int fd);
 

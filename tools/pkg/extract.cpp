@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "package/package.h"
@@ -21,8 +15,6 @@
 #include "platform/output_file.h"
 #include "platform/printable.h"
 #include "platform/same_file.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,29 +50,17 @@ bool SameWithoutCase(const char* a, const char* b) {
   }
 }
 
-// The longest name the folder takes: its own, or its nearest existing parent's when it is still
-// to be made.
-size_t LongestName(const std::string& folder) {
-  fs::path at = fs::absolute(folder);
-  std::error_code error;
-  while (!fs::exists(at, error) && at.has_parent_path() && at != at.parent_path()) {
-    at = at.parent_path();
-  }
-  const long longest = ::pathconf(at.c_str(), _PC_NAME_MAX);
-  return longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
-}
-
 // Why entry i cannot be extracted by its name alone; empty when it can. A name is judged by the
 // rules pack applies, so that whatever extract writes packs again.
-std::string NameRefusal(const Package& package, int32_t i, size_t longestName) {
+std::string NameRefusal(const Package& package, int32_t i, const platform::NameLimit& limit) {
   const std::string label = Label(package, i);
   if (!IsSafeName(package, i)) return label + " is not a plain file name";
   const std::string name(package.entryNames[i].get(), package.entryNameLength[i]);
   if (std::string fault = pkg::NameFault(name); !fault.empty()) return label + ": " + fault;
-  if (name.size() > longestName) {
-    return label + ": the name is " + std::to_string(name.size()) +
-           " bytes long; the folder takes at most " + std::to_string(longestName);
+  if (std::string fault = platform::SystemNameFault(name); !fault.empty()) {
+    return label + ": " + fault;
   }
+  if (std::string fault = limit.Fault(name); !fault.empty()) return label + ": " + fault;
   for (int32_t j = 1; j < i; ++j) {
     if (std::strcmp(package.entryNames[j].get(), package.entryNames[i].get()) != 0 &&
         SameWithoutCase(package.entryNames[j].get(), package.entryNames[i].get())) {
@@ -95,10 +75,7 @@ std::string NameRefusal(const Package& package, int32_t i, size_t longestName) {
 std::string TargetRefusal(const Package& package, int32_t i, const platform::Folder& folder,
                           const std::optional<platform::FileIdentity>& input) {
   const std::string name = package.entryNames[i].get();
-  struct stat info {};
-  if (input && ::fstatat(folder.Fd(), name.c_str(), &info, 0) == 0 &&
-      platform::FileIdentity{static_cast<unsigned long long>(info.st_dev),
-                             static_cast<unsigned long long>(info.st_ino), {}} == *input) {
+  if (input && platform::IdentifyIn(folder, name) == input) {
     return Label(package, i) + " would be written over the package being read";
   }
   if (std::string fault = platform::TargetFault(folder.Fd(), name); !fault.empty()) {
@@ -118,26 +95,25 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
   }
   const std::string refused = platform::Printable(file) + ": ";
   const std::string nothing = "; nothing was extracted";
-  const size_t longestName = LongestName(folder);
+  const platform::NameLimit limit(folder);
   for (int32_t i = 1; i <= package.entryCount; ++i) {
-    if (std::string refusal = NameRefusal(package, i, longestName); !refusal.empty()) {
+    if (std::string refusal = NameRefusal(package, i, limit); !refusal.empty()) {
       return Fail(package, err, refused + refusal + nothing);
     }
   }
 
   // The folder is made if it is missing, then opened once: every entry is written and renamed
   // through that handle, so that a link put in the folder's place cannot take one elsewhere.
-  std::error_code error;
-  const bool made = fs::create_directories(folder, error);
-  if (error) {
-    return Fail(package, err, "cannot create " + Quoted(folder) + ": " + error.message());
+  bool made = false;
+  if (std::string fault = platform::MakeFolders(folder, &made); !fault.empty()) {
+    return Fail(package, err, "cannot create " + Quoted(folder) + ": " + fault);
   }
   platform::Folder target;
   if (std::string fault = target.Open(folder, false); !fault.empty()) {
     return Fail(package, err, fault);
   }
   const auto unmake = [&] {
-    if (made) ::rmdir(folder.c_str());  // only if still empty, as it was made
+    if (made) platform::RemoveEmptyFolder(folder);  // as it was made
   };
   const auto input = platform::IdentifyFile(file);
   for (int32_t i = 1; i <= package.entryCount; ++i) {

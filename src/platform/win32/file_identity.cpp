@@ -49,6 +49,12 @@ std::optional<FileIdentity> IdentifyOutput(const std::string& path) {
   return identity;
 }
 
+std::optional<FileIdentity> IdentifyIn(const Folder& folder, const std::string& name) {
+  const std::string held = folder.IsOpen() ? win32::HeldPath(folder.Fd()) : std::string();
+  if (held.empty() || name.empty()) return std::nullopt;
+  return IdentifyPath(held + "\\" + name);
+}
+
 std::optional<FileIdentity> IdentifyDescriptor(int fd) {
   if (fd < 0) return std::nullopt;
   HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd));

@@ -4,6 +4,7 @@
 // in its place. The handle's value is kept where POSIX keeps the descriptor.
 #include <windows.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -111,6 +112,115 @@ std::string FolderOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const char last = folder.back();
+  return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
+}
+
+std::string ListFolder(const std::string& path, std::vector<FolderEntry>* entries) {
+  entries->clear();
+  const DWORD attributes = GetFileAttributesW(win32::WidePath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::strerror(ENOENT);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return std::strerror(ENOTDIR);
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileExW(win32::WidePath(JoinPath(path, "*")).c_str(), FindExInfoBasic,
+                                   &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? std::string() : win32::ErrorText(error);
+  }
+  do {
+    const std::string name = win32::Narrow(found.cFileName);
+    if (name == "." || name == "..") continue;
+    FolderEntry entry{name, EntryType::kRegular,
+                      (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow};
+    // Links and junctions; a reparse point of another kind (a file kept in the cloud) is the
+    // file or folder it stands for.
+    const bool link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                      (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+                       found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+    if (link) {
+      entry.type = EntryType::kLink;
+    } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      entry.type = EntryType::kFolder;
+    }
+    entries->push_back(entry);
+  } while (FindNextFileW(search, &found));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) {
+    entries->clear();
+    return win32::ErrorText(error);
+  }
+  return {};
+}
+
+std::string MakeFolders(const std::string& path, bool* made) {
+  *made = false;
+  for (size_t end = 0; end != std::string::npos;) {
+    end = path.find_first_of("/\\", end + 1);
+    const std::string part = path.substr(0, end);
+    if (part.empty() || part.back() == ':' || part.back() == '/' || part.back() == '\\') continue;
+    if (CreateDirectoryW(win32::WidePath(part).c_str(), nullptr)) {
+      *made = true;
+    } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      return win32::ErrorText(GetLastError());
+    }
+  }
+  return {};
+}
+
+void RemoveEmptyFolder(const std::string& path) { RemoveDirectoryW(win32::WidePath(path).c_str()); }
+
+std::string SystemNameFault(const std::string& name) {
+  if (const size_t at = name.find_first_of("\\:*?\"<>|"); at != std::string::npos) {
+    return std::string("the name holds \"") + name[at] +
+           "\", which Windows does not take in a file name";
+  }
+  if (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
+    return "the name ends in a dot or a space, which Windows drops";
+  }
+  // The devices' names, with any ending: "nul.txt" is the device too.
+  std::string stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool numbered = stem.size() == 4 &&
+                        (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+                        stem[3] >= '1' && stem[3] <= '9';
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" || numbered) {
+    return "the name is " + stem + ", which Windows keeps for a device";
+  }
+  return {};
+}
+
+NameLimit::NameLimit(const std::string& folder) {
+  // The volume decides: asked through the nearest folder that is there.
+  std::string at = folder.empty() ? "." : folder;
+  while (GetFileAttributesW(win32::WidePath(at).c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::string parent = FolderOf(at);
+    if (parent == at) return;
+    at = parent;
+  }
+  HANDLE handle = CreateFileW(win32::WidePath(at).c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  DWORD longest = 0;
+  if (GetVolumeInformationByHandleW(handle, nullptr, 0, nullptr, &longest, nullptr, nullptr, 0) &&
+      longest > 0) {
+    longest_ = longest;
+  }
+  CloseHandle(handle);
+}
+
+std::string NameLimit::Fault(const std::string& name) const {
+  const size_t length = win32::Widen(name).size();
+  if (length <= longest_) return {};
+  return "the name is " + std::to_string(length) + " UTF-16 units long; the folder takes at most " +
+         std::to_string(longest_);
 }
 
 }  // namespace platform

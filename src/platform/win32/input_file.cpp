@@ -115,4 +115,25 @@ std::string OpenRegularFile(const std::string& path, const InputOptions& options
   return OpenChecked(path, regular, fd, size);
 }
 
+int64_t ReadSome(int fd, void* data, size_t size, std::string* reason) {
+  const int got = _read(fd, data, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
+  if (got < 0) *reason = std::strerror(errno);
+  return got;
+}
+
+void CloseInput(int fd) { _close(fd); }
+
+std::optional<FileStamp> StampOf(int fd) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &info)) {
+    return std::nullopt;
+  }
+  // Written times count tenths of a microsecond.
+  const uint64_t ticks =
+      (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+  return FileStamp{(uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+                   static_cast<int64_t>(ticks / 10000000),
+                   static_cast<int64_t>(ticks % 10000000) * 100};
+}
+
 }  // namespace platform

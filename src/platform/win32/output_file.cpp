@@ -111,16 +111,9 @@ std::string TargetFault(const std::string& path) {
 }
 
 std::string TargetFault(int folderFd, const std::string& name) {
-  HANDLE folder = reinterpret_cast<HANDLE>(static_cast<intptr_t>(folderFd));
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(folder, path.data(), DWORD(path.size()), 0);
-  if (length >= path.size()) {
-    path.resize(length + 1);
-    length = GetFinalPathNameByHandleW(folder, path.data(), DWORD(path.size()), 0);
-  }
-  if (length == 0) return {};
-  path.resize(length);
-  return TargetFault(win32::Narrow(path) + "\\" + name);
+  const std::string folder = win32::HeldPath(folderFd);
+  if (folder.empty()) return {};
+  return TargetFault(folder + "\\" + name);
 }
 
 void RemovePendingOutputs() {

@@ -36,6 +36,19 @@ std::wstring WidePath(const std::string& path) {
   return wide;
 }
 
+std::string HeldPath(int handle) {
+  HANDLE held = reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle));
+  std::wstring path(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(held, path.data(), DWORD(path.size()), 0);
+  if (length >= path.size()) {
+    path.resize(length + 1);
+    length = GetFinalPathNameByHandleW(held, path.data(), DWORD(path.size()), 0);
+  }
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  return Narrow(path);
+}
+
 std::string ErrorText(unsigned long error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(

@@ -11,6 +11,8 @@ std::string Narrow(const std::wstring& text);
 // A path for the wide file calls: forward slashes turned back, and the long-path prefix on an
 // absolute one, so that no 260-character limit applies.
 std::wstring WidePath(const std::string& path);
+// The full path of the file or folder whose handle a Folder keeps; empty when it cannot be told.
+std::string HeldPath(int handle);
 // The system's text for a GetLastError code, without its closing full stop and line break.
 std::string ErrorText(unsigned long error);
 
