@@ -306,7 +306,8 @@ uint32_t StopAllSound() {
   if (result != 0) return result;
   for (Sound* sound = out.soundList; sound != nullptr; sound = sound->next) {
     if (platform::LoadFlags(&sound->header) & platform::kWhdrDone) {
-      Device().Unprepare(device, &sound->header);
+      // A reset device holds no buffer, so a finished one can always be unprepared.
+      static_cast<void>(Device().Unprepare(device, &sound->header));
     }
   }
   return 0;
@@ -325,7 +326,8 @@ Sound::~Sound() {
     const platform::WaveHandle device = out.device.load();
     if (device != nullptr &&
         (platform::LoadFlags(&header) & (platform::kWhdrPrepared | platform::kWhdrDone))) {
-      Device().Unprepare(device, &header);
+      // A Sound being destroyed lets its buffer go whatever the device says.
+      static_cast<void>(Device().Unprepare(device, &header));
     }
     if (isClone && out.cloneCount > 0) --out.cloneCount;
     if (device != nullptr) {
