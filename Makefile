@@ -72,15 +72,18 @@ deb:
 	@scripts/make-deb $(BUILD)
 
 # The web page: the game through emscripten into $(WEB_BUILD), with the Data.pkg and icons of
-# the native build. emcc needs Debian's acorn, which the machine's own node may not find.
+# the native build, as quiet as `make build`. emcc needs Debian's acorn, which the machine's own
+# node may not find. cmake is given emscripten's toolchain itself: emcmake would echo the whole
+# command line.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 EMCC_ENV = NODE_PATH=/usr/share/nodejs
 web: build
 	@scripts/install-deps web
-	@$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) \
-		$(CMAKE_ARGS) >/dev/null
-	@$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@root=$$(em-config EMSCRIPTEN_ROOT) && $(EMCC_ENV) cmake -S . -B $(WEB_BUILD) \
+		-DCMAKE_TOOLCHAIN_FILE=$$root/cmake/Modules/Platform/Emscripten.cmake \
+		-DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_ARGS) >/dev/null
+	@$(EMCC_ENV) scripts/build $(WEB_BUILD) $(JOBS)
 
 web-run: web
 	@scripts/serve-web.py $(WEB_BUILD) $(WEB_PORT)

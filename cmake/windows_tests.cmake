@@ -27,7 +27,7 @@ set(native_only
   # The settings folder of POSIX; Windows keeps the level in the registry (tests/win32).
   platform/settings_store_test.cpp
   # Its reference pictures are made and read by ImageMagick's convert, a Linux program; the stb
-  # decoder that Windows uses is tested natively by the stb build of .ci/run.
+  # decoder that Windows uses is tested natively by test_platform_stb, in .ci/run.
   platform/image_decoder_test.cpp)
 set(windows_tests "")
 foreach(name game screens render audio package platform)

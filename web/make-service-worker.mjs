@@ -31,6 +31,8 @@ try {
       "index.html", "korvane.js", "korvane.wasm", "page/*.js", "korvane.css",
       "manifest.webmanifest", "Data.pkg", "icons/korvane-{32,192,512,maskable-512}.png",
     ],
+    // Script mode's worker plays no game.
+    globIgnores: ["page/script-worker.js"],
     maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
     manifestTransforms: [withContentHashes],
   });

@@ -32,11 +32,12 @@ constexpr const char* kWrongSizeText = "A 240 x 320 portrait display is required
 
 // The game is drawn for one screen only: 16 bits a pixel, 240 x 320.
 bool RefuseDisplay(const char* text, const platform::DisplayProperties& properties) {
-  platform::GetWindow().MessageBox(kWrongDisplayCaption, text);
+  // The line before the box, which waits for its OK.
   ReportFailure("the display is " + std::to_string(properties.width) + " x " +
                 std::to_string(properties.height) + " at " +
                 std::to_string(properties.bitsPerPixel) +
                 " bits a pixel; the game needs 240 x 320 at 16");
+  platform::GetWindow().MessageBox(kWrongDisplayCaption, text);
   platform::GetDisplay().Close();
   return false;
 }

@@ -6,8 +6,9 @@
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
 #include "game/match_state.h"
-#include "platform/display.h"
 #include "package/package.h"
+#include "platform/display.h"
+#include "platform/printable.h"
 #include "platform/timers.h"
 #include "render/back_buffer.h"
 #include "render/decoded_image.h"
@@ -27,8 +28,8 @@ constexpr const char* kGraphicsText =
 std::string GraphicsFailure() {
   const render::PictureFault& fault = render::lastPictureFault;
   if (fault.name.empty()) return "the game's pictures cannot be built";
-  return PackagePath() + ": entry \"" + fault.name + "\" " +
-         (fault.missing ? "is missing" : "is not a picture");
+  return platform::Printable(PackagePath()) + ": entry \"" + platform::Printable(fault.name) +
+         "\" " + (fault.missing ? "is missing" : "is not a picture");
 }
 
 void StartTimer(uint32_t id, uint32_t periodMs, platform::TimerProc procedure) {
@@ -46,8 +47,9 @@ void Paint() {
     } else if (!shellState.assetsLoaded) {
       render::lastPictureFault = {};
       if (screens::LoadSceneAssets(dc) != 0) {
-        window.MessageBox(kGraphicsCaption, kGraphicsText);
+        // The line before the box, which waits for its OK.
         ReportFailure(GraphicsFailure());
+        window.MessageBox(kGraphicsCaption, kGraphicsText);
         CloseApplication();
         window.EndPaint();
         return;

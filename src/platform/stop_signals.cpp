@@ -3,9 +3,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/output_file.h"
@@ -17,6 +19,14 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::atomic<int> requested{0};
 std::atomic<bool> stopPolled{false};
+
+// Ends a child and waits until it has: a box still dying holds the game's window and lock, which
+// the next game started at once would take for a copy still running.
+void EndChild(pid_t child) {
+  if (::kill(child, SIGKILL) != 0) return;
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
 
 // The only child processes the programs have are the message boxes SDL forks on X11, which
 // would stay on the screen, holding the game's lock, after the game itself ended. Found through
@@ -41,11 +51,11 @@ void EndChildren() {
     if (list[i] >= '0' && list[i] <= '9') {
       child = child * 10 + (list[i] - '0');
     } else {
-      if (child > 0) ::kill(child, SIGKILL);
+      if (child > 0) EndChild(child);
       child = 0;
     }
   }
-  if (child > 0) ::kill(child, SIGKILL);
+  if (child > 0) EndChild(child);
 }
 
 void EndBySignal(int signal) {
@@ -53,7 +63,7 @@ void EndBySignal(int signal) {
   ::raise(signal);
 }
 
-// Only async-signal-safe calls: unlinkat, signal, raise.
+// Only async-signal-safe calls: unlinkat, open, read, kill, waitpid, signal, raise.
 void OnStopSignal(int signal) {
   if (stopPolled.load() && requested.load() == 0) {
     requested.store(signal);

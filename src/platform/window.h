@@ -63,7 +63,9 @@ class Window {
   // Runs until PostQuit; returns its code.
   virtual int RunMessageLoop() = 0;
   virtual void PostQuit(int code) = 0;
-  // A modal message with a warning icon and an OK button.
+  // A modal message with a warning icon and an OK button. On the desktop its caption and text
+  // go to standard error first, as "CAPTION: TEXT", and a headless run writes only that line;
+  // the web page's dialog is its only form.
   virtual void MessageBox(const std::string& caption, const std::string& text) = 0;
 };
 

@@ -182,14 +182,14 @@ TEST_F(ShellTest, AMissingPictureEndsTheProgramWithTheGraphicsMessage) {
             }),
             1);
   EXPECT_TRUE(ended);
-  EXPECT_EQ(Messages(), kGraphicsMessage + ("korvane: " + Folder() +
-                                            "/Data.pkg: entry \"Start.png\" is missing\n"));
+  EXPECT_EQ(Messages(), "korvane: " + Folder() + "/Data.pkg: entry \"Start.png\" is missing\n" +
+                            kGraphicsMessage);
   EXPECT_EQ(app::shellState.running, 0);
   EXPECT_EQ(screens::sceneAssets.scoreImage, nullptr) << "what was built has been released";
 }
 
-// Each problem that closes the game at start-up: its message box and one line naming the file
-// or the entry and the reason (for the data file before its box), and exit status 1.
+// Each problem that closes the game at start-up: one line naming the file or the entry and the
+// reason, then its message box, and exit status 1.
 TEST_F(ShellTest, AFatalProblemExitsOneWithALineNamingItsCause) {
   constexpr const char* kDataMessage =
       "File I/O Error: Unable to find the data file.  Please re-install Korvane.\n";
@@ -228,7 +228,7 @@ TEST_F(ShellTest, AFatalProblemExitsOneWithALineNamingItsCause) {
               }),
               1);
     const std::string line = "korvane: " + Folder() + "/Data.pkg: " + c.line + "\n";
-    EXPECT_EQ(Messages(), c.box == kDataMessage ? line + c.box : c.box + line);
+    EXPECT_EQ(Messages(), line + c.box);
   }
 }
 
@@ -310,9 +310,9 @@ TEST_P(WrongDisplayTest, IsRefusedWithAMessage) {
   bool scriptRan = false;
   EXPECT_EQ(Run([&](HeadlessBackend&) { scriptRan = true; }, options), 1);
   EXPECT_FALSE(scriptRan);
-  EXPECT_EQ(Messages(), std::string("Wrong Display Format: ") + GetParam().message + "\n" +
-                            "korvane: the display is " + GetParam().line +
-                            "; the game needs 240 x 320 at 16\n");
+  EXPECT_EQ(Messages(), std::string("korvane: the display is ") + GetParam().line +
+                            "; the game needs 240 x 320 at 16\n" +
+                            "Wrong Display Format: " + GetParam().message + "\n");
   EXPECT_EQ(app::shellState.displayReady, 0) << "no match was begun";
 }
 

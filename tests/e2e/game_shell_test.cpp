@@ -114,9 +114,10 @@ TEST(GameShell, APackageWithoutOneOfItsPicturesEndsWithTheGraphicsMessage) {
         korvane_test::RunKorvane("wait 12000\nstate\n", {"--data", path});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.stderrText,
-              "Unable to load graphics: Unable to load graphics required to play Korvane.  Please "
-              "make sure you have at least 4MB of free Program memory.\n"
-              "korvane: " + path + ": entry \"" + missing + "\" is missing\n");
+              "korvane: " + path + ": entry \"" + missing +
+                  "\" is missing\n"
+                  "Unable to load graphics: Unable to load graphics required to play Korvane.  "
+                  "Please make sure you have at least 4MB of free Program memory.\n");
     EXPECT_TRUE(run.states.empty()) << "the program closed itself before the script's state";
   }
 }

@@ -332,28 +332,24 @@ TEST_P(MalformedInput, GivesTheGamesOwnMessageOrPlaysOn) {
   ASSERT_EQ(run.signal, 0) << what;
   EXPECT_EQ(run.exitStatus, c.outcome == Outcome::kPlaysOn ? 0 : 1) << what;
 
-  // With the message, one line that names the file, or the entry in it, and the reason.
-  const std::string message = c.outcome == Outcome::kDataFileMessage    ? kDataFileMessage
+  // Before the message, which waits for its OK, one line that names the file, or the entry in
+  // it, and the reason.
+  const std::string message = c.outcome == Outcome::kDataFileMessage   ? kDataFileMessage
                               : c.outcome == Outcome::kGraphicsMessage ? kGraphicsMessage
                                                                        : "";
   const std::string named = "korvane: " + (data.empty() ? RealPackage() : data) + ": ";
-  const std::string line =
-      run.stderrText.substr(std::min(run.stderrText.size(), message.size() + 1));
+  const std::string first = run.stderrText.substr(0, run.stderrText.find('\n') + 1);
   switch (c.outcome) {
-    case Outcome::kDataFileMessage: {
-      // Here the line comes first, before the dialog that waits for its OK.
-      const std::string first = run.stderrText.substr(0, run.stderrText.find('\n') + 1);
+    case Outcome::kDataFileMessage:
       EXPECT_EQ(run.stderrText.substr(first.size()), message + "\n") << what;
       EXPECT_EQ(first.rfind(named, 0), 0u) << what;
       EXPECT_GT(first.size(), named.size() + 1) << what << ": a reason";
       EXPECT_TRUE(run.states.empty()) << what;
       break;
-    }
     case Outcome::kGraphicsMessage:
-      EXPECT_EQ(run.stderrText.substr(0, message.size() + 1), message + "\n") << what;
-      EXPECT_EQ(line.rfind(named + "entry \"", 0), 0u) << what;
-      EXPECT_NE(line.find("\" is not a picture\n"), std::string::npos) << what;
-      EXPECT_EQ(line.find('\n'), line.size() - 1) << what << ": one line";
+      EXPECT_EQ(run.stderrText.substr(first.size()), message + "\n") << what;
+      EXPECT_EQ(first.rfind(named + "entry \"", 0), 0u) << what;
+      EXPECT_NE(first.find("\" is not a picture\n"), std::string::npos) << what;
       EXPECT_TRUE(run.states.empty()) << what;
       break;
     case Outcome::kPlaysOn:

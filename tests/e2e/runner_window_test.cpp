@@ -115,7 +115,9 @@ TEST(RunnerWindow, WithoutADisplayTheProgramSaysSoAndHoldsNoLock) {
       runtime, 30, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
   const RunResult run = RunProgram({"--settings", sandbox.SettingsDir()}, options);
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.stderrText, "korvane: cannot open a display\n");
+  EXPECT_EQ(run.stderrText,
+            "korvane: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set? --headless runs "
+            "without one)\n");
   EXPECT_FALSE(std::filesystem::exists(runtime + "/korvane.lock"));
 }
 

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The SDL backend on SDL's dummy video driver: no display server, and no GL driver loaded.
 #include "platform/sdl/sdl_backend.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -141,6 +145,46 @@ TEST(SdlVideoDriver, DriversThatShowNothingAreRefusedUnlessAskedFor) {
     EXPECT_EQ(platform::sdl::RefusedVideoDriver(c.current, c.asked), c.refused)
         << (c.current ? c.current : "none") << " asked " << (c.asked ? c.asked : "none");
   }
+}
+
+// Wayland is tried only where its socket is, so that libwayland never complains of a missing
+// one; a driver the user names is left to SDL.
+TEST(SdlVideoDriver, WaylandIsChosenOnlyWhereItsSocketIs) {
+  korvane_test::TempFolder folder;
+  const std::string runtime = folder.Path();
+  const std::string socketPath = runtime + "/wayland-1";
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  korvane_test::WriteText(runtime + "/wayland-file", "not a socket");
+  const struct {
+    const char *asked, *waylandSocket, *waylandDisplay, *runtimeDir, *chosen;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, runtime.c_str(), "x11"},
+      {"", nullptr, "", runtime.c_str(), "x11"},
+      {nullptr, nullptr, "wayland-1", runtime.c_str(), "wayland,x11"},
+      {"", nullptr, "wayland-1", runtime.c_str(), "wayland,x11"},
+      {nullptr, nullptr, socketPath.c_str(), nullptr, "wayland,x11"},
+      {nullptr, nullptr, "wayland-2", runtime.c_str(), "x11"},
+      {nullptr, nullptr, "wayland-file", runtime.c_str(), "x11"},
+      {nullptr, nullptr, "wayland-1", nullptr, "x11"},
+      {nullptr, nullptr, "wayland-1", "", "x11"},
+      {nullptr, nullptr, "wayland-1", "relative", "x11"},
+      {nullptr, "5", nullptr, nullptr, "wayland,x11"},
+      {"dummy", nullptr, nullptr, nullptr, ""},
+      {"wayland", nullptr, "wayland-2", runtime.c_str(), ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        platform::sdl::ChosenVideoDrivers(c.asked, c.waylandSocket, c.waylandDisplay, c.runtimeDir),
+        c.chosen)
+        << (c.asked ? c.asked : "unset") << " " << (c.waylandDisplay ? c.waylandDisplay : "unset")
+        << " in " << (c.runtimeDir ? c.runtimeDir : "unset");
+  }
+  close(listener);
 }
 
 // The dummy driver's screen is 1024 x 768: twice the frame is the most that fits with room for

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -71,7 +72,11 @@ RunResult Spawn(const std::vector<std::string>& args, const std::string& input,
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
-    if (options.environment.count(name) == 0) envText.push_back(entry);
+    if (options.environment.count(name) != 0) continue;
+    if (std::find(options.unset.begin(), options.unset.end(), name) != options.unset.end()) {
+      continue;
+    }
+    envText.push_back(entry);
   }
   for (const auto& [name, value] : options.environment) envText.push_back(name + "=" + value);
   std::vector<char*> argv, envp;

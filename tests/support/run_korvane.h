@@ -41,6 +41,7 @@ struct RunOptions {
   std::chrono::milliseconds timeout{120000};
   bool scriptOnStdin = false;  // `--script -` with the script piped in, instead of a file
   std::map<std::string, std::string> environment;  // added to the program's environment
+  std::vector<std::string> unset;                  // taken out of the program's environment
   std::function<void(int pid)> started;            // told the child's pid once it runs
   std::string stdoutFile;  // the child's standard output goes to this file (e.g. /dev/full)
   std::string stdinFile;   // the child's standard input reads this file

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 // One tab plays at a time: a second tab offers to play there instead, and taking the game
-// stops the first, whose end card says where the game went.
+// stops the first, whose end card says where the game went. Where two tabs play at once (a
+// browser without Web Locks), the stored level still only rises.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { serveAndBrowse } from "./support.mjs";
-import { openGame } from "./game_page.mjs";
+import { EASY, bestPlayer, openGame } from "./game_page.mjs";
+
+const LEVEL_ITEM = "korvane/registry/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
+const MEDIUM = [143, 240];
 
 const run = serveAndBrowse();
 
@@ -55,6 +59,40 @@ describe("two tabs", () => {
     await playHere(first);
     await handedOver(second);
     assert.deepEqual([...first.said, ...second.said].filter((l) => /error/i.test(l)), []);
+    await context.close();
+  });
+});
+
+describe("two tabs playing at once, where the browser has no Web Locks", () => {
+  test("a stale tab that wins at Easy leaves the Hard the other tab stored", async () => {
+    const context = await run.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await context.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, "locks", { get: () => undefined });
+    });
+    const stale = await openGame(context, run.server.url);
+    await stale.start();
+    assert.equal((await stale.untilSelection()).unlockedLevel, 1);
+
+    const other = await openGame(context, run.server.url);
+    await other.start();
+    await other.untilSelection();
+    for (const mode of [EASY, MEDIUM]) {
+      const last = await other.playMatch(mode, bestPlayer);
+      assert.equal(last.scoreOne, 3, JSON.stringify(last));
+      // The selection screen takes no tap for its first half second of game time.
+      const back = await other.untilSelection();
+      await other.waitFor((s) => s.tick - back.tick >= 1000);
+    }
+    assert.equal((await other.untilSelection()).unlockedLevel, 3);
+    const stored = () => other.page.evaluate((name) => localStorage.getItem(name), LEVEL_ITEM);
+    assert.equal(await stored(), "dword:00000003\n");
+
+    await stale.page.bringToFront();
+    const last = await stale.playMatch(EASY, bestPlayer);
+    assert.deepEqual([last.scoreOne, last.unlockedLevel], [3, 1], "won with Easy its highest");
+    assert.equal((await stale.untilSelection()).unlockedLevel, 3, "then offers Hard too");
+    assert.equal(await stored(), "dword:00000003\n");
+    assert.deepEqual([...stale.said, ...other.said], []);
     await context.close();
   });
 });

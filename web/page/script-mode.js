@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 // ?script=URL: a headless script run in the page on virtual time, as korvane --headless runs
-// it, its state lines, shots and exit code collected in window.korvane. Its store is its own,
-// empty at the start.
+// it, its state lines, shots and exit code collected in window.korvane. It runs in a worker
+// (script-worker.js), so that a long wait keeps the program busy but never the page. Its store
+// is its own, empty at the start.
 import { korvane } from "./record.js";
 import { fetchBytes } from "./download.js";
 import { keepCardsQuiet } from "./cards.js";
-import { makeProgram } from "./program.js";
-import { storage } from "./storage.js";
 
 function bytesToDataUrl(bytes) {
   let text = "";
@@ -16,13 +15,22 @@ function bytesToDataUrl(bytes) {
   return `data:image/png;base64,${btoa(text)}`;
 }
 
-// ?level=N: the run starts with that level stored, as a script's header may ask.
-function storeLevel(store, root, level) {
-  const key = `${root}/SOFTWARE/Orrinworks/Korvane`;
-  for (const part of [`${root}/SOFTWARE/`, `${root}/SOFTWARE/Orrinworks/`, `${key}/`]) {
-    store.setItem(part, "");
-  }
-  store.setItem(`${key}/CurrentLevel`, `dword:${level.toString(16).padStart(8, "0")}\n`);
+// The worker's run: each state line into korvane.lines as it comes; resolves at its end.
+function runInWorker(files) {
+  const worker = new Worker(new URL("./script-worker.js", import.meta.url));
+  return new Promise((resolve, reject) => {
+    worker.addEventListener("message", ({ data }) => {
+      if ("line" in data) korvane.lines.push(data.line);
+      else if ("message" in data) korvane.messages.push(data.message);
+      else if ("failed" in data) reject(new Error(data.failed));
+      else if ("done" in data) resolve(data.done);
+    });
+    worker.addEventListener("error", (event) => {
+      event.preventDefault();
+      reject(new Error(`script-worker.js: ${event.message || "could not run"}`));
+    });
+    worker.postMessage(files, [files.script, files.program, files.wasm, files.data].filter(Boolean));
+  }).finally(() => worker.terminate());
 }
 
 export async function runScript(params, scriptUrl, dataUrl) {
@@ -31,28 +39,17 @@ export async function runScript(params, scriptUrl, dataUrl) {
   const [script, program, wasm, data] = await Promise.all([fetchBytes(scriptUrl),
     fetchBytes("korvane.js"), fetchBytes("korvane.wasm"), fetchBytes(dataUrl).catch(() => null)]);
   const root = "korvane-script/registry";
-  const store = storage();
-  for (const name of Object.keys(store || {})) {
-    if (name.startsWith(`${root}/`)) store.removeItem(name);
-  }
-  const level = Number(params.get("level"));
-  if (level > 0) storeLevel(store, root, level);
-  const module = await makeProgram(program, wasm, (line) => korvane.lines.push(line),
-    { endCard: false });
-  if (data) module.FS.writeFile("/Data.pkg", data);
-  module.FS.writeFile("/script.txt", script);
   const args = ["--headless", "--script", "/script.txt", "--start-tick", params.get("start-tick") || "0",
     "--shots", "/shots", "--data", "/Data.pkg", "--settings", root];
   if (params.has("timedemo")) args.push("--timedemo");
-  const started = performance.now();
-  module.callMain(args);
-  korvane.runMs = performance.now() - started;
-  const shots = module.FS.analyzePath("/shots").exists ? module.FS.readdir("/shots") : [];
-  for (const name of shots) {
-    if (!name.endsWith(".png")) continue;
-    // The in-memory file system enforces the mode the program gave its file: made readable.
-    module.FS.chmod(`/shots/${name}`, 0o644);
-    korvane.shots[name.slice(0, -4)] = bytesToDataUrl(module.FS.readFile(`/shots/${name}`));
-  }
+  // Each download is a buffer of its own, handed to the worker whole.
+  const buffer = (bytes) => (bytes ? bytes.buffer : null);
+  const { exitCode, runMs, shots } = await runInWorker({ script: buffer(script),
+    program: buffer(program), wasm: buffer(wasm), data: buffer(data), args, root,
+    level: Number(params.get("level")) || 0 });
+  korvane.exitCode = exitCode;
+  korvane.ended = true;
+  korvane.runMs = runMs;
+  for (const [name, bytes] of Object.entries(shots)) korvane.shots[name] = bytesToDataUrl(bytes);
   korvane.done = true;
 }

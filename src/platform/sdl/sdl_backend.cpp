@@ -9,6 +9,13 @@
 
 namespace platform::sdl {
 
+namespace {
+
+constexpr const char* kNoDisplay =
+    "cannot open a display (is DISPLAY or WAYLAND_DISPLAY set? --headless runs without one)";
+
+}  // namespace
+
 SdlLibrary::SdlLibrary() {
   // SDL keeps the screen saver off by default; a board game has no cause to.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -21,30 +28,22 @@ SdlLibrary::SdlLibrary() {
   // SDL passes the window's title to X11 through the C library's character type, which has to
   // know UTF-8 for the dash of a title notice; nothing else here depends on it.
   std::setlocale(LC_CTYPE, "C.UTF-8");
+  // The user's SDL_VIDEODRIVER is taken as it is; otherwise the drivers are the game's choice,
+  // which also stands over an empty SDL_VIDEODRIVER.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::string chosen =
+      ChosenVideoDrivers(asked, std::getenv("WAYLAND_SOCKET"), std::getenv("WAYLAND_DISPLAY"),
+                         std::getenv("XDG_RUNTIME_DIR"));
+  if (!chosen.empty()) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, chosen.c_str(), SDL_HINT_OVERRIDE);
+  }
   started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!started_) {
+  if (!started_ && chosen.empty()) {
     error_ = std::string("cannot start SDL: ") + SDL_GetError();
-  } else if (RefusedVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+  } else if (!started_ || RefusedVideoDriver(SDL_GetCurrentVideoDriver(), asked)) {
     started_ = false;
-    error_ = "cannot open a display";
+    error_ = kNoDisplay;
   }
-}
-
-bool RefusedVideoDriver(const char* current, const char* asked) {
-  if (current == nullptr) return false;
-  if (SDL_strcasecmp(current, "offscreen") != 0 && SDL_strcasecmp(current, "dummy") != 0) {
-    return false;
-  }
-  // SDL_VIDEODRIVER may list several drivers, separated by commas.
-  const std::string list = asked != nullptr ? asked : "";
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), current) == 0) return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }

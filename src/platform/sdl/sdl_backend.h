@@ -11,15 +11,12 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_wave_out.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/virtual_time/loop_clock.h"
 #include "platform/virtual_time/paced_wave_out.h"
 #include "platform/virtual_time/virtual_timers.h"
 
 namespace platform::sdl {
-
-// SDL falls back to a driver that shows nothing when there is no display; a window there
-// would run unseen and hold the one-copy lock. Refused unless SDL_VIDEODRIVER asks for it.
-bool RefusedVideoDriver(const char* current, const char* asked);
 
 // Starts SDL's video on construction and shuts all of SDL down on destruction; a member first
 // in line, so that it outlives every device.

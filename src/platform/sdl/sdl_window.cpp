@@ -112,12 +112,15 @@ void SdlWindow::ShowAgain() {
 }
 
 void SdlWindow::MessageBox(const std::string& caption, const std::string& text) {
+  // The line first: whoever started the game learns at once what is wrong, not after the OK,
+  // and learns it even where the box cannot show.
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   // The box runs a loop of its own that never sees a stop signal: while it stands, a signal
   // ends the program at once (platform/stop_signals.h), and one already asked for skips it.
   const bool wasPolled = SetStopPolled(false);
-  if (StopRequested() != 0 || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(),
-                                                       text.c_str(), window_.get()) != 0) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  if (StopRequested() == 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
+                             window_.get());
   }
   SetStopPolled(wasPolled);
   // A headless run answers at once; the time the box stood open is not the game's either.

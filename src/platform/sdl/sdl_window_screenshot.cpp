@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/printable.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_display.h"
 
@@ -29,11 +30,11 @@ std::string SdlWindow::SaveScreenshot() {
   const bool saved = opened && display_->WritePng(pictures, name, display_->Scale());
   if (saved) {
     notice = title_ + " \u2014 saved " + name;
-    std::printf("korvane: saved %s\n", path.c_str());
+    std::printf("korvane: saved %s\n", Printable(path).c_str());
     std::fflush(stdout);
   } else {
     notice = title_ + " \u2014 could not save " + name;
-    std::fprintf(stderr, "korvane: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "korvane: cannot write %s\n", Printable(path).c_str());
   }
   SDL_SetWindowTitle(window_.get(), notice.c_str());
   titleRestoreAt_ = virtual_time::LoopClock::RealNowMs() + kTitleNoticeMs;
