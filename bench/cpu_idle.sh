@@ -4,6 +4,8 @@
 # utime + stime of the process from /proc over SECONDS, after 15 s for the logos and the intro.
 #   bench/cpu_idle.sh [KORVANE] [SECONDS]
 # Starts Xvfb on :77 unless DISPLAY names a running server; sound goes to SDL's dummy driver.
+# SCREEN=game idles on a two-player game's screen instead: xdotool clicks its mode button and
+# "Start" after the intro, and the measure starts 3 s later.
 set -eu
 korvane=${1:-build/korvane}
 seconds=${2:-30}
@@ -24,6 +26,22 @@ finish() {
 }
 trap finish EXIT
 sleep 15
+if ! kill -0 "$game" 2>/dev/null; then
+  echo "cpu_idle.sh: $korvane: the game ended before the measure" >&2
+  exit 1
+fi
+if [ "${SCREEN:-selection}" = game ]; then
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
+  if [ -z "$window" ]; then
+    echo "cpu_idle.sh: $korvane: no window of the game shows" >&2
+    exit 1
+  fi
+  # Frame pixels at the scale of 2: the two-player button (23, 240), then "Start" (120, 285).
+  xdotool mousemove --window "$window" 47 481 click 1
+  sleep 1
+  xdotool mousemove --window "$window" 241 571 click 1
+  sleep 3
+fi
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 before=$(ticks)
 sleep "$seconds"

@@ -7,8 +7,9 @@
 // - the files and bytes the service worker precaches;
 // - time from navigation to the first logo frame on loopback, the "Tap to play" card tapped as
 //   soon as it shows (and the part of it after the tap);
-// - the frame-step cost of the timedemo scripts (bench/matches) in the page against native
-//   headless, the fastest of RUNS runs each (default 3).
+// - the timedemo scripts (bench/matches) in the page against native headless, the fastest of
+//   RUNS runs each (default 3): the start-up before the first frame step, where every picture
+//   is decoded, apart from the frame steps after it.
 import { spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync }
   from "node:fs";
@@ -19,7 +20,10 @@ import { launchBrowser, nativeBuild, scriptHeader, sourceDir, startServer, webBu
 
 const runs = Number(process.env.RUNS || 3);
 const server = await startServer();
-const browser = await launchBrowser();
+// CHROMIUM_JS_FLAGS: the engine's own switches, such as --no-liftoff to see the optimised code
+// alone; unset, the browser runs as a player's does.
+const browser = await launchBrowser(process.env.CHROMIUM_JS_FLAGS ?
+  [`--js-flags=${process.env.CHROMIUM_JS_FLAGS}`] : []);
 
 const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
 const page = await context.newPage();
@@ -67,17 +71,23 @@ if (precached.length === 0) {
 const precachedBytes = precached.reduce((sum, url) => sum + statSync(join(webBuild, url)).size, 0);
 console.log(`precached by the service worker: ${precached.length} files, ${precachedBytes} bytes`);
 
-const nsPerStep = (lines) => {
-  const line = lines.find((l) => l.startsWith("timedemo:"));
-  return line ? Number(/([0-9.]+) ns per frame step/.exec(line)[1]) : NaN;
+// The timedemo's split line: the start-up before the first frame step (the pictures decoded)
+// in ms, and the frame steps after it in ns each.
+const split = (lines) => {
+  const line = lines.find((l) => l.startsWith("timedemo split:"));
+  const found = line && /([0-9.]+) ms of start-up.* ([0-9.]+) ns per frame step/.exec(line);
+  return found ? { startUp: Number(found[1]), step: Number(found[2]) } : { startUp: NaN, step: NaN };
 };
-console.log(`frame steps of the timedemo scripts, fastest of ${runs} (ns per frame step):`);
-console.log(`  ${"match".padEnd(14)} ${"native".padStart(8)} ${"page".padStart(8)}  ratio (goal: at most 2x)`);
+const best = (a, b) => ({ startUp: Math.min(a.startUp, b.startUp), step: Math.min(a.step, b.step) });
+console.log(`timedemo scripts, the fastest of ${runs} runs of each: start-up before the first ` +
+  "frame step (ms), then ns per frame step");
+console.log(`  ${"match".padEnd(16)} ${"start-up native".padStart(15)} ${"page".padStart(6)}` +
+  ` ${"ratio".padStart(6)}   ${"step native".padStart(11)} ${"page".padStart(7)}  ratio (goal: at most 1.5x)`);
 const matches = join(sourceDir, "bench/matches");
 for (const name of readdirSync(matches).filter((n) => n.endsWith(".txt")).sort()) {
   const header = scriptHeader(join(matches, name));
-  let native = Infinity;
-  let web = Infinity;
+  let native = { startUp: Infinity, step: Infinity };
+  let web = { startUp: Infinity, step: Infinity };
   for (let run = 0; run < runs; ++run) {
     const work = mkdtempSync(join(tmpdir(), "korvane-bench-"));
     const key = join(work, "SOFTWARE/Orrinworks/Korvane");
@@ -87,16 +97,18 @@ for (const name of readdirSync(matches).filter((n) => n.endsWith(".txt")).sort()
       "--start-tick", String(header.startTick), "--data", join(nativeBuild, "Data.pkg"),
       "--settings", work, "--script", join(matches, name)], { encoding: "utf8" });
     rmSync(work, { recursive: true, force: true });
-    native = Math.min(native, nsPerStep(out.stdout.split("\n")));
+    native = best(native, split(out.stdout.split("\n")));
     const tab = await browser.newPage();
     await tab.goto(`${server.url}/index.html?script=/matches/${name}&start-tick=${header.startTick}` +
       "&level=3&timedemo=1");
     await tab.waitForFunction(() => window.korvane.done, null, { timeout: 120000 });
-    web = Math.min(web, nsPerStep(await tab.evaluate(() => window.korvane.lines)));
+    web = best(web, split(await tab.evaluate(() => window.korvane.lines)));
     await tab.close();
   }
-  console.log(`  ${name.padEnd(14)} ${native.toFixed(0).padStart(8)} ${web.toFixed(0).padStart(8)}` +
-    `  ${(web / native).toFixed(2)}x`);
+  console.log(`  ${name.padEnd(16)} ${native.startUp.toFixed(2).padStart(15)} ` +
+    `${web.startUp.toFixed(1).padStart(6)} ${(web.startUp / native.startUp).toFixed(2).padStart(5)}x` +
+    `   ${native.step.toFixed(0).padStart(11)} ${web.step.toFixed(0).padStart(7)}  ` +
+    `${(web.step / native.step).toFixed(2)}x`);
 }
 await browser.close();
 await server.close();

@@ -35,7 +35,11 @@ target_compile_definitions(korvane PRIVATE KORVANE_DATA_FOLDER="")
 # stb's headers from the host, behind emscripten's own C headers.
 # Wasm SIMD carries the drawing's eight-pixel vector lanes, which would otherwise go a lane at a
 # time; every browser with WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4) runs it.
-target_compile_options(korvane PRIVATE ${web_warnings} -msimd128 -idirafter /usr/include)
+# Bulk memory (there too) makes each copy and fill of our code one memory.copy or memory.fill,
+# which the engine runs as its own memmove, in place of emscripten's C loops, which go a byte
+# at a time when the two ends differ in alignment, as rows of 16-bit pixels often do.
+target_compile_options(korvane PRIVATE ${web_warnings} -msimd128 -mbulk-memory
+  -idirafter /usr/include)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/display_pixels.cpp
   PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 target_link_options(korvane PRIVATE

@@ -34,12 +34,14 @@ std::string ReadScript(const std::string& path, std::string* text) {
 }
 
 // The whole run, start-up to close, as fast as it goes; then what a frame step cost in real
-// time. Frame steps are the frame timer's procedure calls.
+// time. Frame steps are the frame timer's procedure calls. A second line splits the run at the
+// first frame step: start-up (the logos, the intro tune, every picture decoded) and the steps.
 int RunTimed(platform::headless::HeadlessBackend& backend) {
   const uint64_t virtualStart = backend.Clock().Now();
   const auto start = std::chrono::steady_clock::now();
   const int code = GameEntry(1);
-  const std::chrono::duration<double> real = std::chrono::steady_clock::now() - start;
+  const auto end = std::chrono::steady_clock::now();
+  const std::chrono::duration<double> real = end - start;
   const double seconds = real.count();
   const double virtualSeconds = double(backend.Clock().Now() - virtualStart) / 1000.0;
   const uint64_t steps = shellState.frameTimerCalls;
@@ -50,6 +52,14 @@ int RunTimed(platform::headless::HeadlessBackend& backend) {
       "frame step (%.1f s of virtual time, %.0fx real time)\n",
       static_cast<unsigned long long>(steps), seconds, perSecond, nsPerStep, virtualSeconds,
       seconds > 0 ? virtualSeconds / seconds : 0);
+  if (steps > 0) {
+    const std::chrono::duration<double> startUp = shellState.firstFrameStepAt - start;
+    const std::chrono::duration<double> stepping = end - shellState.firstFrameStepAt;
+    std::printf(
+        "timedemo split: %.2f ms of start-up before the first frame step, then %.0f ns per "
+        "frame step\n",
+        startUp.count() * 1e3, stepping.count() * 1e9 / double(steps));
+  }
   std::fflush(stdout);
   return code;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The shell's own flags: the window, the running timer, and how far start-up has come.
+#include <chrono>
 #include <cstdint>
 
 #include "platform/window.h"
@@ -27,6 +28,8 @@ struct ShellState {
   uint8_t assetsLoaded = 0;
   uint8_t failed = 0;  // a fatal problem ended the program: it exits 1
   uint64_t frameTimerCalls = 0;  // what the headless timedemo divides its real time by
+  // When the first frame step began: the timedemo tells start-up apart from the steps by it.
+  std::chrono::steady_clock::time_point firstFrameStepAt{};
 };
 
 extern ShellState shellState;

@@ -13,7 +13,9 @@
 namespace app {
 
 void FrameTimerProc(void*, uint32_t, uint32_t, uint32_t) {
-  ++shellState.frameTimerCalls;
+  if (++shellState.frameTimerCalls == 1) {
+    shellState.firstFrameStepAt = std::chrono::steady_clock::now();
+  }
   if (!shellState.running) return;
   audio::ServiceAudio();
   screens::FrameStep();

@@ -110,8 +110,17 @@ describe("played without a pointer", () => {
       "Two players"], "the open mark nearest Easy, then on in reading order");
     await game.page.keyboard.press("ArrowRight");  // Easy
     await game.page.keyboard.press("ArrowRight");  // past the locked modes: Start
+    // Enter goes once the focus is seen on Start, so that a failure says where it stood.
+    const onStart = await game.page.waitForFunction(
+      () => window.korvane.announced.length >= 7 && window.korvane.announced.at(-1) === "Start",
+      null, { timeout: 20000 }).then(() => true, () => false);
+    const where = await game.page.evaluate(() => ({ said: window.korvane.announced,
+      focused: `${document.activeElement.tagName}#${document.activeElement.id}` }));
+    assert.ok(onStart, JSON.stringify(where));
     await game.page.keyboard.press("Enter");
-    await game.waitFor((s) => s.gameState === 1);
+    await game.waitFor((s) => s.gameState === 1).catch((error) => {
+      throw new Error(`${error.message} after ${JSON.stringify(where)}`);
+    });
     await context.close();
   });
 

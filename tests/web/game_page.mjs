@@ -69,8 +69,11 @@ export async function openGame(context, serverUrl, { query = "", touch = false, 
         await page.mouse.click(px, py, { delay: 50 });
       }
     },
+    // The selection screen, a tenth of a second of game time after it first showed: a pen-down
+    // in the very tick it appears is not yet the screen's, and a slow page can land one there.
     async untilSelection() {
-      return game.waitFor((s) => s.running === 1 && s.gameState === 0, 30000);
+      const shown = await game.waitFor((s) => s.running === 1 && s.gameState === 0, 30000);
+      return game.waitFor((s) => s.tick >= shown.tick + 100);
     },
     // Starts a match in mode (a mode button) and plays it to its end: mark 1 (and mark 2 in a
     // two-player match) by choose(cells, me). The last state of the match, before the

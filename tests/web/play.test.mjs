@@ -54,6 +54,9 @@ describe("played in a desktop viewport", () => {
     const last = await game.playMatch(EASY, bestPlayer);
     assert.equal(last.scoreOne, 3, JSON.stringify(last));
     assert.equal((await game.untilSelection()).unlockedLevel, 2);
+    // The reload waits for the page to take back the match's history entry: going back while
+    // the reload loads would cut it off.
+    await game.page.waitForFunction(() => !(history.state && history.state.korvaneMatch));
     await game.page.reload();
     await game.start();
     assert.equal((await game.untilSelection()).unlockedLevel, 2);

@@ -115,12 +115,14 @@ export function chromiumPath() {
     .toString().trim();
 }
 
-export async function launchBrowser() {
+// extra: further switches, such as the benchmarks' engine flags.
+export async function launchBrowser(extra = []) {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"],
+      "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
+      ...extra],
   });
 }
 

@@ -2,7 +2,7 @@
 // The program (korvane.js and korvane.wasm, from bytes the page has downloaded) and what it
 // calls in the page: its rows drawn into the canvas, its sound, the browser's frames that drive
 // it, its messages, its storage refused and its end.
-import { $, FRAME_W, korvane, program } from "./record.js";
+import { $, FRAME_H, FRAME_W, korvane, program } from "./record.js";
 import { LoadFailure } from "./download.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
 import { showEnd, showFailure, showMessage, showProgressNotKept } from "./cards.js";
@@ -10,6 +10,7 @@ import { announce } from "./announce.js";
 import { pollPads } from "./pads.js";
 
 let context = null;
+let frameImage = null;  // the program's widened frame, read where it lies in its memory
 let frameRequest = 0;
 let showEndCard = true;
 
@@ -32,10 +33,16 @@ export function stopProgram() {
 }
 
 const page = {
-  drawRows(rgba, first, count) {
+  drawRows(memory, rgba, first, count) {
     if (korvane.firstFrameAt === null) korvane.firstFrameAt = performance.now();
     korvane.rowsDrawn += count;
-    context.putImageData(new ImageData(new Uint8ClampedArray(rgba), FRAME_W, count), 0, first);
+    // Made again only when the memory grew, which leaves the old view empty.
+    if (frameImage === null || frameImage.data.buffer !== memory ||
+        frameImage.data.byteOffset !== rgba) {
+      frameImage = new ImageData(new Uint8ClampedArray(memory, rgba, FRAME_W * FRAME_H * 4),
+        FRAME_W, FRAME_H);
+    }
+    context.putImageData(frameImage, 0, 0, 0, first, FRAME_W, count);
   },
   audioOpen,
   audioWrite,

@@ -41,6 +41,22 @@ function shotsOf(module) {
   return shots;
 }
 
+// Standard output to postLine a line at a time, each write decoded at once: emscripten's
+// terminal takes it a byte at a time through script, and a timedemo's figures count that time.
+function takeLines(module, postLine) {
+  const stream = module.FS.getStream(1);
+  const decoder = new TextDecoder();
+  let pending = "";
+  stream.stream_ops = { ...stream.stream_ops,
+    write(_, buffer, offset, length) {
+      pending += decoder.decode(buffer.subarray(offset, offset + length), { stream: true });
+      const lines = pending.split("\n");
+      pending = lines.pop();
+      for (const line of lines) postLine(line);
+      return length;
+    } };
+}
+
 async function run({ script, program, wasm, data, args, root, level }) {
   if (level > 0) storeLevel(self.window.localStorage, root, level);
   const make = new Function(`${new TextDecoder().decode(program)}\nreturn KorvaneModule;`)();
@@ -66,6 +82,7 @@ async function run({ script, program, wasm, data, args, root, level }) {
     onAbort: (what) => failed(new Error(`the game stopped on a fault (${what})`)),
   });
   const module = await Promise.race([made, failing]);
+  takeLines(module, (line) => postMessage({ line }));
   if (data) module.FS.writeFile("/Data.pkg", new Uint8Array(data));
   module.FS.writeFile("/script.txt", new Uint8Array(script));
   const started = performance.now();

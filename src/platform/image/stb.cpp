@@ -34,6 +34,9 @@ void* ZeroedRealloc(void* old, size_t oldSize, size_t newSize) {
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #define STBI_NO_FAILURE_STRINGS
+// Its only per-thread state is the failure text and the flip setting, neither of them used; as
+// thread locals they would keep the page's build from copying memory with wasm's bulk copies.
+#define STBI_NO_THREAD_LOCALS
 #define STBI_MAX_DIMENSIONS 65536
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"

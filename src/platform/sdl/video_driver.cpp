@@ -30,7 +30,7 @@ bool HasWaylandSocket(const char* waylandSocket, const char* waylandDisplay,
 std::string ChosenVideoDrivers(const char* asked, const char* waylandSocket,
                                const char* waylandDisplay, const char* runtimeDir) {
   if (Named(asked)) return {};
-  return HasWaylandSocket(waylandSocket, waylandDisplay, runtimeDir) ? "wayland,x11" : "x11";
+  return HasWaylandSocket(waylandSocket, waylandDisplay, runtimeDir) ? "x11,wayland" : "x11";
 }
 
 bool RefusedVideoDriver(const char* current, const char* asked) {

@@ -10,14 +10,28 @@ namespace {
 
 constexpr size_t kRowPixels = kFrameWidth;
 
+// The page draws the rows from the frame at rgba in the program's memory, without a copy.
 EM_JS(void, DrawRows, (const uint8_t* rgba, int first, int count), {
-  Module.page.drawRows(HEAPU8.subarray(rgba, rgba + count * 240 * 4), first, count);
+  Module.page.drawRows(HEAPU8.buffer, rgba, first, count);
 });
 
 // Widens a channel to 8 bits, its top bits repeated into the low ones so white stays 255,
 // as the headless pictures are made.
 uint8_t Widen(uint32_t value, int bits) {
   return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
+}
+
+// Whether two rows hold the same pixels, eight bytes at a time: the C library's memcmp here
+// goes byte by byte, and every end-draw compares the whole frame.
+bool SameRow(const uint16_t* a, const uint16_t* b) {
+  static_assert(kRowPixels * 2 % 8 == 0);
+  for (size_t at = 0; at < kRowPixels * 2; at += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, reinterpret_cast<const uint8_t*>(a) + at, 8);
+    std::memcpy(&y, reinterpret_cast<const uint8_t*>(b) + at, 8);
+    if (x != y) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,7 +59,7 @@ void WebDisplay::EndDraw() {
   if (!open_) return;
   auto same = [this](int y) {
     const size_t at = size_t(y) * kRowPixels;
-    return drawn_ && std::memcmp(&pixels_[at], &drawnPixels_[at], kRowPixels * 2) == 0;
+    return drawn_ && SameRow(&pixels_[at], &drawnPixels_[at]);
   };
   int first = 0;
   while (first < kFrameHeight && same(first)) ++first;
@@ -54,8 +68,7 @@ void WebDisplay::EndDraw() {
   while (last > first && same(last)) --last;
   const int count = last - first + 1;
 
-  rgba_.resize(size_t(count) * kRowPixels * 4);
-  uint8_t* out = rgba_.data();
+  uint8_t* out = &rgba_[size_t(first) * kRowPixels * 4];
   for (size_t i = size_t(first) * kRowPixels; i < size_t(last + 1) * kRowPixels; ++i, out += 4) {
     const uint32_t p = pixels_[i];
     out[0] = Widen(p >> 11, 5);

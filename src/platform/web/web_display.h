@@ -5,7 +5,6 @@
 // canvas with nearest pixels.
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/display.h"
 
@@ -36,7 +35,9 @@ class WebDisplay : public Display {
   uint64_t rowsDrawn_ = 0;
   std::array<uint16_t, kFrameWidth * kFrameHeight> pixels_{};
   std::array<uint16_t, kFrameWidth * kFrameHeight> drawnPixels_{};
-  std::vector<uint8_t> rgba_;  // the changed rows, widened for the canvas
+  // The frame widened for the canvas, which reads it in place; each end-draw rewrites only
+  // the changed rows.
+  std::array<uint8_t, kFrameWidth * kFrameHeight * 4> rgba_{};
 };
 
 }  // namespace platform::web
