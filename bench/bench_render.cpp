@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_display.h"
+#include "platform/installed_roles.h"
 #include "render/back_buffer.h"
 #include "render/decoded_image.h"
 #include "render/render_context.h"
@@ -77,14 +78,13 @@ BENCHMARK(BM_MaskedSpriteDraw)->Arg(0)->Arg(125)->ArgName("fade");
 class DisplayFixture {
  public:
   DisplayFixture() {
-    platform::SetDisplay(&display_);
     display_.Open();
     render::keptDisplayProperties = display_.Properties();
   }
-  ~DisplayFixture() { platform::SetDisplay(nullptr); }
 
  private:
   platform::headless::HeadlessDisplay display_;
+  platform::InstalledRole<platform::Display> installed_{display_};
 };
 
 void BM_PresentChanges(benchmark::State& state) {

@@ -2,7 +2,8 @@
 #pragma once
 // The four devices of a backend installed as the platform for as long as this holder lives, or
 // until it is told to take them out. A backend keeps it as its last member, so that the devices
-// leave the platform before any of them is destroyed.
+// leave the platform before any of them is destroyed. What needs one role only (a test's
+// fixture, a benchmark) holds an InstalledRole.
 #include "platform/display.h"
 #include "platform/timers.h"
 #include "platform/wave_out.h"
@@ -24,6 +25,21 @@ class InstalledRoles {
 
  private:
   bool installed_ = false;
+};
+
+inline void SetRole(Display* display) { SetDisplay(display); }
+inline void SetRole(Timers* timers) { SetTimers(timers); }
+inline void SetRole(WaveOut* waveOut) { SetWaveOut(waveOut); }
+inline void SetRole(Window* window) { SetWindow(window); }
+
+// One device installed as its role for as long as this holder lives.
+template <typename Role>
+class InstalledRole {
+ public:
+  explicit InstalledRole(Role& device) { SetRole(&device); }
+  ~InstalledRole() { SetRole(static_cast<Role*>(nullptr)); }
+  InstalledRole(const InstalledRole&) = delete;
+  InstalledRole& operator=(const InstalledRole&) = delete;
 };
 
 }  // namespace platform

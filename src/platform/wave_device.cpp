@@ -6,12 +6,17 @@ namespace platform {
 uint32_t WaveDevice::Prepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  if (const uint32_t refused = PrepareOnDevice(header)) return refused;
   return PrepareHeader(header);
 }
 
 uint32_t WaveDevice::Unprepare(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
+  if (header == nullptr) return kWaveInvalidParam;
+  if (LoadFlags(header) & kWhdrInQueue) return kWaveStillPlaying;
+  if (const uint32_t refused = UnprepareOnDevice(header)) return refused;
   return UnprepareHeader(header);
 }
 
@@ -19,15 +24,15 @@ uint32_t WaveDevice::Write(WaveHandle handle, WaveHeader* header) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
   if (const uint32_t refused = MarkHeaderQueued(header)) return refused;
-  Enqueue(header);
-  return kWaveNoError;
+  const uint32_t result = Enqueue(header);
+  if (result != kWaveNoError) ChangeFlags(header, kWhdrDone, kWhdrInQueue);
+  return result;
 }
 
 uint32_t WaveDevice::Reset(WaveHandle handle) {
   std::lock_guard lock(mutex_);
   if (!Valid(handle)) return kWaveInvalidHandle;
-  EndAll();
-  return kWaveNoError;
+  return EndAll();
 }
 
 uint32_t WaveDevice::CloseRefusal(WaveHandle handle, bool queueEmpty) const {

@@ -3,8 +3,8 @@
 // The guards every wave device keeps, whatever plays its buffers: a call on a handle that is not
 // the open device's is refused, a header is prepared before it is written and queued once, a
 // reset finishes whatever is queued, and a device with buffers queued does not close. A device
-// says whether it is open and what queuing and ending a buffer mean for it; all of it runs
-// under one lock, which the device's own thread (if any) shares.
+// says whether it is open and what preparing, queuing and ending a buffer mean for it; all of
+// it runs under one lock, which the device's own thread (if any) shares.
 #include <cstdint>
 #include <mutex>
 
@@ -20,12 +20,16 @@ class WaveDevice : public WaveOut {
   uint32_t Reset(WaveHandle handle) final;
 
  protected:
-  // These three are called with mutex_ held.
+  // These are called with mutex_ held; a failure a device reports is the call's answer.
   virtual bool DeviceOpen() const = 0;
-  // Takes a header that has just been marked queued.
-  virtual void Enqueue(WaveHeader* header) = 0;
+  // Takes a header that has just been marked queued; on a failure it is marked done again.
+  virtual uint32_t Enqueue(WaveHeader* header) = 0;
   // Finishes every queued buffer at once, as a reset does.
-  virtual void EndAll() = 0;
+  virtual uint32_t EndAll() = 0;
+  // The system's own part of preparing a header, and of taking it back once it is not queued,
+  // for a device whose system has one.
+  virtual uint32_t PrepareOnDevice(WaveHeader*) { return kWaveNoError; }
+  virtual uint32_t UnprepareOnDevice(WaveHeader*) { return kWaveNoError; }
 
   bool Valid(WaveHandle handle) const { return DeviceOpen() && handle == this; }
   // What stops the device closing now (a handle not its own, buffers still queued), or

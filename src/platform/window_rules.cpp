@@ -3,6 +3,15 @@
 
 namespace platform {
 
+WindowRules::~WindowRules() {
+  if (clock_ != nullptr) clock_->SetAfterEach(nullptr);
+}
+
+void WindowRules::FollowClock(virtual_time::VirtualClock& clock) {
+  clock_ = &clock;
+  clock.SetAfterEach([this] { return Idle(); });
+}
+
 DeviceContext WindowRules::BeginPaint() {
   paintPending_ = false;
   return &deviceContext_;
@@ -52,6 +61,42 @@ bool WindowRules::Idle() {
   if (Ended()) return false;
   PaintIfPending();
   return !Ended();
+}
+
+void WindowRules::Dispatch(const WindowInput& input) {
+  using Kind = WindowInput::Kind;
+  const intptr_t point = PointParam(input.x, input.y);
+  switch (input.kind) {
+    case Kind::kDown:
+      penDown_ = true;
+      Send(kMsgLButtonDown, kKeyLButton, point);
+      break;
+    case Kind::kMove:
+      Send(kMsgMouseMove, penDown_ ? kKeyLButton : 0, point);
+      break;
+    case Kind::kUp:
+      penDown_ = false;
+      Send(kMsgLButtonUp, 0, point);
+      break;
+    case Kind::kFocusLost:
+      SetFocus(false);
+      break;
+    case Kind::kFocusGained:
+      SetFocus(true);
+      break;
+    case Kind::kBack:
+      if (back_) back_();
+      break;
+    case Kind::kClose:
+      Send(kMsgClose, 0, 0);
+      break;
+    case Kind::kKey:
+      if (keys_ && input.key != nullptr) keys_(input.key);
+      break;
+    case Kind::kPad:
+      if (pads_ && input.key != nullptr) pads_(input.key);
+      break;
+  }
 }
 
 void WindowRules::SetFocus(bool focused) {

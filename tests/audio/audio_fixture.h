@@ -19,6 +19,7 @@
 #include "audio/sound.h"
 #include "audio/tune.h"
 #include "package/package.h"
+#include "platform/installed_roles.h"
 #include "platform/virtual_time/virtual_clock.h"
 #include "platform/virtual_time/virtual_wave_out.h"
 #include "support/bytes.h"
@@ -158,9 +159,8 @@ inline void CaptureMessageBox(const std::string& caption, const std::string& tex
 // A fresh AudioOut, a headless device on a virtual clock, a package of the test's own clips.
 class AudioTest : public ::testing::Test {
  protected:
-  AudioTest() : device(clock) {
+  AudioTest() : device(clock), installed(device) {
     audio::audioOut = audio::AudioOut{};
-    platform::SetWaveOut(&device);
     audio::messageBox = &CaptureMessageBox;
     messageBoxCalls.clear();
   }
@@ -174,7 +174,6 @@ class AudioTest : public ::testing::Test {
       std::error_code ignored;
       std::filesystem::remove_all(std::filesystem::path(packagePath).parent_path(), ignored);
     }
-    platform::SetWaveOut(nullptr);
     audio::messageBox = &audio::WindowMessageBox;
   }
 
@@ -201,6 +200,7 @@ class AudioTest : public ::testing::Test {
 
   platform::virtual_time::VirtualClock clock;
   platform::virtual_time::VirtualWaveOut device;
+  platform::InstalledRole<platform::WaveOut> installed;
   Package package{};
   bool packageOpen = false;
   std::string packagePath;

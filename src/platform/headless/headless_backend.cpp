@@ -25,7 +25,7 @@ HeadlessBackend::HeadlessBackend(const HeadlessOptions& options)
   if (!options.audioOutPath.empty()) static_cast<void>(waveOut_.Record(options.audioOutPath));
 
   timers_.SetWindowHandle(&window_);
-  clock_.SetAfterEach([this] { return window_.Idle(); });
+  window_.FollowClock(clock_);
   roles_.Install(window_, timers_, display_, waveOut_);
 }
 

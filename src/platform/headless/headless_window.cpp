@@ -28,18 +28,4 @@ void HeadlessWindow::MessageBox(const std::string& caption, const std::string& t
   std::fflush(stderr);
 }
 
-void HeadlessWindow::PenDown(uint16_t x, uint16_t y) {
-  penDown_ = true;
-  Send(kMsgLButtonDown, kKeyLButton, PointParam(x, y));
-}
-
-void HeadlessWindow::PenMove(uint16_t x, uint16_t y) {
-  Send(kMsgMouseMove, penDown_ ? kKeyLButton : 0, PointParam(x, y));
-}
-
-void HeadlessWindow::PenUp(uint16_t x, uint16_t y) {
-  penDown_ = false;
-  Send(kMsgLButtonUp, 0, PointParam(x, y));
-}
-
 }  // namespace platform::headless

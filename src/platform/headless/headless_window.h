@@ -27,16 +27,18 @@ class HeadlessWindow : public WindowRules {
   // The loop turning idle: sends the pending paint, if any. False once the program has quit
   // or its window is gone, when nothing more is dispatched.
   using WindowRules::Idle;
+  // Every timer tick and finished buffer on the clock followed by an idle turn.
+  using WindowRules::FollowClock;
 
   // The focus moving away from the window or back to it.
-  void LoseFocus() { SetFocus(false); }
-  void GainFocus() { SetFocus(true); }
+  void LoseFocus() { Dispatch({WindowInput::Kind::kFocusLost}); }
+  void GainFocus() { Dispatch({WindowInput::Kind::kFocusGained}); }
   // Pen messages in frame pixels; the key word says whether the pen is down.
-  void PenDown(uint16_t x, uint16_t y);
-  void PenMove(uint16_t x, uint16_t y);
-  void PenUp(uint16_t x, uint16_t y);
+  void PenDown(uint16_t x, uint16_t y) { Dispatch({WindowInput::Kind::kDown, x, y}); }
+  void PenMove(uint16_t x, uint16_t y) { Dispatch({WindowInput::Kind::kMove, x, y}); }
+  void PenUp(uint16_t x, uint16_t y) { Dispatch({WindowInput::Kind::kUp, x, y}); }
   // The close button of the window frame.
-  void Close() { Send(kMsgClose, 0, 0); }
+  void Close() { Dispatch({WindowInput::Kind::kClose}); }
 
   bool Exists() const { return exists_; }
   const std::string& Title() const { return title_; }
@@ -49,7 +51,6 @@ class HeadlessWindow : public WindowRules {
   std::function<int()> loop_;
   std::string title_;
   bool exists_ = false;
-  bool penDown_ = false;
 };
 
 }  // namespace platform::headless

@@ -72,13 +72,14 @@ uint32_t SdlWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat*
   return kWaveNoError;
 }
 
-void SdlWaveOut::EndAll() {
+uint32_t SdlWaveOut::EndAll() {
   while (!queue_.empty()) {
     WaveHeader* header = queue_.front();
     queue_.pop_front();
     Finish(header);
   }
   headOffset_ = 0;
+  return kWaveNoError;
 }
 
 uint32_t SdlWaveOut::Close(WaveHandle handle) {

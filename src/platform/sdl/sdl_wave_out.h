@@ -25,8 +25,11 @@ class SdlWaveOut final : public WaveDevice {
 
  private:
   bool DeviceOpen() const override { return device_ != 0; }
-  void Enqueue(WaveHeader* header) override { queue_.push_back(header); }
-  void EndAll() override;
+  uint32_t Enqueue(WaveHeader* header) override {
+    queue_.push_back(header);
+    return kWaveNoError;
+  }
+  uint32_t EndAll() override;
   static void Fill(void* self, uint8_t* stream, int length);
   void FillStream(uint8_t* stream, uint32_t length);
 

@@ -16,18 +16,9 @@
 namespace platform::sdl {
 
 SdlWindow::SdlWindow(virtual_time::LoopClock& clock, const WindowOptions& options)
-    : clock_(clock), options_(options), lastInputAt_(clock.Clock().Now()) {
-  // Every timer tick and finished buffer is followed by its paint, as in a headless run.
-  clock_.Clock().SetAfterEach([this] {
-    PaintIfPending();
-    return Live();
-  });
-}
+    : LoopWindow(clock), options_(options) {}
 
-SdlWindow::~SdlWindow() {
-  clock_.Clock().SetAfterEach(nullptr);
-  Destroy();
-}
+SdlWindow::~SdlWindow() { Destroy(); }
 
 bool SdlWindow::BringRunningCopyToFront() {
   const bool another = instance_.AnotherCopyRuns();
@@ -124,7 +115,7 @@ void SdlWindow::MessageBox(const std::string& caption, const std::string& text) 
   }
   SetStopPolled(wasPolled);
   // A headless run answers at once; the time the box stood open is not the game's either.
-  clock_.Hold();
+  Clock().Hold();
 }
 
 ShownSizes SdlWindow::Sizes() const {

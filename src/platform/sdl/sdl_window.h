@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The window on SDL: a resizable window showing the frame whole-number scaled, whose events
-// become the game's window messages, and the message loop that moves the loop's clock on, so
-// that every timer and finished sound buffer runs on the UI thread at its own virtual time.
-//
-// The game sees exactly what a headless run of the same inputs sees: each pen, focus, close
-// and back-key input is delivered after everything that fell due before it, each is followed by
-// one paint of a pending invalidation, as is every timer tick and finished buffer, and a
-// replay's wait before an input ends with one too. Exposes and size changes only show the last
-// frame again, without the game.
+// become the game's inputs on a LoopWindow (platform/loop_window.h), which keeps the order in
+// which the game receives them. Exposes and size changes only show the last frame again,
+// without the game.
 //
 // Its parts, one file each: sdl_window.cpp (creation, procedure, paint, sizes),
-// sdl_window_icon.cpp, sdl_message_loop.cpp (the loop and the order of delivery),
+// sdl_window_icon.cpp, sdl_message_loop.cpp (taking and waiting for SDL's events),
 // sdl_event_translation.cpp (SDL's events as inputs), sdl_fullscreen.cpp, sdl_window_screenshot.cpp
 // and sdl_window_title.cpp.
 #include <cstddef>
@@ -20,12 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/loop_window.h"
 #include "platform/sdl/sdl_game_controllers.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/single_instance.h"
-#include "platform/virtual_time/loop_clock.h"
-#include "platform/window_rules.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -44,15 +38,9 @@ struct WindowOptions {
 };
 
 // What the player did, as the game receives it.
-struct Input {
-  enum class Kind { kDown, kMove, kUp, kFocusLost, kFocusGained, kBack, kClose, kKey, kPad };
-  Kind kind = Kind::kDown;
-  uint16_t x = 0;  // frame pixels, for the pen
-  uint16_t y = 0;
-  const char* key = nullptr;  // the game key's or the pad button's name
-};
+using Input = WindowInput;
 
-class SdlWindow : public WindowRules {
+class SdlWindow : public LoopWindow {
  public:
   // How long the title tells of a saved picture.
   static constexpr uint64_t kTitleNoticeMs = 2000;
@@ -64,7 +52,6 @@ class SdlWindow : public WindowRules {
 
   bool BringRunningCopyToFront() override;
   WindowHandle Create(const std::string& title, WindowProcFn procedure) override;
-  int RunMessageLoop() override;
   void MessageBox(const std::string& caption, const std::string& text) override;
 
   // The display to show again when the window is exposed or resized.
@@ -75,29 +62,15 @@ class SdlWindow : public WindowRules {
   ShownSizes Sizes() const;
   SDL_Window* Handle() const { return window_.get(); }
 
-  // What the Escape key does; the platform knows nothing of the game's screens.
-  void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
-  // What the game's other keys do, by their names (sdl_keys.h).
-  void SetGameKeys(std::function<void(const char* name)> press) { keys_ = std::move(press); }
-  // What a game controller's buttons do, by their names (sdl_game_controllers.h).
-  void SetPadButtons(std::function<void(const char* name)> press) { pads_ = std::move(press); }
   // The pads open now; none before the window is created.
   size_t OpenPads() const { return controllers_ ? controllers_->OpenCount() : 0; }
-  // Told of every input just before the game receives it, with the tick it receives it at.
-  void SetInputObserver(std::function<void(uint32_t tick, const Input&)> observer) {
-    observer_ = std::move(observer);
-  }
 
   // One SDL event, as the loop hands it on; public so that tests can feed events.
   void HandleEvent(const SDL_Event& event);
-  // One input to the game, in the order described above; public for the same reason.
-  void Deliver(const Input& input);
 
   // Saves a picture of the frame into the pictures folder and tells of it in the title; the
   // file's path, or empty when it could not be written.
   [[nodiscard]] std::string SaveScreenshot();
-  // One idle turn of the loop: the pending paint, if any.
-  void Idle() { PaintIfPending(); }
   // Ends a title notice whose time is up.
   void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
 
@@ -106,8 +79,10 @@ class SdlWindow : public WindowRules {
   void TakeDown() override { Destroy(); }
   // The paint, and the last frame shown again when the game drew none.
   void Paint() override;
+  void TakeEvents() override;
+  void WaitForEvents(uint64_t ms) override;
+  uint64_t Chores(uint64_t realNow) override;
 
-  bool Live() const { return !QuitPosted() && window_ != nullptr; }
   void Destroy();
   void SetIcon();
   // Shows the last frame again, as after an expose or a change of size.
@@ -118,20 +93,18 @@ class SdlWindow : public WindowRules {
   // A pen input at a point in window units.
   void PenAt(Input::Kind kind, double x, double y);
 
-  virtual_time::LoopClock& clock_;
   WindowOptions options_;
   SingleInstance instance_;
   SdlDisplay* display_ = nullptr;
   SdlWindowPtr window_;
   SdlRendererPtr renderer_;
   std::string title_;
-  uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
-  std::function<void()> back_;
-  std::function<void(const char*)> keys_;
-  std::function<void(const char*)> pads_;
+  uint64_t titleRestoreAt_ = 0;                   // real time; 0 when the title is the game's own
   std::unique_ptr<GameControllers> controllers_;  // from the window's creation to its end
-  std::function<void(uint32_t, const Input&)> observer_;
-  uint64_t lastInputAt_ = 0;  // the clock's time of the last input delivered
+  // A wait that timed out has just found the queue empty; asking again at once would only
+  // read the X connection once more for nothing.
+  bool queueEmpty_ = false;
+  uint64_t raiseCheckAt_ = 0;  // real time
   // The pen is the left mouse button or the first finger on the screen, whichever came first.
   enum class Pen { kUp, kMouse, kFinger } pen_ = Pen::kUp;
   int64_t finger_ = 0;

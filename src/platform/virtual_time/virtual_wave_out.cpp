@@ -67,14 +67,15 @@ uint32_t VirtualWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFor
   return kWaveNoError;
 }
 
-void VirtualWaveOut::Enqueue(WaveHeader* header) {
+uint32_t VirtualWaveOut::Enqueue(WaveHeader* header) {
   const uint64_t start =
       queue_.empty() ? std::max(FrameAt(clock_.Now()), lastEndFrame_) : queue_.back().endFrame;
   queue_.push_back({header, start, start + header->bufferLength / format_.blockAlign});
   queueSize_ = queue_.size();
+  return kWaveNoError;
 }
 
-void VirtualWaveOut::EndAll() {
+uint32_t VirtualWaveOut::EndAll() {
   const uint64_t now = FrameAt(clock_.Now());
   if (!queue_.empty() && recording_) {
     // The head buffer is cut where it is; what it had played stays in the recording.
@@ -91,6 +92,7 @@ void VirtualWaveOut::EndAll() {
   }
   queueSize_ = 0;
   lastEndFrame_ = now;
+  return kWaveNoError;
 }
 
 uint32_t VirtualWaveOut::Close(WaveHandle handle) {

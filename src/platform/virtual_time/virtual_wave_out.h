@@ -72,8 +72,8 @@ class VirtualWaveOut final : public WaveDevice, public VirtualSource {
   };
 
   bool DeviceOpen() const override { return open_; }
-  void Enqueue(WaveHeader* header) override;
-  void EndAll() override;
+  uint32_t Enqueue(WaveHeader* header) override;
+  uint32_t EndAll() override;
   uint64_t FrameAt(uint64_t ms) const;
   uint64_t MsAtFrame(uint64_t frame) const;
   void Finish(WaveHeader* header);

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/web_display.h"
 
-#include <emscripten.h>
-
 #include <cstring>
+
+#include "platform/web/page_calls.h"
 
 namespace platform::web {
 namespace {
 
 constexpr size_t kRowPixels = kFrameWidth;
-
-// The page draws the rows from the frame at rgba in the program's memory, without a copy.
-EM_JS(void, DrawRows, (const uint8_t* rgba, int first, int count), {
-  Module.page.drawRows(HEAPU8.buffer, rgba, first, count);
-});
 
 // Widens a channel to 8 bits, its top bits repeated into the low ones so white stays 255,
 // as the headless pictures are made.
@@ -80,7 +75,7 @@ void WebDisplay::EndDraw() {
               size_t(count) * kRowPixels * 2);
   drawn_ = true;
   rowsDrawn_ += uint64_t(count);
-  DrawRows(rgba_.data(), first, count);
+  page::DrawRows(rgba_.data(), first, count);
 }
 
 }  // namespace platform::web

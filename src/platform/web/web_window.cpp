@@ -1,27 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/web_window.h"
 
-#include <emscripten.h>
+#include "platform/web/page_calls.h"
 
 namespace platform::web {
-namespace {
-
-EM_JS(void, StartFrames, (), { Module.page.startFrames(); });
-EM_JS(void, StopFrames, (), { Module.page.stopFrames(); });
-EM_JS(void, ShowMessage, (const char* caption, const char* text), {
-  Module.page.message(UTF8ToString(caption), UTF8ToString(text));
-});
-
-}  // namespace
-
-WebWindow::WebWindow(virtual_time::LoopClock& clock)
-    : clock_(clock), lastInputAt_(clock.Clock().Now()) {
-  // Every timer tick and finished buffer is followed by its paint, as in a headless run.
-  clock_.Clock().SetAfterEach([this] { return Idle(); });
-}
-
-WebWindow::~WebWindow() { clock_.Clock().SetAfterEach(nullptr); }
-
 WindowHandle WebWindow::Create(const std::string&, WindowProcFn procedure) {
   live_ = true;
   // The page has the focus when the game starts: the player has just tapped it.
@@ -34,23 +16,22 @@ WindowHandle WebWindow::Create(const std::string&, WindowProcFn procedure) {
 
 int WebWindow::RunMessageLoop() {
   // The time spent starting is not the game's: it goes on from its first tick.
-  clock_.Hold();
-  if (!Idle()) {
+  if (!Start()) {
     EndIfOver();
     return QuitCode();
   }
   looping_ = true;
-  StartFrames();
+  page::StartFrames();
   return 0;
 }
 
 void WebWindow::MessageBox(const std::string& caption, const std::string& text) {
-  ShowMessage(caption.c_str(), text.c_str());
+  page::ShowMessage(caption.c_str(), text.c_str());
 }
 
 void WebWindow::Frame() {
   if (!looping_) return;
-  if (clock_.CatchUp()) Idle();
+  Turn();
   EndIfOver();
 }
 
@@ -92,60 +73,39 @@ const char* PadName(PageInput input) {
 
 }  // namespace
 
-bool WebWindow::CatchUpForInput() {
-  if (!looping_ || Ended()) return false;
-  // What fell due before the input came runs first, as it does in a replay.
-  if (!clock_.CatchUp() || (clock_.Clock().Now() != lastInputAt_ && !Idle())) {  // a replay's wait
-    EndIfOver();
-    return false;
-  }
-  lastInputAt_ = clock_.Clock().Now();
-  return true;
-}
-
-void WebWindow::PressKey(const std::string& name) {
-  if (!CatchUpForInput()) return;
-  if (keys_) keys_(name.c_str());
-  Idle();
+void WebWindow::Take(const WindowInput& input) {
+  if (!looping_) return;
+  LoopWindow::Deliver(input);
   EndIfOver();
 }
 
+void WebWindow::PressKey(const std::string& name) {
+  Take({.kind = WindowInput::Kind::kKey, .key = name.c_str()});
+}
+
 void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
-  if (!CatchUpForInput()) return;
-  const intptr_t point = PointParam(x, y);
+  using Kind = WindowInput::Kind;
   switch (input) {
     case Input::kDown:
-      penDown_ = true;
-      Send(kMsgLButtonDown, kKeyLButton, point);
-      break;
+      return Take({Kind::kDown, x, y});
     case Input::kMove:
-      Send(kMsgMouseMove, penDown_ ? kKeyLButton : 0, point);
-      break;
+      return Take({Kind::kMove, x, y});
     case Input::kUp:
-      penDown_ = false;
-      Send(kMsgLButtonUp, 0, point);
-      break;
+      return Take({Kind::kUp, x, y});
     case Input::kFocusLost:
-      if (!Focused()) break;
-      SetFocus(false);
-      break;
+      return Take({Kind::kFocusLost});
     case Input::kFocusGained:
-      if (Focused()) break;
-      SetFocus(true);
-      break;
+      return Take({Kind::kFocusGained});
     case Input::kBack:
-      if (back_) back_();
-      break;
+      return Take({Kind::kBack});
     case Input::kClose:
-      Send(kMsgClose, 0, 0);
-      break;
+      return Take({Kind::kClose});
     case Input::kKeyUp:
     case Input::kKeyDown:
     case Input::kKeyLeft:
     case Input::kKeyRight:
     case Input::kKeyEnter:
-      if (keys_) keys_(KeyName(input));
-      break;
+      return Take({.kind = Kind::kKey, .key = KeyName(input)});
     case Input::kPadUp:
     case Input::kPadDown:
     case Input::kPadLeft:
@@ -153,16 +113,13 @@ void WebWindow::Deliver(Input input, uint16_t x, uint16_t y) {
     case Input::kPadA:
     case Input::kPadB:
     case Input::kPadStart:
-      if (pads_) pads_(PadName(input));
-      break;
+      return Take({.kind = Kind::kPad, .key = PadName(input)});
   }
-  Idle();
-  EndIfOver();
 }
 
 void WebWindow::EndIfOver() {
   if (!Ended()) return;
-  if (looping_) StopFrames();
+  if (looping_) page::StopFrames();
   looping_ = false;
   if (ended_) {
     auto ended = std::move(ended_);

@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The window in the browser, driven by the page. Each input (pointer, focus, Escape, the end of
-// the page) is delivered after everything that fell due on the loop's clock before it and is
-// followed by one paint, as in the SDL window; the page's frames move the clock on. Message
-// boxes are in-page dialogs; the end shows the page's end card.
+// The window in the browser, driven by the page: a LoopWindow (platform/loop_window.h) whose
+// loop the browser runs, the page's frames moving the clock on, and whose inputs (pointer,
+// focus, keys, pads, the end of the page) come from the page. Message boxes are in-page
+// dialogs; the end shows the page's end card.
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "platform/virtual_time/loop_clock.h"
+#include "platform/loop_window.h"
 #include "platform/web/page_input.h"
-#include "platform/window_rules.h"
 
 namespace platform::web {
 
-class WebWindow : public WindowRules {
+class WebWindow : public LoopWindow {
  public:
   // The page's inputs, from the list the page's table is made from too.
   using Input = PageInput;
 
-  explicit WebWindow(virtual_time::LoopClock& clock);
-  ~WebWindow() override;
+  explicit WebWindow(virtual_time::LoopClock& clock) : LoopWindow(clock) {}
 
   // A page is one copy of the game; another tab is another player's.
   bool BringRunningCopyToFront() override { return false; }
@@ -32,37 +30,31 @@ class WebWindow : public WindowRules {
   void MessageBox(const std::string& caption, const std::string& text) override;
 
   void SetEndHandler(std::function<void(int)> ended) { ended_ = std::move(ended); }
-  // What the Escape key does; the platform knows nothing of the game's screens.
-  void SetBackKey(std::function<void()> back) { back_ = std::move(back); }
-  // What the arrows and Enter, and a pad's buttons, do, by the names the headless script gives
-  // them (up, down, left, right, enter; a, b, start).
-  void SetGameKeys(std::function<void(const char* name)> press) { keys_ = std::move(press); }
-  void SetPadButtons(std::function<void(const char* name)> press) { pads_ = std::move(press); }
+  // The game's keys and a pad's buttons go by the names the headless script gives them (up,
+  // down, left, right, enter; a, b, start).
 
   // One browser frame: the clock caught up with real time, and the pending paint.
   void Frame();
   // One input, in frame pixels for the pen.
   void Deliver(Input input, uint16_t x = 0, uint16_t y = 0);
+  using LoopWindow::Deliver;
   // One of the game's keys, by its name, delivered as an input is.
   void PressKey(const std::string& name);
 
  protected:
   bool IsOpen() const override { return live_; }
   void TakeDown() override { live_ = false; }
+  // The browser takes the events and waits; the page calls Frame and Deliver.
+  void TakeEvents() override {}
+  void WaitForEvents(uint64_t) override {}
 
  private:
+  // One input, once the page's frames run, and the end card if it ended the program.
+  void Take(const WindowInput& input);
   void EndIfOver();
-  // What fell due before an input, run first; false when the input is not to be delivered.
-  bool CatchUpForInput();
 
-  virtual_time::LoopClock& clock_;
   std::function<void(int)> ended_;
-  std::function<void()> back_;
-  std::function<void(const char*)> keys_;
-  std::function<void(const char*)> pads_;
-  uint64_t lastInputAt_ = 0;
   bool live_ = false;
-  bool penDown_ = false;
   bool looping_ = false;
 };
 

@@ -10,17 +10,7 @@ Win32Backend::Win32Backend(const WindowOptions& options)
       display_(window_) {
   window_.AttachDisplay(&display_);
   timers_.SetWindowHandle(&window_);
-  SetWindow(&window_);
-  SetTimers(&timers_);
-  SetDisplay(&display_);
-  SetWaveOut(&waveOut_);
-}
-
-Win32Backend::~Win32Backend() {
-  SetWindow(nullptr);
-  SetTimers(nullptr);
-  SetDisplay(nullptr);
-  SetWaveOut(nullptr);
+  roles_.Install(window_, timers_, display_, waveOut_);
 }
 
 }  // namespace platform::win32

@@ -6,7 +6,7 @@
 namespace platform::win32 {
 
 Win32WaveOut::~Win32WaveOut() {
-  if (device_ != nullptr) Close(device_);
+  if (device_ != nullptr) Close(this);
 }
 
 void CALLBACK Win32WaveOut::Done(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
@@ -20,6 +20,7 @@ void CALLBACK Win32WaveOut::Done(HWAVEOUT, UINT message, DWORD_PTR, DWORD_PTR pa
 uint32_t Win32WaveOut::Open(WaveHandle* handle, uint32_t, const WaveFormat* format, WaveCallback,
                             uintptr_t) {
   if (handle == nullptr || format == nullptr) return kWaveInvalidParam;
+  std::lock_guard lock(mutex_);
   if (device_ != nullptr) return kWaveAllocated;
   WAVEFORMATEX wave{};
   wave.wFormatTag = format->formatTag;
@@ -34,60 +35,41 @@ uint32_t Win32WaveOut::Open(WaveHandle* handle, uint32_t, const WaveFormat* form
     device_ = nullptr;
     return result;
   }
-  *handle = device_;
+  *handle = this;
   return kWaveNoError;
 }
 
-uint32_t Win32WaveOut::Prepare(WaveHandle handle, WaveHeader* header) {
-  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
-  if (header == nullptr) return kWaveInvalidParam;
+uint32_t Win32WaveOut::PrepareOnDevice(WaveHeader* header) {
   WAVEHDR& system = headers_[header];
   system = WAVEHDR{};
   system.lpData = reinterpret_cast<LPSTR>(header->data);
   system.dwBufferLength = header->bufferLength;
   system.dwUser = reinterpret_cast<DWORD_PTR>(header);
   const MMRESULT result = waveOutPrepareHeader(device_, &system, sizeof system);
-  if (result != MMSYSERR_NOERROR) {
-    headers_.erase(header);
-    return result;
-  }
-  return PrepareHeader(header);
+  if (result != MMSYSERR_NOERROR) headers_.erase(header);
+  return result;
 }
 
-uint32_t Win32WaveOut::Unprepare(WaveHandle handle, WaveHeader* header) {
-  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+uint32_t Win32WaveOut::UnprepareOnDevice(WaveHeader* header) {
   const auto found = headers_.find(header);
-  if (found == headers_.end()) return UnprepareHeader(header);
+  if (found == headers_.end()) return kWaveNoError;
   const MMRESULT result = waveOutUnprepareHeader(device_, &found->second, sizeof(WAVEHDR));
-  if (result != MMSYSERR_NOERROR) return result;
-  headers_.erase(found);
-  return UnprepareHeader(header);
+  if (result == MMSYSERR_NOERROR) headers_.erase(found);
+  return result;
 }
 
-uint32_t Win32WaveOut::Write(WaveHandle handle, WaveHeader* header) {
-  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+uint32_t Win32WaveOut::Enqueue(WaveHeader* header) {
   const auto found = headers_.find(header);
   if (found == headers_.end()) return kWaveUnprepared;
-  if (const uint32_t result = MarkHeaderQueued(header); result != kWaveNoError) return result;
   // The paced device hands over its own copy, so a muted one is silenced in place; it still
   // plays, to the same pace.
   if (SoundMuted() && header->data != nullptr) std::memset(header->data, 0, header->bufferLength);
-  const MMRESULT result = waveOutWrite(device_, &found->second, sizeof(WAVEHDR));
-  if (result != MMSYSERR_NOERROR) {
-    ChangeFlags(header, kWhdrDone, kWhdrInQueue);
-    return result;
-  }
-  return kWaveNoError;
-}
-
-uint32_t Win32WaveOut::Reset(WaveHandle handle) {
-  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
-  // Every queued header comes back through the callback, marked done, before this returns.
-  return waveOutReset(device_);
+  return waveOutWrite(device_, &found->second, sizeof(WAVEHDR));
 }
 
 uint32_t Win32WaveOut::Close(WaveHandle handle) {
-  if (handle != device_ || device_ == nullptr) return kWaveInvalidHandle;
+  std::lock_guard lock(mutex_);
+  if (!Valid(handle)) return kWaveInvalidHandle;
   waveOutReset(device_);
   for (auto& [header, system] : headers_) {
     waveOutUnprepareHeader(device_, &system, sizeof system);

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What the page's roles ask of the page, its script's functions: page_calls.cpp in the browser,
+// a stand-in of the tests' own where the roles are built natively.
+#include <cstdint>
+
+namespace platform::web::page {
+
+// The browser's frames, which call the program's frame step, started and stopped.
+void StartFrames();
+void StopFrames();
+// An in-page dialog; the game goes on at once.
+void ShowMessage(const char* caption, const char* text);
+// count widened rows (240 RGBA pixels each) from row first, drawn into the canvas.
+void DrawRows(const uint8_t* rgba, int first, int count);
+// Web Audio in the game's format; false when the page has none.
+bool AudioOpen(int rate, int channels, int bits);
+// A buffer scheduled behind what is playing.
+void AudioWrite(const uint8_t* data, int length);
+// Whatever is scheduled, stopped.
+void AudioReset();
+
+}  // namespace platform::web::page
