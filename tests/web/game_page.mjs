@@ -6,9 +6,12 @@ import { watchConsole } from "./support.mjs";
 const CELL_CENTRES = [0, 1, 2, 3, 4, 5, 6, 7, 8].map((i) => [40 + 80 * (i % 3), 80 + 80 * Math.floor(i / 3)]);
 export const TWO_PLAYERS = [23, 240];
 export const EASY = [83, 240];
+export const MEDIUM = [143, 240];
 export const START = [120, 285];
 export const CLOSE = [226, 12];
 const NEXT_ROUND = [120, 300];
+// The mode each mode button chooses, as the state line gives it.
+const MODE_OF = new Map([[TWO_PLAYERS, 0], [EASY, 1], [MEDIUM, 2]]);
 
 // A phone in Chromium's emulation: touch, portrait, device scale factor 3.
 export const PHONE = {
@@ -78,8 +81,20 @@ export async function openGame(context, serverUrl, { query = "", touch = false, 
     // Starts a match in mode (a mode button) and plays it to its end: mark 1 (and mark 2 in a
     // two-player match) by choose(cells, me). The last state of the match, before the
     // selection screen came back.
+    // Taps a mode button until the game has taken it: on a loaded machine the selection screen
+    // can still ignore the first tap after its state line says it runs.
+    async chooseMode(mode) {
+      for (let tries = 1; ; tries++) {
+        await game.tap(mode);
+        try {
+          return await game.waitFor((s) => s.mode === MODE_OF.get(mode), 2000);
+        } catch (error) {
+          if (tries === 10) throw error;
+        }
+      }
+    },
     async playMatch(mode, choose) {
-      await game.tap(mode);
+      await game.chooseMode(mode);
       await game.tap(START);
       let last = await game.waitFor((s) => s.gameState === 1);
       for (;;) {

@@ -119,7 +119,7 @@ describe("on a phone", () => {
     const { page } = game;
     await game.start();
     await game.untilSelection();
-    await game.tap(TWO_PLAYERS);
+    await game.chooseMode(TWO_PLAYERS);
     await game.tap([120, 285]);
     await game.waitFor((s) => s.gameState === 1);
     await page.waitForFunction(() => history.state && history.state.korvaneMatch);

@@ -146,7 +146,7 @@ describe("played in a desktop viewport", () => {
     const game = await openGame(context, run.server.url);
     await game.start();
     await game.untilSelection();
-    await game.tap(TWO_PLAYERS);
+    await game.chooseMode(TWO_PLAYERS);
     await game.page.keyboard.press("Enter");
     await game.waitFor((s) => s.gameState === 1);
     await game.page.waitForTimeout(600);  // a tap inside the round's first half second is ignored

@@ -5,10 +5,9 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { serveAndBrowse } from "./support.mjs";
-import { EASY, bestPlayer, openGame } from "./game_page.mjs";
+import { EASY, MEDIUM, bestPlayer, openGame } from "./game_page.mjs";
 
 const LEVEL_ITEM = "korvane/registry/SOFTWARE/Orrinworks/Korvane/CurrentLevel";
-const MEDIUM = [143, 240];
 
 const run = serveAndBrowse();
 
