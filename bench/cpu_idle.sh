@@ -3,25 +3,22 @@
 # CPU of the windowed game idling on the selection screen at the default scale (2x) under Xvfb:
 # utime + stime of the process from /proc over SECONDS, after 15 s for the logos and the intro.
 #   bench/cpu_idle.sh [KORVANE] [SECONDS]
-# Starts Xvfb on :77 unless DISPLAY names a running server; sound goes to SDL's dummy driver.
+# Runs on an X server of its own (scripts/with-xvfb) unless DISPLAY names one; sound goes to
+# SDL's dummy driver.
 # SCREEN=game idles on a two-player game's screen instead: xdotool clicks its mode button and
 # "Start" after the intro, and the measure starts 3 s later.
 set -eu
 korvane=${1:-build/korvane}
 seconds=${2:-30}
-settings=$(mktemp -d)
-xvfb=""
+# Without a display, the script runs again on an X server of its own.
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :77 -screen 0 1024x768x24 >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=:77
-  sleep 1
+  exec "$(dirname "$0")/../scripts/with-xvfb" 1024x768x24 "$0" "$@"
 fi
+settings=$(mktemp -d)
 SDL_AUDIODRIVER=dummy "$korvane" --scale 2 --settings "$settings" &
 game=$!
 finish() {
   kill "$game" 2>/dev/null && wait "$game" 2>/dev/null || true
-  if [ -n "$xvfb" ]; then kill "$xvfb"; fi
   rm -rf "$settings"
 }
 trap finish EXIT

@@ -11,37 +11,37 @@ endif()
 set(KORVANE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The native build with Data.pkg")
 
 option(KORVANE_WERROR "Treat compiler warnings as errors" OFF)
-set(web_warnings -Wall -Wextra)
+set(KORVANE_WARNINGS -Wall -Wextra)
 if(KORVANE_WERROR)
-  list(APPEND web_warnings -Werror)
+  list(APPEND KORVANE_WARNINGS -Werror)
 endif()
-set(web_folders src/platform src/platform/virtual_time src/platform/image src/platform/headless
-  src/package src/render src/audio src/game src/screens src/app src/platform/web)
-set(web_sources "")
-foreach(dir ${web_folders})
-  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND web_sources ${found})
-endforeach()
-# The browser has its own settings store, heap count and PNG writer, and decodes with stb_image.
-list(FILTER web_sources EXCLUDE REGEX
-  "/(main|run_windowed_sdl|run_windowed_win32|window_session|png|jpeg|settings_store|heap_in_use|rgb_png)\\.cpp$")
-
-add_executable(korvane ${web_sources})
-include(${CMAKE_SOURCE_DIR}/cmake/page_inputs.cmake)
-korvane_page_inputs(${CMAKE_BINARY_DIR}/generated)
-target_include_directories(korvane PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
-# The page always names its package (/Data.pkg, fetched beside it): no installed data folder.
-target_compile_definitions(korvane PRIVATE KORVANE_DATA_FOLDER="")
+include_directories(${CMAKE_SOURCE_DIR}/src)
 # stb's headers from the host, behind emscripten's own C headers.
 # Wasm SIMD carries the drawing's eight-pixel vector lanes, which would otherwise go a lane at a
 # time; every browser with WebAssembly SIMD (Chrome 91, Firefox 89, Safari 16.4) runs it.
 # Bulk memory (there too) makes each copy and fill of our code one memory.copy or memory.fill,
 # which the engine runs as its own memmove, in place of emscripten's C loops, which go a byte
 # at a time when the two ends differ in alignment, as rows of 16-bit pixels often do.
-target_compile_options(korvane PRIVATE ${web_warnings} -msimd128 -mbulk-memory
-  -idirafter /usr/include)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/display_pixels.cpp
-  PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+add_compile_options(-msimd128 -mbulk-memory -idirafter /usr/include)
+
+# What the platform stands on in the browser: the POSIX files of emscripten's file system, the
+# page's own backend (with its heap count), localStorage as the store, and stb for pictures.
+set(KORVANE_SYSTEM korvane_platform_posix korvane_platform_web korvane_web_settings
+  korvane_image_stb)
+include(${CMAKE_SOURCE_DIR}/cmake/libraries.cmake)
+korvane_folder_library(korvane_platform_posix platform/posix korvane_platform)
+korvane_folder_library(korvane_platform_web platform/web korvane_platform)
+korvane_folder_library(korvane_web_settings platform/web/settings korvane_platform)
+korvane_folder_library(korvane_image_stb platform/image/stb korvane_platform_image)
+include(${CMAKE_SOURCE_DIR}/cmake/page_inputs.cmake)
+korvane_page_inputs(${CMAKE_BINARY_DIR}/generated)
+target_include_directories(korvane_platform_web PUBLIC ${CMAKE_BINARY_DIR}/generated)
+# The page always names its package (/Data.pkg, fetched beside it): no installed data folder.
+target_compile_definitions(korvane_package PRIVATE KORVANE_DATA_FOLDER="")
+
+add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/web/web_main.cpp)
+target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
+target_link_libraries(korvane PRIVATE korvane_app korvane_platform_web)
 target_link_options(korvane PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=KorvaneModule -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFILESYSTEM=1

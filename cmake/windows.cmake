@@ -25,25 +25,19 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 # One .exe with no DLLs beside it, without the symbols no player's machine can use.
 add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 
-set(windows_folders src/platform src/platform/virtual_time src/platform/image
-  src/platform/headless src/package src/render src/audio src/game src/screens src/app)
-set(windows_sources "")
-foreach(dir ${windows_folders})
-  file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND windows_sources ${found})
-endforeach()
-# Those that stand on POSIX or on SDL, libpng and libjpeg; src/platform/win32 has its own.
-list(FILTER windows_sources EXCLUDE REGEX
-  "/(run_windowed_sdl|window_session|web_main|png|jpeg|rgb_png|settings_store|heap_in_use|program_path|file_identity|input_file|output_file|folder|stop_signals)\\.cpp$")
-file(GLOB win32_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/*.cpp)
-
-list(REMOVE_ITEM windows_sources ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
-add_library(korvane_windows STATIC ${windows_sources} ${win32_sources})
-target_compile_options(korvane_windows PRIVATE ${KORVANE_WARNINGS})
-target_compile_definitions(korvane_windows PRIVATE KORVANE_DATA_FOLDER="")
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/render/display_pixels.cpp
-  PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
-target_link_libraries(korvane_windows PUBLIC winmm gdi32 user32 advapi32 shell32 ole32 uuid)
+# What the platform stands on here: the Win32 files, heap count and stop signals with the
+# backend, the registry as the store, and stb for pictures.
+set(KORVANE_SYSTEM korvane_platform_win32 korvane_win32_registry korvane_image_stb)
+include(${CMAKE_SOURCE_DIR}/cmake/libraries.cmake)
+korvane_folder_library(korvane_platform_win32 platform/win32 korvane_platform
+  winmm gdi32 user32 advapi32 shell32 ole32 uuid)
+korvane_folder_library(korvane_win32_registry platform/win32/registry korvane_platform advapi32)
+korvane_folder_library(korvane_image_stb platform/image/stb korvane_platform_image)
+korvane_folder_library(korvane_app_win32 app/win32 korvane_app korvane_platform_win32)
+target_compile_definitions(korvane_package PRIVATE KORVANE_DATA_FOLDER="")
+# Everything of korvane.exe but its entry, for the package tool and the tests.
+add_library(korvane_windows INTERFACE)
+target_link_libraries(korvane_windows INTERFACE korvane_app_win32)
 
 # What the native build's generator made: the package and the icon file.
 set(KORVANE_ICO ${CMAKE_BINARY_DIR}/icons/korvane.ico)
@@ -67,9 +61,9 @@ function(korvane_resources target description)
   add_dependencies(${target} korvane_data)
 endfunction()
 
-add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/entry/main.cpp)
 target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
-target_link_libraries(korvane PRIVATE korvane_windows)
+target_link_libraries(korvane PRIVATE korvane_app_win32)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
 # The package tool, on the same platform files; its picture headers are read without libpng

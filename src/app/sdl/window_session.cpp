@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/window_session.h"
+#include "app/sdl/window_session.h"
 
 #include "app/back_key.h"
 #include "app/game_keys.h"

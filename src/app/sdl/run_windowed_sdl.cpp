@@ -8,7 +8,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "app/window_icon.h"
-#include "app/window_session.h"
+#include "app/sdl/window_session.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace app {
