@@ -68,7 +68,7 @@ void BM_StartUpBlockToFirstFrame(benchmark::State& state) {
     failures += render::PresentFrame() != 0;
 
     state.PauseTiming();
-    audio::StopAllSound();
+    static_cast<void>(audio::StopAllSound());  // everything goes below, reset or not
     screens::ReleaseSceneAssets();
     audio::DestroyStaticAudio();
     ReleasePackage();

@@ -49,18 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t byte = 0;
     FUZZ_CHECK(SeekEntry(&package, found, 0, 0) == 0);
     FUZZ_CHECK(EntryAtEnd(&package, found) == (package.entryLength[i] == 0 ? 1 : 0));
-    SeekEntry(&package, found, 16, 1);
+    // Each seek is judged by the read after it.
+    static_cast<void>(SeekEntry(&package, found, 16, 1));
     if (package.entryLength[i] > 16) {
       FUZZ_CHECK(ReadEntry(&package, &byte, 1, 1, found) == 1);
       FUZZ_CHECK(byte == data[package.entryStart[i] + 16]);
     }
-    SeekEntry(&package, found, 0, 2);
+    static_cast<void>(SeekEntry(&package, found, 0, 2));
     FUZZ_CHECK(EntryAtEnd(&package, found) == 1);
     FUZZ_CHECK(ReadEntry(&package, &byte, 1, 1, found) == 0);
     // Past the end and wrapped back before the start: nothing outside the entry is read.
-    SeekEntry(&package, found, 1000, 2);
+    static_cast<void>(SeekEntry(&package, found, 1000, 2));
     FUZZ_CHECK(ReadEntry(&package, &byte, 1, 1, found) == 0);
-    SeekEntry(&package, found, -5, 0);
+    static_cast<void>(SeekEntry(&package, found, -5, 0));
     FUZZ_CHECK(ReadEntry(&package, &byte, 1, 1, found) == 0);
     const uint32_t before = package.entryPosition[found];
     FUZZ_CHECK(SeekEntry(&package, found, 1, 3) == -1);

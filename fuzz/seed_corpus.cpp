@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   for (int32_t i = 1; i <= package.entryCount; ++i) {
     const std::string name(package.entryNames[i].get(), package.entryNameLength[i]);
     fuzz::Bytes bytes(package.entryLength[i]);
-    SeekEntry(&package, i, 0, 0);
+    static_cast<void>(SeekEntry(&package, i, 0, 0));  // a failed seek shows in the short read
     if (ReadEntry(&package, bytes.data(), 1, static_cast<uint32_t>(bytes.size()), i) !=
         bytes.size()) {
       std::fprintf(stderr, "fuzz_seeds: cannot read \"%s\"\n", name.c_str());

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result == 0) {
       FUZZ_CHECK(sound.clipBytes == sound.source.dataSize);
       FUZZ_CHECK(sound.clipBytes <= size);
-      audio::PlaySample(&sound, 0, nullptr);
+      static_cast<void>(audio::PlaySample(&sound, 0, nullptr));  // any answer: the service copes
       for (int tick = 0; tick < 4; ++tick) {
         clock.Advance(45);
         audio::ServiceAudio();
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   FUZZ_CHECK(audio::audioOut.soundList == nullptr);
-  FUZZ_CHECK(audio::audioOut.ReferenceSound == nullptr);
+  FUZZ_CHECK(audio::audioOut.referenceSound == nullptr);
   ClosePackage(&package);
   platform::SetWaveOut(nullptr);
   return 0;

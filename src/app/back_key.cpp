@@ -19,12 +19,12 @@ void ClickButton(render::Button* button) {
 
 void PressBackKey() {
   if (!shellState.running || game::matchState.gameState == game::kSelectionScreen) return;
-  ClickButton(screens::sceneAssets.BackButton.get());
+  ClickButton(screens::sceneAssets.backButton.get());
 }
 
 void PressStartKey() {
   if (!shellState.running || game::matchState.gameState != game::kSelectionScreen) return;
-  ClickButton(screens::sceneAssets.StartButton.get());
+  ClickButton(screens::sceneAssets.startButton.get());
 }
 
 }  // namespace app

@@ -36,8 +36,8 @@ struct CommandLine {
 
 // Reads the arguments after the program name. False with a one-line message for an unknown
 // option, a missing or bad value, or an option of the other mode.
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* commandLine,
-                      std::string* error);
+[[nodiscard]] bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* commandLine,
+                                    std::string* error);
 
 // The files the options name that the program reads (the script, the data package) and those
 // it writes (--trace, --record, --audio-out), each with its option, for the same-file rule.

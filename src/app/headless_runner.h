@@ -31,7 +31,7 @@ class HeadlessRunner {
 
  private:
   // False, with the message on standard error, when the command could not be carried out.
-  bool Execute(const ScriptCommand& command);
+  [[nodiscard]] bool Execute(const ScriptCommand& command);
 
   platform::headless::HeadlessBackend& backend_;
   std::vector<ScriptCommand> commands_;

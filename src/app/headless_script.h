@@ -36,6 +36,7 @@ struct ScriptCommand {
 std::string FormatCommand(const ScriptCommand& command);
 
 // Reads the whole script. False with "script:LINE: message" for the first line it cannot read.
-bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands, std::string* error);
+[[nodiscard]] bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
+                               std::string* error);
 
 }  // namespace app

@@ -17,7 +17,7 @@ std::string ShellQuoted(const std::string& word) {
 
 std::string Recorder::Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
                            const std::string& dataFile) {
-  Close();
+  static_cast<void>(Close());  // a recording still open is given up for the new one
   fault_.clear();
   for (const std::string* named : {&path, &dataFile}) {
     if (named->find('\n') != std::string::npos) {

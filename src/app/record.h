@@ -16,7 +16,7 @@ namespace app {
 class Recorder {
  public:
   Recorder() = default;
-  ~Recorder() { Close(); }
+  ~Recorder() { static_cast<void>(Close()); }  // whoever recorded has told its fault
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -25,8 +25,8 @@ class Recorder {
   // held, which a replay needs too. The paths are quoted as a shell would need them; one
   // holding a newline, which would end the comment and start a live line, is refused. Empty on
   // success, else the fault.
-  std::string Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
-                   const std::string& dataFile = "");
+  [[nodiscard]] std::string Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
+                                 const std::string& dataFile = "");
   bool IsOpen() const { return file_ != nullptr; }
 
   // One input, as the game received it at tick; a wait goes before it when time has passed
@@ -36,7 +36,7 @@ class Recorder {
   // that the replay's line can be compared with it.
   void NoteState(uint32_t tick, const std::string& stateLine);
   // Puts the script in place; empty, or the first write that failed.
-  std::string Close();
+  [[nodiscard]] std::string Close();
   const std::string& Fault() const { return fault_; }
 
  private:

@@ -27,7 +27,8 @@ struct ProgramKey {
   }
   ~ProgramKey() {
     for (platform::SettingsKey key : keys) {
-      if (key != nullptr) platform::CloseKey(key);
+      // Closing a key the store handed out cannot fail.
+      if (key != nullptr) static_cast<void>(platform::CloseKey(key));
     }
   }
   ProgramKey(const ProgramKey&) = delete;
@@ -63,7 +64,7 @@ uint32_t RaiseSetting(const char* name, uint32_t value) {
   ProgramKey program;
   if (program.result != platform::kSettingsOk) return program.result;
   // Without the lock (a file system that has none) the write is still atomic.
-  platform::LockValue(program.Key(), name);
+  static_cast<void>(platform::LockValue(program.Key(), name));
   uint32_t stored = 0;
   uint32_t type = 0;
   uint32_t size = 4;
@@ -76,11 +77,7 @@ uint32_t RaiseSetting(const char* name, uint32_t value) {
   return StoreDword(program.Key(), name, value);
 }
 
-std::string SettingLocation(const char* name) {
-  std::string location = platform::SettingsRoot();
-  for (const char* part : kKeyPath) location = location + "/" + part;
-  return location + "/" + name;
-}
+std::string SettingLocation(const char* name) { return platform::ValueLocation(kKeyPath, name); }
 
 uint32_t RemoveSetting(const char* name) {
   ProgramKey program(false);

@@ -29,7 +29,6 @@ constexpr uint32_t kDisplayHeight = platform::kFrameHeight;
 constexpr const char* kWrongDisplayCaption = "Wrong Display Format";
 constexpr const char* kWrongDepthText = "A 16-bit color display is required to play Korvane!";
 constexpr const char* kWrongSizeText = "A 240 x 320 portrait display is required to play Korvane!";
-constexpr const char* kCurrentLevel = "CurrentLevel";
 
 // The game is drawn for one screen only: 16 bits a pixel, 240 x 320.
 bool RefuseDisplay(const char* text, const platform::DisplayProperties& properties) {

@@ -21,7 +21,7 @@ void InstallShellCalls();
 void RegisterWindowClass(const char* className);
 // False when another copy runs, the window or display cannot be had, or the display is not
 // the 16-bit 240 x 320 screen the game is drawn for.
-bool InitInstance(int showCommand);
+[[nodiscard]] bool InitInstance(int showCommand);
 void FrameTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t time);
 void LogoTimerProc(void* window, uint32_t message, uint32_t timerId, uint32_t time);
 // Closes the program from anywhere: the close button, a fatal start-up or loading error.
@@ -30,7 +30,7 @@ void CloseApplication();
 // the reason (none when empty, for a backend that has said it already), and exit status 1.
 void ReportFailure(const std::string& line);
 // Run by NewMatch while the game is not yet running; false when it closed the program.
-bool RunStartUpBlock();
+[[nodiscard]] bool RunStartUpBlock();
 // 1 when pictures must be dithered: an older platform build with one of two memory layouts.
 uint8_t ProbeLowColourDisplay(uint32_t buildNumber, int32_t yPitch);
 // Makes the static audio objects, runs InitInstance and the message loop, destroys the audio
@@ -40,7 +40,7 @@ int GameEntry(int showCommand);
 // GameEntry's two halves around the message loop, for a platform whose loop is not a call:
 // the audio objects made and InitInstance run (false when it failed); then the audio objects
 // destroyed and the package released, giving back the exit code.
-bool StartGame(int showCommand);
+[[nodiscard]] bool StartGame(int showCommand);
 int EndGame(int exitCode);
 
 }  // namespace app

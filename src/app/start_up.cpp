@@ -81,15 +81,19 @@ bool RunStartUpBlock() {
     CloseApplication();
     return false;
   }
-  audio::LoadSound(&*audio::CheerSound, package, audio::kCheerSoundName, kEffectPriority);
-  audio::LoadTune(&*audio::IntroTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
-                  audio::IntroTuneNotes.data(), audio::IntroTuneNotes.size(), kTunePriority,
-                  kTunePasses);
-  audio::LoadTune(&*audio::GameTune, package, audio::NoteSounds.data(), audio::NoteSounds.size(),
-                  audio::GameTuneNotes.data(), audio::GameTuneNotes.size(), kTunePriority,
-                  kTunePasses);
+  // Only the first effect is needed: the other and the tunes are left out when they cannot be
+  // loaded, a missing clip having shown its message.
+  static_cast<void>(
+      audio::LoadSound(&*audio::CheerSound, package, audio::kCheerSoundName, kEffectPriority));
+  static_cast<void>(audio::LoadTune(&*audio::IntroTune, package, audio::NoteSounds.data(),
+                                    audio::NoteSounds.size(), audio::IntroTuneNotes.data(),
+                                    audio::IntroTuneNotes.size(), kTunePriority, kTunePasses));
+  static_cast<void>(audio::LoadTune(&*audio::GameTune, package, audio::NoteSounds.data(),
+                                    audio::NoteSounds.size(), audio::GameTuneNotes.data(),
+                                    audio::GameTuneNotes.size(), kTunePriority, kTunePasses));
   platform::trace::Event("tune", {{"name", "intro"}});
-  audio::StartTune(&*audio::IntroTune);
+  // A tune that cannot be played is left out; the logos, which wait for its end, go on.
+  static_cast<void>(audio::StartTune(&*audio::IntroTune));
   return true;
 }
 

@@ -76,7 +76,8 @@ void GainFocus() {
 }
 
 void LoseFocus() {
-  audio::StopAllSound();
+  // The game pauses whatever the device says: no one is told of a reset that failed.
+  static_cast<void>(audio::StopAllSound());
   shellState.active = 0;
   game::matchState.firstFrameDone = 0;
   platform::GetTimers().Kill(shellState.currentTimerId);
@@ -85,7 +86,8 @@ void LoseFocus() {
 
 void Destroy() {
   platform::GetTimers().Kill(shellState.currentTimerId);
-  audio::StopAllSound();
+  // The program is closing: the device goes with the sounds whatever its reset said.
+  static_cast<void>(audio::StopAllSound());
   platform::GetDisplay().Close();
   screens::ReleaseSceneAssets();
   // A close during the logos leaves them to free as well.

@@ -77,7 +77,7 @@ uint32_t CopiesPerBeat(const Sound* sound) {
   // Every clip plays at the open device's rate, whatever its own header claims, so a beat never
   // holds more of it than one beat of the device's bytes: a clip claiming a huge byte rate
   // cannot make a note of gigabytes.
-  const Sound* reference = audioOut.ReferenceSound.get();
+  const Sound* reference = audioOut.referenceSound.get();
   if (reference != nullptr && reference != sound && reference->format != nullptr &&
       reference->format->avgBytesPerSec != 0) {
     copies = std::min(copies, uint64_t{reference->format->avgBytesPerSec} * 60 / divisor);
@@ -106,7 +106,8 @@ namespace {
 bool TakeChannel(Sound* sound, NoteValue value) {
   AudioOut& out = audioOut;
   if (sound->priority > out.currentPriority) {
-    if (out.queuedCount != 0) StopAllSound();
+    // The higher sound takes the channel even from a device that would not reset.
+    if (out.queuedCount != 0) static_cast<void>(StopAllSound());
   } else if (out.queuedCount >= kMaxQueued || out.nestDepth >= kMaxQueued) {
     if (out.parked.priority > sound->priority) return false;
     out.parked = {1, value, out.currentPriority, sound};
@@ -125,7 +126,8 @@ void PlayOnClone(Sound* sound, NoteValue value) {
   }
   if (sound->clone != nullptr) {
     ++out.nestDepth;
-    PlaySample(sound->clone.get(), value, nullptr);
+    // The original's call tells that a clone took the request, whatever the clone made of it.
+    static_cast<void>(PlaySample(sound->clone.get(), value, nullptr));
     --out.nestDepth;
   }
 }
@@ -211,7 +213,8 @@ uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune) {
   // The tune's next note queues behind this one, as far as the queue has room.
   if (out.currentTune != nullptr) {
     if (Sound* next = NextQueuedNote(out.currentTune)) {
-      PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);
+      // This note is queued; a next one that fails is not this request's failure.
+      static_cast<void>(PlaySample(next, QueuedNoteValue(out.currentTune), nullptr));
     }
   }
   return 0;
@@ -230,7 +233,7 @@ void WaveOutCallback(platform::WaveHandle, uint32_t message, uintptr_t, uintptr_
     for (uint16_t tries = 0; tries < kDoneRingSlots; ++tries) {
       index = NextSlot(index);
       platform::WaveHeader* empty = nullptr;
-      if (audioOut.DoneRing[index].compare_exchange_strong(empty, header)) break;
+      if (audioOut.doneRing[index].compare_exchange_strong(empty, header)) break;
     }
     // Published after the slot, so a service that sees the new index also sees the header.
     audioOut.ringIndex = index;
@@ -242,11 +245,11 @@ void ServiceAudio() {
   // Nothing finished since the last pass: the slot last written is empty and no header has
   // been recorded anywhere else since that pass began.
   const uint16_t index = out.ringIndex.load();
-  if (out.DoneRing[index].load() == nullptr && index == out.serviceIndex) return;
+  if (out.doneRing[index].load() == nullptr && index == out.serviceIndex) return;
   out.serviceIndex = index;
 
   uint32_t result = 1;
-  for (auto& slot : out.DoneRing) {
+  for (auto& slot : out.doneRing) {
     platform::WaveHeader* header = slot.exchange(nullptr);
     if (header == nullptr) continue;
     if (platform::LoadFlags(header) & platform::kWhdrDone) {
@@ -266,11 +269,13 @@ void ServiceAudio() {
   if (out.parked.present) {
     const ParkedRequest parked = out.parked;
     out.parked = {};
-    PlaySample(parked.sound, parked.value, nullptr);
+    // A sound that cannot be played is dropped: the game goes on without it.
+    static_cast<void>(PlaySample(parked.sound, parked.value, nullptr));
   } else if (out.currentTune != nullptr) {
     if (Sound* next = NextQueuedNote(out.currentTune)) {
       ++out.nestDepth;
-      PlaySample(next, QueuedNoteValue(out.currentTune), nullptr);
+      // A note that cannot be played is dropped: the game goes on without it.
+      static_cast<void>(PlaySample(next, QueuedNoteValue(out.currentTune), nullptr));
       --out.nestDepth;
     }
   }
@@ -278,7 +283,7 @@ void ServiceAudio() {
   // queued no buffer would ever finish to move the tune on, so it stops here, and whoever waits
   // for its end, like the logo screens, goes on.
   if (out.queuedCount == 0) {
-    StopAllSound();
+    static_cast<void>(StopAllSound());  // with nothing queued a failed reset leaves nothing
     out.currentPriority = 0;
   }
 }
@@ -301,7 +306,8 @@ uint32_t StopAllSound() {
   if (result != 0) return result;
   for (Sound* sound = out.soundList; sound != nullptr; sound = sound->next) {
     if (platform::LoadFlags(&sound->header) & platform::kWhdrDone) {
-      Device().Unprepare(device, &sound->header);
+      // A reset device holds no buffer, so a finished one can always be unprepared.
+      static_cast<void>(Device().Unprepare(device, &sound->header));
     }
   }
   return 0;
@@ -310,9 +316,9 @@ uint32_t StopAllSound() {
 Sound::~Sound() {
   AudioOut& out = audioOut;
   FreeNoteBuffer(this);
-  if (out.ReferenceSound != nullptr && out.ReferenceSound.get() != this) {
+  if (out.referenceSound != nullptr && out.referenceSound.get() != this) {
     // Taken out of the record first, so that its own destruction sees no reference any more.
-    std::unique_ptr<Sound> reference = std::move(out.ReferenceSound);
+    std::unique_ptr<Sound> reference = std::move(out.referenceSound);
     reference.reset();
   }
   clone.reset();
@@ -320,7 +326,8 @@ Sound::~Sound() {
     const platform::WaveHandle device = out.device.load();
     if (device != nullptr &&
         (platform::LoadFlags(&header) & (platform::kWhdrPrepared | platform::kWhdrDone))) {
-      Device().Unprepare(device, &header);
+      // A Sound being destroyed lets its buffer go whatever the device says.
+      static_cast<void>(Device().Unprepare(device, &header));
     }
     if (isClone && out.cloneCount > 0) --out.cloneCount;
     if (device != nullptr) {

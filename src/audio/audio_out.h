@@ -57,7 +57,7 @@ struct SharedValue : std::atomic<T> {
   using std::atomic<T>::operator=;
 };
 
-// The fields the audio thread touches are ringIndex, the DoneRing slots and device; everything
+// The fields the audio thread touches are ringIndex, the doneRing slots and device; everything
 // else belongs to the user-interface thread.
 struct AudioOut {
   uint32_t currentPriority = 0;
@@ -72,22 +72,22 @@ struct AudioOut {
   Package* package = nullptr;
   Tune* currentTune = nullptr;
   ProgressHold currentProgress;
-  std::unique_ptr<Sound> ReferenceSound;
+  std::unique_ptr<Sound> referenceSound;
   Sound* soundList = nullptr;
   SharedValue<platform::WaveHandle> device;
-  std::array<SharedValue<platform::WaveHeader*>, kDoneRingSlots> DoneRing{};
+  std::array<SharedValue<platform::WaveHeader*>, kDoneRingSlots> doneRing{};
 };
 
 extern AudioOut audioOut;
 
 // Starts or queues a Sound: 0 written, parked or dropped behind a parked request; 1 not loaded,
 // handed to a clone, no clone to be had or no memory; else the device's error.
-uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune);
+[[nodiscard]] uint32_t PlaySample(Sound* sound, NoteValue value, Tune* tune);
 // Every timer tick: reclaims finished buffers and queues what waits.
 void ServiceAudio();
 // 0, 1 when no device is open, or the device's reset error.
-uint32_t StopAllSound();
-// Runs on the audio thread: records finished headers in DoneRing, forgets a closed device.
+[[nodiscard]] uint32_t StopAllSound();
+// Runs on the audio thread: records finished headers in doneRing, forgets a closed device.
 void WaveOutCallback(platform::WaveHandle handle, uint32_t message, uintptr_t instance,
                      uintptr_t param1, uintptr_t param2);
 

@@ -38,11 +38,12 @@ uint32_t OpenDevice(Sound* sound) {
 uint32_t LoadSound(Sound* sound, Package* package, const char* name, uint32_t priority) {
   sound->priority = priority;
   audioOut.package = package;
-  if (audioOut.ReferenceSound == nullptr) {
-    audioOut.ReferenceSound = platform::MakeOrNull<Sound>();
-    if (audioOut.ReferenceSound == nullptr) return 1;
-    // Opens the device with the embedded clip's format, since nothing has opened it yet.
-    LoadSound(audioOut.ReferenceSound.get(), package, nullptr, 0);
+  if (audioOut.referenceSound == nullptr) {
+    audioOut.referenceSound = platform::MakeOrNull<Sound>();
+    if (audioOut.referenceSound == nullptr) return 1;
+    // Opens the device with the embedded clip's format, since nothing has opened it yet; if that
+    // fails, this sound's own load below opens it with its format.
+    static_cast<void>(LoadSound(audioOut.referenceSound.get(), package, nullptr, 0));
   }
   if (OpenWave(&sound->source, package, name) == 0) {
     messageBox(kMissingClipCaption, kMissingClipText);

@@ -38,7 +38,7 @@ class WaveFile {
 struct Sound {
   Sound();   // empty, and pushed at the head of the live-sound list
   // Frees its buffers and clones; the first loaded Sound destroyed also destroys
-  // ReferenceSound, which resets and closes the device (audio_out.cpp).
+  // referenceSound, which resets and closes the device (audio_out.cpp).
   ~Sound();
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
@@ -59,13 +59,14 @@ struct Sound {
 };
 
 // name nullptr stands for the embedded clip. 1 when located, 0 when missing.
-uint32_t OpenWave(WaveFile* wave, Package* package, const char* name);
+[[nodiscard]] uint32_t OpenWave(WaveFile* wave, Package* package, const char* name);
 uint32_t ReadWaveData(WaveFile* wave, uint8_t* destination, uint32_t count);
 // The data bytes the clip can still supply from where its reader stands.
 uint32_t WaveDataAvailable(const WaveFile* wave);
 // 0 on success; 1 for a missing clip (after its message box), short data or no memory; else
 // the device-open error.
-uint32_t LoadSound(Sound* sound, Package* package, const char* name, uint32_t priority);
-uint32_t OpenDevice(Sound* sound);
+[[nodiscard]] uint32_t LoadSound(Sound* sound, Package* package, const char* name,
+                                 uint32_t priority);
+[[nodiscard]] uint32_t OpenDevice(Sound* sound);
 
 }  // namespace audio

@@ -40,9 +40,10 @@ extern const std::array<const char*, 9> NoteSounds;
 extern const std::array<Note, 14> IntroTuneNotes;
 extern const std::array<Note, 58> GameTuneNotes;
 
-uint32_t LoadTune(Tune* tune, Package* package, const char* const* names, uint16_t soundCount,
-                  const Note* notes, uint32_t noteCount, uint32_t priority, int32_t passes);
-uint32_t StartTune(Tune* tune);
+[[nodiscard]] uint32_t LoadTune(Tune* tune, Package* package, const char* const* names,
+                                uint16_t soundCount, const Note* notes, uint32_t noteCount,
+                                uint32_t priority, int32_t passes);
+[[nodiscard]] uint32_t StartTune(Tune* tune);
 Sound* NextQueuedNote(Tune* tune);
 uint16_t QueuedNoteValue(Tune* tune);
 void AdvancePlayedNote(Tune* tune);

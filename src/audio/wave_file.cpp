@@ -40,7 +40,8 @@ uint32_t OpenPackageWave(WaveFile* wave, Package* package, const char* name) {
   if (entry == 0) return 0;
   wave->package = package;
   wave->entry = entry;
-  SeekEntry(package, entry, 0, 0);
+  // A seek that fails shows in the reads after it, which then come up short.
+  static_cast<void>(SeekEntry(package, entry, 0, 0));
   uint8_t header[kHeaderBytes] = {};
   ReadEntry(package, header, 1, kHeaderBytes, entry);
   const uint32_t formatSize = U32(header + 16);
@@ -50,7 +51,7 @@ uint32_t OpenPackageWave(WaveFile* wave, Package* package, const char* name) {
     uint8_t cbSize[2] = {};
     ReadEntry(package, cbSize, 1, 2, entry);
     wave->waveFormat.cbSize = U16(cbSize);
-    SeekEntry(package, entry, static_cast<int32_t>(formatSize - 18), 1);
+    static_cast<void>(SeekEntry(package, entry, static_cast<int32_t>(formatSize - 18), 1));
   }
   wave->dataSize = 0;
   for (;;) {
@@ -64,7 +65,7 @@ uint32_t OpenPackageWave(WaveFile* wave, Package* package, const char* name) {
     }
     // A size past the end (or one that would wrap the seek backwards) ends the walk.
     if (size >= Remaining(package, entry)) break;
-    SeekEntry(package, entry, static_cast<int32_t>(size), 1);
+    static_cast<void>(SeekEntry(package, entry, static_cast<int32_t>(size), 1));
     if (EntryAtEnd(package, entry)) break;
   }
   return 1;

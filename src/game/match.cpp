@@ -23,19 +23,22 @@ namespace {
 
 void PlayEffect(std::optional<audio::Sound>& sound, const char* name) {
   platform::trace::Event("sound", {{"name", name}});
-  if (sound) audio::PlaySample(&*sound, 0, nullptr);
+  // An effect that cannot be played is left out: the game goes on without it.
+  if (sound) static_cast<void>(audio::PlaySample(&*sound, 0, nullptr));
 }
 
 void StartGameTune() {
   platform::trace::Event("tune", {{"name", "game"}});
-  if (audio::GameTune) audio::StartTune(&*audio::GameTune);
+  // A tune that cannot be played is left out, as an effect is.
+  if (audio::GameTune) static_cast<void>(audio::StartTune(&*audio::GameTune));
 }
 
 // The next round, or after a third won round the selection screen.
 void Advance() {
   MatchState& m = matchState;
   if (m.scoreOne >= kRoundsToWin || m.scoreTwo >= kRoundsToWin) {
-    NewMatch();
+    // False only when the start-up closed the program, after which nothing follows here.
+    static_cast<void>(NewMatch());
     return;
   }
   m.markOneStarts = !m.markOneStarts;

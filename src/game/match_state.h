@@ -64,7 +64,7 @@ extern MatchState matchState;
 uint32_t ElapsedSince(uint32_t stamp);
 void NewRound();
 // False when the start-up it ran first closed the program.
-bool NewMatch();
+[[nodiscard]] bool NewMatch();
 // A pen-down on the game screen that no button took; it only records or advances.
 void GameTap(uint16_t x, uint16_t y);
 // The rules' two parts of the frame step (screens::FrameStep, every 45 ms once the game runs),

@@ -162,7 +162,8 @@ bool SameName(const char* a, const char* b) {
 void OpenPackage(Package* package) { OpenPackageAt(package, PackagePath()); }
 
 void OpenPackageAt(Package* package, const std::string& path) {
-  OpenPackageWithReason(package, path);
+  // A refused file leaves the record empty, which is how the callers of this one tell.
+  static_cast<void>(OpenPackageWithReason(package, path));
 }
 
 std::string OpenPackageWithReason(Package* package, const std::string& path) {

@@ -49,10 +49,10 @@ void OpenPackage(Package* package);
 void OpenPackageAt(Package* package, const std::string& path);
 // The same, telling in one line why the file was refused; empty when it was read. A refused
 // file leaves the record empty, as a missing one does.
-std::string OpenPackageWithReason(Package* package, const std::string& path);
+[[nodiscard]] std::string OpenPackageWithReason(Package* package, const std::string& path);
 void ClosePackage(Package* package);
 uint32_t FindEntry(Package* package, const char* name);
 uint32_t ReadEntry(Package* package, void* destination, uint32_t itemSize, uint32_t itemCount,
                    uint32_t entry);
-int32_t SeekEntry(Package* package, uint32_t entry, int32_t offset, int32_t origin);
+[[nodiscard]] int32_t SeekEntry(Package* package, uint32_t entry, int32_t offset, int32_t origin);
 int32_t EntryAtEnd(Package* package, uint32_t entry);

@@ -7,6 +7,6 @@
 extern Package* programPackage;
 
 // An empty record as the program's own package, in programPackage; false when no memory is left.
-bool MakeProgramPackage();
+[[nodiscard]] bool MakeProgramPackage();
 // Closes the program's package and frees its own record; nothing when none is open.
 void ReleasePackage();

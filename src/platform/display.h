@@ -24,7 +24,7 @@ struct DisplayProperties {
 class Display {
  public:
   virtual ~Display() = default;
-  virtual bool Open() = 0;  // full-screen; false when the display cannot be had
+  [[nodiscard]] virtual bool Open() = 0;  // full-screen; false when the display cannot be had
   virtual DisplayProperties Properties() const = 0;
   // Address of the pixel the frame shows at (0, 0), or nullptr when it cannot be drawn on now.
   virtual uint16_t* BeginDraw() = 0;

@@ -21,12 +21,13 @@ class Folder {
 
   // Opens the folder at path. With followLinks false a link in its place is refused, so that
   // what is named is the folder itself. Empty on success, else "cannot open PATH: REASON".
-  std::string Open(const std::string& path, bool followLinks = true);
+  [[nodiscard]] std::string Open(const std::string& path, bool followLinks = true);
   // Makes the folder and any missing parents first, each one opened below the one before.
-  std::string Make(const std::string& path);
+  [[nodiscard]] std::string Make(const std::string& path);
   // The folder name inside parent, made first when missing (made tells whether it was); a link
   // in its place is refused. The fault's errno is left in errno.
-  std::string MakeIn(const Folder& parent, const std::string& name, bool* made = nullptr);
+  [[nodiscard]] std::string MakeIn(const Folder& parent, const std::string& name,
+                                   bool* made = nullptr);
   // The same folder through a handle of its own, for an object that outlives this one.
   Folder Duplicate() const;
   void Close();

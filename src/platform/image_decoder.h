@@ -44,7 +44,7 @@ struct BitmapInfo {
 };
 
 void DecodeImage(DecodeRequest* request);
-bool GetBitmapInfo(BitmapHandle bitmap, BitmapInfo* info);
+[[nodiscard]] bool GetBitmapInfo(BitmapHandle bitmap, BitmapInfo* info);
 void DeleteBitmap(BitmapHandle bitmap);
 
 struct BitmapDeleter {

@@ -19,15 +19,16 @@ struct InputOptions {
 };
 
 // The whole file, or the fault. A FIFO is waited on unless regularOnly.
-std::string ReadFileBounded(const std::string& path, const InputOptions& options,
-                            std::string* bytes);
+[[nodiscard]] std::string ReadFileBounded(const std::string& path, const InputOptions& options,
+                                          std::string* bytes);
 // The rest of an open descriptor, name standing for it in the fault.
-std::string ReadBounded(int fd, const std::string& name, size_t limit, std::string* bytes);
+[[nodiscard]] std::string ReadBounded(int fd, const std::string& name, size_t limit,
+                                      std::string* bytes);
 
 // Opens a regular file for reading, without blocking; on success fd and size are set and the
 // caller closes fd. Else the reason alone, for the caller to put after the file's name.
-std::string OpenRegularFile(const std::string& path, const InputOptions& options, int* fd,
-                            uint64_t* size);
+[[nodiscard]] std::string OpenRegularFile(const std::string& path, const InputOptions& options,
+                                          int* fd, uint64_t* size);
 
 // Up to size bytes of an open file: how many were read (0 at its end), or -1 with the reason in
 // reason. A read cut short by a signal is tried again.

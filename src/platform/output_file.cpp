@@ -186,12 +186,15 @@ std::string OutputFile::Publish() {
 
 std::string OutputFile::Close() {
   if (fd_ < 0 && fault_.empty()) return {};
-  Publish();
+  // Each step keeps its fault in fault_, the first of them returned below.
+  static_cast<void>(Publish());
   if (fd_ >= 0) {
     const int fd = fd_;
     fd_ = -1;
     calls::Failure failure;
-    if (!calls::CloseOutput(fd, &failure) && fault_.empty()) Fail(failure.error, failure.text);
+    if (!calls::CloseOutput(fd, &failure) && fault_.empty()) {
+      static_cast<void>(Fail(failure.error, failure.text));
+    }
   }
   const std::string fault = fault_;
   Discard();
@@ -214,7 +217,7 @@ void OutputFile::Discard() {
 std::string WriteFileSafely(const std::string& path, const void* data, size_t size) {
   OutputFile file;
   if (std::string fault = file.Open(path); !fault.empty()) return fault;
-  file.Write(data, size);
+  static_cast<void>(file.Write(data, size));  // a fault of the write is also Close's
   return file.Close();
 }
 
@@ -222,7 +225,7 @@ std::string WriteFileSafely(const Folder& folder, const std::string& name, const
                             size_t size) {
   OutputFile file;
   if (std::string fault = file.Open(folder, name); !fault.empty()) return fault;
-  file.Write(data, size);
+  static_cast<void>(file.Write(data, size));  // a fault of the write is also Close's
   return file.Close();
 }
 

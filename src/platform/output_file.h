@@ -28,22 +28,22 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Checks the target and makes the temporary file. Empty on success, else the fault.
-  std::string Open(const std::string& path);
+  [[nodiscard]] std::string Open(const std::string& path);
   // The file name in a folder already held open.
-  std::string Open(const Folder& folder, const std::string& name);
+  [[nodiscard]] std::string Open(const Folder& folder, const std::string& name);
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
 
   // All the bytes, or the fault (which every later call then returns too).
-  std::string Write(const void* data, size_t size);
-  std::string Write(std::string_view text) { return Write(text.data(), text.size()); }
+  [[nodiscard]] std::string Write(const void* data, size_t size);
+  [[nodiscard]] std::string Write(std::string_view text) { return Write(text.data(), text.size()); }
   // Over bytes already written, for a header whose sizes are known only at the end.
-  std::string WriteAt(uint64_t offset, const void* data, size_t size);
+  [[nodiscard]] std::string WriteAt(uint64_t offset, const void* data, size_t size);
   // Flushes and puts the file in place at its path; it stays open, so that later writes land
   // in the published file.
-  std::string Publish();
+  [[nodiscard]] std::string Publish();
   // Publish, then close.
-  std::string Close();
+  [[nodiscard]] std::string Close();
   // Closes, and removes the file unless it was published.
   void Discard();
 
@@ -52,9 +52,9 @@ class OutputFile {
   int FaultErrno() const { return faultErrno_; }
 
  private:
-  std::string Fail(int error);
-  std::string Fail(int error, const std::string& reason);
-  std::string OpenIn(Folder folder, const std::string& name);
+  [[nodiscard]] std::string Fail(int error);
+  [[nodiscard]] std::string Fail(int error, const std::string& reason);
+  [[nodiscard]] std::string OpenIn(Folder folder, const std::string& name);
 
   int fd_ = -1;
   Folder folder_;
@@ -68,11 +68,11 @@ class OutputFile {
 };
 
 // The whole file in one go.
-std::string WriteFileSafely(const std::string& path, const void* data, size_t size);
+[[nodiscard]] std::string WriteFileSafely(const std::string& path, const void* data, size_t size);
 
 // The whole file in one go, into a folder held open.
-std::string WriteFileSafely(const Folder& folder, const std::string& name, const void* data,
-                            size_t size);
+[[nodiscard]] std::string WriteFileSafely(const Folder& folder, const std::string& name,
+                                          const void* data, size_t size);
 
 // Why a target cannot be written over: empty for a missing file, a regular file or a link to
 // one or to nothing (which is replaced); else "it is a folder", "it is a link to a FIFO", ...
@@ -86,9 +86,9 @@ void RemovePendingOutputs();
 
 // Standard output, checked: the text is written and flushed, or the fault is returned as
 // "cannot write standard output: REASON".
-std::string WriteStandardOutput(std::string_view text);
+[[nodiscard]] std::string WriteStandardOutput(std::string_view text);
 // Flushes standard output at the end of a program, for the faults a buffered write only shows
 // then; empty when the fault was already told by WriteStandardOutput.
-std::string CloseStandardOutput();
+[[nodiscard]] std::string CloseStandardOutput();
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool EncodeRgbPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb,
-                  std::vector<uint8_t>* png);
+[[nodiscard]] bool EncodeRgbPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb,
+                                std::vector<uint8_t>* png);
 
 }  // namespace platform

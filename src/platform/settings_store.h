@@ -3,6 +3,7 @@
 // The settings store: registry-like keys kept as folders under a root, each value a file in its
 // key's folder holding one line such as "dword:00000002".
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -34,32 +35,35 @@ constexpr uint32_t kRegDword = 4;
 void SetSettingsRoot(const std::string& folder);
 std::string SettingsRoot();
 std::string DefaultSettingsRoot();
+// Where the value name of the key path (from the root down) lives, as messages name it: the
+// root, each key and the name, joined by "/" (settings_text.cpp).
+std::string ValueLocation(std::span<const char* const> keyPath, const std::string& name);
 
 // parent nullptr is the root. Creates the key's folder when missing.
-uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
-                   uint32_t* disposition);
+[[nodiscard]] uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
+                                 uint32_t* disposition);
 // Opens a key that is there, creating nothing: kSettingsFileNotFound when it is missing.
-uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key);
+[[nodiscard]] uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key);
 // Only 32-bit values are kept (type kRegDword, size 4); others give kSettingsInvalidParameter.
 // Always written as "dword:" and eight lower-case digits with a newline, atomically. Leftover
 // temporary files of an interrupted write of the value are removed: any of them when the key
 // holds the value's lock (no other writer can be between making its file and renaming it),
 // otherwise only those old enough that no writer can still be using them.
-uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
-                  uint32_t size);
+[[nodiscard]] uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type,
+                                const void* data, uint32_t size);
 // size: in, the buffer's size; out, the value's size. A value larger than the buffer gives
 // kSettingsMoreData; data nullptr only reports the size. A value file that is not one
 // well-formed "dword:" line gives kSettingsInvalidData; a line without its final newline, with
 // CRLF or with upper-case digits is well formed too.
-uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
-                    uint32_t* size);
+[[nodiscard]] uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type,
+                                  void* data, uint32_t* size);
 // Removes the value's file: kSettingsOk, or kSettingsFileNotFound when there was none.
-uint32_t DeleteValue(SettingsKey key, const std::string& name);
+[[nodiscard]] uint32_t DeleteValue(SettingsKey key, const std::string& name);
 // Holds the value against other games until CloseKey: an exclusive advisory lock, so that a
 // read and the write that depends on it see no other write between them. Waits for the lock.
 // kSettingsOk, or the error code when the lock could not be had (writes then stay atomic, but
 // may race with another game's).
-uint32_t LockValue(SettingsKey key, const std::string& name);
-uint32_t CloseKey(SettingsKey key);
+[[nodiscard]] uint32_t LockValue(SettingsKey key, const std::string& name);
+[[nodiscard]] uint32_t CloseKey(SettingsKey key);
 
 }  // namespace platform

@@ -74,4 +74,10 @@ uint32_t HandOutDword(uint32_t value, uint32_t* type, void* data, uint32_t* size
   return kSettingsOk;
 }
 
+std::string ValueLocation(std::span<const char* const> keyPath, const std::string& name) {
+  std::string location = SettingsRoot();
+  for (const char* part : keyPath) location = location + "/" + part;
+  return location + "/" + name;
+}
+
 }  // namespace platform

@@ -29,7 +29,7 @@ void AppendString(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string Open(const std::string& path) {
-  Close();
+  static_cast<void>(Close());  // a trace still open is given up for the new one
   traceState.fault.clear();  // the listener stays
   auto file = std::make_unique<OutputFile>();
   if (std::string fault = file->Open(path); !fault.empty()) return fault;

@@ -35,9 +35,9 @@ struct Field {
 
 // Starts writing to path, which the trace replaces when it is closed; empty on success, else
 // "cannot write PATH: REASON".
-std::string Open(const std::string& path);
+[[nodiscard]] std::string Open(const std::string& path);
 // Puts the trace in place and closes it; nothing is written after. Empty, or the first fault.
-std::string Close();
+[[nodiscard]] std::string Close();
 // Closes the trace without putting it in place, for a run refused before it began.
 void Discard();
 // Empty while every line has been written.

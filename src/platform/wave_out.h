@@ -75,19 +75,19 @@ using WaveCallback = void (*)(WaveHandle handle, uint32_t message, uintptr_t ins
 
 // The header rules every device keeps, whatever plays the buffers: a header is prepared before
 // it is written, cannot be written twice, and cannot be unprepared while it is queued.
-inline uint32_t PrepareHeader(WaveHeader* header) {
+[[nodiscard]] inline uint32_t PrepareHeader(WaveHeader* header) {
   if (header == nullptr) return kWaveInvalidParam;
   ChangeFlags(header, kWhdrPrepared, 0);
   return kWaveNoError;
 }
-inline uint32_t UnprepareHeader(WaveHeader* header) {
+[[nodiscard]] inline uint32_t UnprepareHeader(WaveHeader* header) {
   if (header == nullptr) return kWaveInvalidParam;
   if (LoadFlags(header) & kWhdrInQueue) return kWaveStillPlaying;
   ChangeFlags(header, 0, kWhdrPrepared);
   return kWaveNoError;
 }
 // Marks a header queued (and not done) when it may be written; the device then queues it.
-inline uint32_t MarkHeaderQueued(WaveHeader* header) {
+[[nodiscard]] inline uint32_t MarkHeaderQueued(WaveHeader* header) {
   if (header == nullptr) return kWaveInvalidParam;
   const uint32_t flags = LoadFlags(header);
   if (!(flags & kWhdrPrepared)) return kWaveUnprepared;
@@ -100,13 +100,13 @@ class WaveOut {
  public:
   virtual ~WaveOut() = default;
   virtual uint32_t DeviceCount() = 0;
-  virtual uint32_t Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
-                        WaveCallback callback, uintptr_t instance) = 0;
-  virtual uint32_t Prepare(WaveHandle handle, WaveHeader* header) = 0;
-  virtual uint32_t Unprepare(WaveHandle handle, WaveHeader* header) = 0;
-  virtual uint32_t Write(WaveHandle handle, WaveHeader* header) = 0;
-  virtual uint32_t Reset(WaveHandle handle) = 0;
-  virtual uint32_t Close(WaveHandle handle) = 0;
+  [[nodiscard]] virtual uint32_t Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
+                                      WaveCallback callback, uintptr_t instance) = 0;
+  [[nodiscard]] virtual uint32_t Prepare(WaveHandle handle, WaveHeader* header) = 0;
+  [[nodiscard]] virtual uint32_t Unprepare(WaveHandle handle, WaveHeader* header) = 0;
+  [[nodiscard]] virtual uint32_t Write(WaveHandle handle, WaveHeader* header) = 0;
+  [[nodiscard]] virtual uint32_t Reset(WaveHandle handle) = 0;
+  [[nodiscard]] virtual uint32_t Close(WaveHandle handle) = 0;
 };
 
 WaveOut& GetWaveOut();

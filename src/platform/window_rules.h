@@ -65,7 +65,7 @@ class WindowRules : public Window {
 
   // The window, just made, meets its procedure: the create message, then, unless the
   // procedure refused with -1, the focus and a paint to come. False when refused.
-  bool Open(WindowProcFn procedure);
+  [[nodiscard]] bool Open(WindowProcFn procedure);
   // One paint per idle turn: a paint that invalidates again is painted at the next one.
   void PaintIfPending() {
     if (paintPending_ && IsOpen()) Paint();

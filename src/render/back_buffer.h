@@ -15,7 +15,7 @@ extern uint16_t BackBuffer[kFramePixels];
 extern uint8_t DirtyMap[kFramePixels];  // 1 = changed since it last reached the display
 
 // 0 when copied (also for a reported size of 0), 2 when there was no display memory.
-int PresentFrame();
+[[nodiscard]] int PresentFrame();
 void PresentChanges();
 
 }  // namespace render

@@ -55,9 +55,10 @@ struct SpriteSetRow {
 
 // 0 when every entry was made, 2 at the first that could not be; what was made by then stays
 // in the slots given. Reads programPackage, keptDisplayProperties and LowColourDisplay.
-int BuildSpriteSet(platform::DeviceContext deviceContext, uint16_t count, DecodedImagePtr* images,
-                   DecodedImagePtr* masks, AnimatedSpritePtr* sprites, const char* const* names,
-                   const char* const* maskNames, const SpriteSetRow* rows, ButtonPtr* buttons,
-                   ButtonCallback onClick);
+[[nodiscard]] int BuildSpriteSet(platform::DeviceContext deviceContext, uint16_t count,
+                                 DecodedImagePtr* images, DecodedImagePtr* masks,
+                                 AnimatedSpritePtr* sprites, const char* const* names,
+                                 const char* const* maskNames, const SpriteSetRow* rows,
+                                 ButtonPtr* buttons, ButtonCallback onClick);
 
 }  // namespace render

@@ -79,16 +79,18 @@ using AnimatedSpritePtr = std::unique_ptr<AnimatedSprite, SpriteDeleter>;
 
 // Each maker gives an empty pointer when the rectangle does not lie inside its image (or its
 // mask), the image has no pixels, or the sprite or its save-under cannot be allocated.
-SpritePtr MakeSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
-                     uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight, uint16_t srcY,
-                     uint16_t srcX, uint16_t width, uint16_t height, uint16_t rowLength,
-                     uint16_t maskY, uint16_t maskX);
-SpritePtr MakeSpriteFrom(Sprite& other);  // a plain Sprite, whichever class other is
-AnimatedSpritePtr MakeAnimatedSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
-                                     uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight,
-                                     uint16_t srcY, uint16_t srcX, uint16_t width, uint16_t height,
-                                     uint16_t rowLength, uint16_t frameCount);
-AnimatedSpritePtr MakeAnimatedSpriteFrom(AnimatedSprite& other);
+[[nodiscard]] SpritePtr MakeSprite(DecodedImage* image, DecodedImage* mask, uint16_t* backBuffer,
+                                   uint8_t* dirtyMap, uint16_t screenWidth, uint16_t screenHeight,
+                                   uint16_t srcY, uint16_t srcX, uint16_t width, uint16_t height,
+                                   uint16_t rowLength, uint16_t maskY, uint16_t maskX);
+[[nodiscard]] SpritePtr MakeSpriteFrom(Sprite& other);  // a plain Sprite, whichever class other is
+[[nodiscard]] AnimatedSpritePtr MakeAnimatedSprite(DecodedImage* image, DecodedImage* mask,
+                                                   uint16_t* backBuffer, uint8_t* dirtyMap,
+                                                   uint16_t screenWidth, uint16_t screenHeight,
+                                                   uint16_t srcY, uint16_t srcX, uint16_t width,
+                                                   uint16_t height, uint16_t rowLength,
+                                                   uint16_t frameCount);
+[[nodiscard]] AnimatedSpritePtr MakeAnimatedSpriteFrom(AnimatedSprite& other);
 
 // One pixel of the sprite blended over the frame with weight k (0 keeps the frame's pixel,
 // 255 gives the sprite's), in 5-6-5 or 5-5-5.

@@ -17,7 +17,7 @@ constexpr int8_t kWiggleLimit = 5;
 
 bool LinesExist() {
   const SceneAssets& a = sceneAssets;
-  return a.HDividers[0] && a.HDividers[1] && a.VDividers[0] && a.VDividers[1];
+  return a.hDividers[0] && a.hDividers[1] && a.vDividers[0] && a.vDividers[1];
 }
 
 // A score past the strip's last digit has no picture.
@@ -85,25 +85,25 @@ void EnterGameScreen() {
   SceneAssets& a = sceneAssets;
   const SelectionState& s = selectionState;
   if (LinesExist()) {
-    a.VDividers[0]->Draw(78, 42, 0);
-    a.VDividers[1]->Draw(158, 42, 0);
-    a.HDividers[0]->Draw(5, 122, 0);
-    a.HDividers[1]->Draw(5, 202, 0);
+    a.vDividers[0]->Draw(78, 42, 0);
+    a.vDividers[1]->Draw(158, 42, 0);
+    a.hDividers[0]->Draw(5, 122, 0);
+    a.hDividers[1]->Draw(5, 202, 0);
   }
-  if (a.BackButton) a.BackButton->ShowAt(5, 5, 0);
+  if (a.backButton) a.backButton->ShowAt(5, 5, 0);
   platform::trace::Event("screen", {{"name", "game"}});
   for (int cell = 0; cell < kCells; ++cell) {
-    a.BoardMarksOne[cell].reset();
-    a.BoardMarksTwo[cell].reset();
+    a.boardMarksOne[cell].reset();
+    a.boardMarksTwo[cell].reset();
   }
-  AnimatedSprite* themeOne = a.MarkOneSprites[s.markOneChoice].get();
-  AnimatedSprite* themeTwo = a.MarkTwoSprites[s.markTwoChoice].get();
+  AnimatedSprite* themeOne = a.markOneSprites[s.markOneChoice].get();
+  AnimatedSprite* themeTwo = a.markTwoSprites[s.markTwoChoice].get();
   for (int cell = 0; cell < kCells; ++cell) {
-    if (themeOne) a.BoardMarksOne[cell] = render::MakeAnimatedSpriteFrom(*themeOne);
-    if (themeTwo) a.BoardMarksTwo[cell] = render::MakeAnimatedSpriteFrom(*themeTwo);
+    if (themeOne) a.boardMarksOne[cell] = render::MakeAnimatedSpriteFrom(*themeOne);
+    if (themeTwo) a.boardMarksTwo[cell] = render::MakeAnimatedSpriteFrom(*themeTwo);
   }
-  a.IndicatorOne = a.SmallMarkOneSprites[s.markOneChoice].get();
-  a.IndicatorTwo = a.SmallMarkTwoSprites[s.markTwoChoice].get();
+  a.indicatorOne = a.smallMarkOneSprites[s.markOneChoice].get();
+  a.indicatorTwo = a.smallMarkTwoSprites[s.markTwoChoice].get();
   game::matchState.gameState = game::kPlaying;
 }
 
@@ -111,14 +111,14 @@ void DrawUpperLayer() {
   SceneAssets& a = sceneAssets;
   const game::MatchState& m = game::matchState;
   const WiggleState& w = wiggleState;
-  if (Sprite* digit = DigitFor(a.ScoreDigitsOne, m.scoreOne)) digit->Draw(kScoreOneX, kScoreY, 0);
-  if (Sprite* digit = DigitFor(a.ScoreDigitsTwo, m.scoreTwo)) digit->Draw(kScoreTwoX, kScoreY, 0);
+  if (Sprite* digit = DigitFor(a.scoreDigitsOne, m.scoreOne)) digit->Draw(kScoreOneX, kScoreY, 0);
+  if (Sprite* digit = DigitFor(a.scoreDigitsTwo, m.scoreTwo)) digit->Draw(kScoreTwoX, kScoreY, 0);
   MoveWiggle();
-  if (a.IndicatorOne && a.IndicatorTwo) {
-    a.IndicatorOne->Erase();
-    a.IndicatorTwo->Erase();
-    a.IndicatorOne->Draw(kIndicatorOneX + w.wiggleXOne, kIndicatorY + w.wiggleYOne, 0);
-    a.IndicatorTwo->Draw(kIndicatorTwoX + w.wiggleXTwo, kIndicatorY + w.wiggleYTwo, 0);
+  if (a.indicatorOne && a.indicatorTwo) {
+    a.indicatorOne->Erase();
+    a.indicatorTwo->Erase();
+    a.indicatorOne->Draw(kIndicatorOneX + w.wiggleXOne, kIndicatorY + w.wiggleYOne, 0);
+    a.indicatorTwo->Draw(kIndicatorTwoX + w.wiggleXTwo, kIndicatorY + w.wiggleYTwo, 0);
   }
 }
 
@@ -128,7 +128,7 @@ void DrawBoardPass() {
   for (int cell = 0; cell < kCells; ++cell) {
     const uint32_t mark = board[cell];
     if (mark == 0) continue;
-    AnimatedSprite* sprite = (mark == 1 ? a.BoardMarksOne[cell] : a.BoardMarksTwo[cell]).get();
+    AnimatedSprite* sprite = (mark == 1 ? a.boardMarksOne[cell] : a.boardMarksTwo[cell]).get();
     if (sprite) {
       sprite->Draw(MarkPositions[cell].x, MarkPositions[cell].y,
                    MarkFade(game::CellBit[cell], mark));
@@ -140,18 +140,18 @@ void LeaveGameScreen() {
   SceneAssets& a = sceneAssets;
   const game::MatchState& m = game::matchState;
   if (LinesExist()) {
-    a.HDividers[0]->Erase();
-    a.HDividers[1]->Erase();
-    a.VDividers[0]->Erase();
-    a.VDividers[1]->Erase();
+    a.hDividers[0]->Erase();
+    a.hDividers[1]->Erase();
+    a.vDividers[0]->Erase();
+    a.vDividers[1]->Erase();
   }
-  if (a.IndicatorOne && a.IndicatorTwo) {
-    a.IndicatorOne->Erase();
-    a.IndicatorTwo->Erase();
+  if (a.indicatorOne && a.indicatorTwo) {
+    a.indicatorOne->Erase();
+    a.indicatorTwo->Erase();
   }
-  if (a.BackButton) a.BackButton->Hide();
-  Sprite* digitOne = DigitFor(a.ScoreDigitsOne, m.scoreOne);
-  Sprite* digitTwo = DigitFor(a.ScoreDigitsTwo, m.scoreTwo);
+  if (a.backButton) a.backButton->Hide();
+  Sprite* digitOne = DigitFor(a.scoreDigitsOne, m.scoreOne);
+  Sprite* digitTwo = DigitFor(a.scoreDigitsTwo, m.scoreTwo);
   if (digitOne && digitTwo) {
     digitOne->Erase();
     digitTwo->Erase();
@@ -160,13 +160,13 @@ void LeaveGameScreen() {
 
 void EraseBoardMark(int cell, uint32_t mark) {
   AnimatedSprite* sprite =
-      (mark == 1 ? sceneAssets.BoardMarksOne[cell] : sceneAssets.BoardMarksTwo[cell]).get();
+      (mark == 1 ? sceneAssets.boardMarksOne[cell] : sceneAssets.boardMarksTwo[cell]).get();
   if (sprite) sprite->Erase();
 }
 
 void EraseScoreDigit(uint32_t mark, uint16_t score) {
   Sprite* digit =
-      DigitFor(mark == 1 ? sceneAssets.ScoreDigitsOne : sceneAssets.ScoreDigitsTwo, score);
+      DigitFor(mark == 1 ? sceneAssets.scoreDigitsOne : sceneAssets.scoreDigitsTwo, score);
   if (digit) digit->Erase();
 }
 

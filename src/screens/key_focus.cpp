@@ -36,16 +36,16 @@ int RowOf(int choice) {
 
 render::Button* ButtonOf(int choice) {
   const SceneAssets& a = sceneAssets;
-  if (choice < kFirstMarkOneChoice) return a.ThumbButtons[choice - kFirstSceneChoice].get();
-  if (choice < kFirstMarkTwoChoice) return a.MarkOneButtons[choice - kFirstMarkOneChoice].get();
-  if (choice < kFirstModeChoice) return a.MarkTwoButtons[choice - kFirstMarkTwoChoice].get();
+  if (choice < kFirstMarkOneChoice) return a.thumbButtons[choice - kFirstSceneChoice].get();
+  if (choice < kFirstMarkTwoChoice) return a.markOneButtons[choice - kFirstMarkOneChoice].get();
+  if (choice < kFirstModeChoice) return a.markTwoButtons[choice - kFirstMarkTwoChoice].get();
   if (choice < kStartChoice) {
     const uint32_t mode = static_cast<uint32_t>(choice - kFirstModeChoice);
-    return (mode == game::matchState.mode ? a.ModeSelectedButtons[mode]
-                                          : a.ModeDeselectedButtons[mode])
+    return (mode == game::matchState.mode ? a.modeSelectedButtons[mode]
+                                          : a.modeDeselectedButtons[mode])
         .get();
   }
-  return (choice == kStartChoice ? a.StartButton : a.XButton).get();
+  return (choice == kStartChoice ? a.startButton : a.xButton).get();
 }
 
 bool Focusable(int choice) { return !ChoiceIsLocked(choice) && ButtonOf(choice) != nullptr; }
@@ -143,7 +143,7 @@ bool ChoiceIsLocked(int choice) {
 
 void StepKeyFocus(FocusStep step) {
   KeyFocusState& f = keyFocusState;
-  if (!sceneAssets.XButton) return;  // nothing to focus before the scene assets exist
+  if (!sceneAssets.xButton) return;  // nothing to focus before the scene assets exist
   FollowScreen();
   if (!f.shown) {
     f.shown = 1;
@@ -186,7 +186,7 @@ render::Button* FocusedButton() {
 
 void PlaceKeyFocus() {
   const KeyFocusState& f = keyFocusState;
-  if (!f.shown || !sceneAssets.XButton) {
+  if (!f.shown || !sceneAssets.xButton) {
     render::SetFocusOutline(std::nullopt);
     return;
   }

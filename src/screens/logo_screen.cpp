@@ -47,40 +47,40 @@ void ShowLogos(platform::DeviceContext deviceContext) {
   LogoState& s = logoState;
   std::fill(std::begin(render::BackBuffer), std::end(render::BackBuffer), uint16_t{0});
   if (programPackage == nullptr) return;
-  if (!PrepareLogo(deviceContext, "Fernhollow.png", kLogoOneWidth, kLogoOneHeight, s.LogoOneImage,
-                   s.LogoOne)) {
+  if (!PrepareLogo(deviceContext, "Fernhollow.png", kLogoOneWidth, kLogoOneHeight, s.logoOneImage,
+                   s.logoOne)) {
     return;
   }
   // The pair is centred vertically as one block.
   const int32_t y0 = static_cast<int32_t>(
       static_cast<uint32_t>(DisplayHeight() - (kLogoOneHeight + kLogoTwoHeight)) >> 1);
-  s.LogoOne->Draw(0, y0, DrawnFade());
-  if (!PrepareLogo(deviceContext, "Orrinworks.png", kLogoTwoWidth, kLogoTwoHeight, s.LogoTwoImage,
-                   s.LogoTwo)) {
+  s.logoOne->Draw(0, y0, DrawnFade());
+  if (!PrepareLogo(deviceContext, "Orrinworks.png", kLogoTwoWidth, kLogoTwoHeight, s.logoTwoImage,
+                   s.logoTwo)) {
     return;
   }
-  s.LogoTwo->Draw(kLogoTwoX, y0 + kLogoOneHeight, DrawnFade());
+  s.logoTwo->Draw(kLogoTwoX, y0 + kLogoOneHeight, DrawnFade());
   render::PresentChanges();
 }
 
 bool FadeLogosStep() {
   LogoState& s = logoState;
-  if (s.LogoOne == nullptr) return true;
+  if (s.logoOne == nullptr) return true;
   bool faded = false;
   s.logoFade -= kLogoFadeStep;
   if (static_cast<int32_t>(s.logoFade) <= 0) {
     s.logoFade = 0;
     faded = true;
   }
-  s.LogoOne->Redraw(DrawnFade());
-  if (s.LogoTwo != nullptr) s.LogoTwo->Redraw(DrawnFade());
+  s.logoOne->Redraw(DrawnFade());
+  if (s.logoTwo != nullptr) s.logoTwo->Redraw(DrawnFade());
   render::PresentChanges();
   return faded;
 }
 
 void ReleaseLogos() {
-  DeleteLogo(logoState.LogoOneImage, logoState.LogoOne);
-  DeleteLogo(logoState.LogoTwoImage, logoState.LogoTwo);
+  DeleteLogo(logoState.logoOneImage, logoState.logoOne);
+  DeleteLogo(logoState.logoTwoImage, logoState.logoTwo);
 }
 
 }  // namespace screens

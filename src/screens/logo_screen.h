@@ -14,10 +14,10 @@ constexpr int32_t kLogoFadeStep = 10;
 
 struct LogoState {
   uint32_t logoFade = kLogoFadeStart;  // compared as signed; its low 8 bits are drawn
-  render::DecodedImagePtr LogoOneImage;
-  render::SpritePtr LogoOne;
-  render::DecodedImagePtr LogoTwoImage;
-  render::SpritePtr LogoTwo;
+  render::DecodedImagePtr logoOneImage;
+  render::SpritePtr logoOne;
+  render::DecodedImagePtr logoTwoImage;
+  render::SpritePtr logoTwo;
 };
 
 extern LogoState logoState;

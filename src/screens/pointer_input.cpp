@@ -29,7 +29,7 @@ bool OnCloseCorner(Button* button, uint16_t x, uint16_t y) {
 bool Usable(Button* button) { return button != nullptr && button->IsShown(); }
 
 bool BackButtonTakes(uint16_t x, uint16_t y) {
-  Button* back = sceneAssets.BackButton.get();
+  Button* back = sceneAssets.backButton.get();
   return Usable(back) && OnButton(back, x, y);
 }
 
@@ -46,13 +46,13 @@ void PenUsed() {
 void LeaveHeldButtons() {
   PointerState& p = pointerState;
   SceneAssets& a = sceneAssets;
-  if (Button* close = a.XButton.get(); close != nullptr && (p.xButtonHover || close->pressed)) {
+  if (Button* close = a.xButton.get(); close != nullptr && (p.xButtonHover || close->pressed)) {
     close->PenLeave(0, 0, 0);
   }
   p.xButtonHover = 0;
   if (p.trackedButton != nullptr) p.trackedButton->PenLeave(0, 0, 0);
   p.trackedButton = nullptr;
-  if (Button* back = a.BackButton.get(); back != nullptr && (p.backButtonHover || back->pressed)) {
+  if (Button* back = a.backButton.get(); back != nullptr && (p.backButtonHover || back->pressed)) {
     back->PenLeave(0, 0, 0);
   }
   p.backButtonHover = 0;
@@ -63,7 +63,7 @@ void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
   PointerState& p = pointerState;
   // The backends press only on the picture; a press anywhere else is not the game's.
   if (!platform::OnPicture(x, y)) return;
-  if (Button* close = sceneAssets.XButton.get()) {
+  if (Button* close = sceneAssets.xButton.get()) {
     if (OnCloseCorner(close, x, y)) {
       close->PenDown(x, y, keys);
       return;
@@ -72,7 +72,7 @@ void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
   }
   if (OnSelectionScreen()) {
     if (game::ElapsedSince(game::matchState.matchStartTime) <= game::kInputGuardMs) return;
-    for (Button* button : sceneAssets.SelectionButtons) {
+    for (Button* button : sceneAssets.selectionButtons) {
       if (Usable(button) && OnButton(button, x, y)) {
         button->PenDown(x, y, keys);
         p.trackedButton = button;
@@ -82,7 +82,7 @@ void PenDown(uint16_t x, uint16_t y, uintptr_t keys) {
     return;
   }
   if (BackButtonTakes(x, y)) {
-    sceneAssets.BackButton->PenDown(x, y, keys);
+    sceneAssets.backButton->PenDown(x, y, keys);
     return;
   }
   game::GameTap(x, y);
@@ -96,7 +96,7 @@ void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
     LeaveHeldButtons();
     return;
   }
-  if (Button* close = sceneAssets.XButton.get()) {
+  if (Button* close = sceneAssets.xButton.get()) {
     if (OnCloseCorner(close, x, y)) {
       close->PenUp(x, y, keys);
       return;
@@ -105,7 +105,7 @@ void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
   }
   if (OnSelectionScreen()) {
     if (game::ElapsedSince(game::matchState.matchStartTime) <= game::kInputGuardMs) return;
-    for (Button* button : sceneAssets.SelectionButtons) {
+    for (Button* button : sceneAssets.selectionButtons) {
       if (Usable(button) && OnButton(button, x, y)) {
         button->PenUp(x, y, keys);
         p.trackedButton = nullptr;
@@ -115,13 +115,13 @@ void PenUp(uint16_t x, uint16_t y, uintptr_t keys) {
     return;
   }
   if (game::ElapsedSince(game::matchState.roundStartTime) <= game::kInputGuardMs) return;
-  if (BackButtonTakes(x, y)) sceneAssets.BackButton->PenUp(x, y, keys);
+  if (BackButtonTakes(x, y)) sceneAssets.backButton->PenUp(x, y, keys);
 }
 
 void PenMove(uint16_t x, uint16_t y, uintptr_t keys) {
   PenUsed();
   PointerState& p = pointerState;
-  if (Button* close = sceneAssets.XButton.get()) {
+  if (Button* close = sceneAssets.xButton.get()) {
     if (OnCloseCorner(close, x, y)) {
       if (p.xButtonHover) {
         close->PenStay(x, y, keys);
@@ -137,7 +137,7 @@ void PenMove(uint16_t x, uint16_t y, uintptr_t keys) {
   switch (game::matchState.gameState) {
     case game::kSelectionScreen: {
       Button* remembered = nullptr;
-      for (Button* button : sceneAssets.SelectionButtons) {
+      for (Button* button : sceneAssets.selectionButtons) {
         if (!Usable(button)) continue;
         if (OnButton(button, x, y)) {
           if (button == p.trackedButton) {
@@ -154,7 +154,7 @@ void PenMove(uint16_t x, uint16_t y, uintptr_t keys) {
       break;
     }
     case game::kPlaying: {
-      Button* back = sceneAssets.BackButton.get();
+      Button* back = sceneAssets.backButton.get();
       if (back == nullptr) break;
       if (OnButton(back, x, y)) {
         if (p.backButtonHover) {

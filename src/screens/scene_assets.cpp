@@ -48,20 +48,21 @@ int CloseClicked(int32_t, int32_t, uintptr_t, Button*) {
 }
 
 int BackClicked(int32_t, int32_t, uintptr_t, Button*) {
-  game::NewMatch();
+  // False only when the start-up closed the program, after which nothing follows here.
+  static_cast<void>(game::NewMatch());
   return 0;
 }
 
 SpritePtr MakeDigit(uint16_t srcX) {
   // Each digit looks through the mask under its own rectangle of the strip.
-  return render::MakeSprite(sceneAssets.ScoreImage.get(), sceneAssets.ScoreMask.get(),
+  return render::MakeSprite(sceneAssets.scoreImage.get(), sceneAssets.scoreMask.get(),
                             render::BackBuffer, render::DirtyMap, DisplayWidth(), DisplayHeight(),
                             0, srcX, kDigitWidth, kDigitHeight, kScoreImageWidth,
                             render::kSameAsSource, render::kSameAsSource);
 }
 
 SpritePtr MakeWordsPart(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
-  return render::MakeSprite(sceneAssets.WordsImage.get(), sceneAssets.WordsMask.get(),
+  return render::MakeSprite(sceneAssets.wordsImage.get(), sceneAssets.wordsMask.get(),
                             render::BackBuffer, render::DirtyMap, DisplayWidth(), DisplayHeight(),
                             y, x, width, height, kWordsImageWidth, render::kSameAsSource,
                             render::kSameAsSource);
@@ -69,13 +70,13 @@ SpritePtr MakeWordsPart(uint16_t x, uint16_t y, uint16_t width, uint16_t height)
 
 int PaintFirstBackground(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
-  a.BackgroundImage = LoadPicture(dc, BackgroundFiles[0], DisplayWidth(), DisplayHeight(), 0);
-  if (a.BackgroundImage == nullptr || a.BackgroundImage->DisplayPixels() == nullptr) return 2;
-  a.BackgroundSprite = MakeWholeSprite(a.BackgroundImage.get(), nullptr);
-  if (a.BackgroundSprite == nullptr) return 2;
-  a.BackgroundSprite->Draw(0, 0, 0);
-  a.BackgroundSprite.reset();
-  a.BackgroundImage.reset();
+  a.backgroundImage = LoadPicture(dc, BackgroundFiles[0], DisplayWidth(), DisplayHeight(), 0);
+  if (a.backgroundImage == nullptr || a.backgroundImage->DisplayPixels() == nullptr) return 2;
+  a.backgroundSprite = MakeWholeSprite(a.backgroundImage.get(), nullptr);
+  if (a.backgroundSprite == nullptr) return 2;
+  a.backgroundSprite->Draw(0, 0, 0);
+  a.backgroundSprite.reset();
+  a.backgroundImage.reset();
   return 0;
 }
 
@@ -85,17 +86,17 @@ int BuildScore(platform::DeviceContext dc) {
   const char* maskNames[] = {"Score_Alpha.png"};
   constexpr SpriteSetRow rows[] = {RowOf("Score.png", kDigitWidth, kDigitHeight)};
   AnimatedSpritePtr first;
-  int result = render::BuildSpriteSet(dc, 1, &a.ScoreImage, &a.ScoreMask, &first, names, maskNames,
+  int result = render::BuildSpriteSet(dc, 1, &a.scoreImage, &a.scoreMask, &first, names, maskNames,
                                       rows, nullptr, nullptr);
-  a.ScoreDigitsOne[0] = std::move(first);
+  a.scoreDigitsOne[0] = std::move(first);
   if (result != 0) return result;
   for (int digit = 1; digit < kDigits; ++digit) {
-    a.ScoreDigitsOne[digit] = MakeDigit(kDigitX[digit]);
-    if (a.ScoreDigitsOne[digit] == nullptr) return 2;
+    a.scoreDigitsOne[digit] = MakeDigit(kDigitX[digit]);
+    if (a.scoreDigitsOne[digit] == nullptr) return 2;
   }
   for (int digit = 0; digit < kDigits; ++digit) {
-    a.ScoreDigitsTwo[digit] = MakeDigit(kDigitX[digit]);
-    if (a.ScoreDigitsTwo[digit] == nullptr) return 2;
+    a.scoreDigitsTwo[digit] = MakeDigit(kDigitX[digit]);
+    if (a.scoreDigitsTwo[digit] == nullptr) return 2;
   }
   return 0;
 }
@@ -154,22 +155,22 @@ struct ChoiceGroup {
 int BuildChoices(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
   const ChoiceGroup groups[] = {
-      {kColumns, kThumbNames, nullptr, kThumbRows, a.ThumbImages.data(), nullptr,
-       a.ThumbSprites.data(), a.ThumbButtons.data()},
-      {kColumns, kMarkOneNames, kMarkOneMaskNames, kMarkOneRows, a.MarkOneImages.data(),
-       a.MarkOneMasks.data(), a.MarkOneSprites.data(), a.MarkOneButtons.data()},
-      {kColumns, kMarkTwoNames, kMarkTwoMaskNames, kMarkTwoRows, a.MarkTwoImages.data(),
-       a.MarkTwoMasks.data(), a.MarkTwoSprites.data(), a.MarkTwoButtons.data()},
-      {kColumns, kSmallOneNames, kSmallOneMaskNames, kSmallRows, a.SmallMarkOneImages.data(),
-       a.SmallMarkOneMasks.data(), a.SmallMarkOneSprites.data(), nullptr},
-      {kColumns, kSmallTwoNames, kSmallTwoMaskNames, kSmallRows, a.SmallMarkTwoImages.data(),
-       a.SmallMarkTwoMasks.data(), a.SmallMarkTwoSprites.data(), nullptr},
-      {kModes, kModeSelectedNames, nullptr, kModeRows, a.ModeSelectedImages.data(), nullptr,
-       a.ModeSelectedSprites.data(), a.ModeSelectedButtons.data()},
-      {kModes, kModeDeselectedNames, nullptr, kModeRows, a.ModeDeselectedImages.data(), nullptr,
-       a.ModeDeselectedSprites.data(), a.ModeDeselectedButtons.data()},
-      {1, kStartNames, kStartMaskNames, kStartRows, &a.StartImage, &a.StartMask, &a.StartSprite,
-       &a.StartButton},
+      {kColumns, kThumbNames, nullptr, kThumbRows, a.thumbImages.data(), nullptr,
+       a.thumbSprites.data(), a.thumbButtons.data()},
+      {kColumns, kMarkOneNames, kMarkOneMaskNames, kMarkOneRows, a.markOneImages.data(),
+       a.markOneMasks.data(), a.markOneSprites.data(), a.markOneButtons.data()},
+      {kColumns, kMarkTwoNames, kMarkTwoMaskNames, kMarkTwoRows, a.markTwoImages.data(),
+       a.markTwoMasks.data(), a.markTwoSprites.data(), a.markTwoButtons.data()},
+      {kColumns, kSmallOneNames, kSmallOneMaskNames, kSmallRows, a.smallMarkOneImages.data(),
+       a.smallMarkOneMasks.data(), a.smallMarkOneSprites.data(), nullptr},
+      {kColumns, kSmallTwoNames, kSmallTwoMaskNames, kSmallRows, a.smallMarkTwoImages.data(),
+       a.smallMarkTwoMasks.data(), a.smallMarkTwoSprites.data(), nullptr},
+      {kModes, kModeSelectedNames, nullptr, kModeRows, a.modeSelectedImages.data(), nullptr,
+       a.modeSelectedSprites.data(), a.modeSelectedButtons.data()},
+      {kModes, kModeDeselectedNames, nullptr, kModeRows, a.modeDeselectedImages.data(), nullptr,
+       a.modeDeselectedSprites.data(), a.modeDeselectedButtons.data()},
+      {1, kStartNames, kStartMaskNames, kStartRows, &a.startImage, &a.startMask, &a.startSprite,
+       &a.startButton},
   };
   for (const ChoiceGroup& g : groups) {
     const render::ButtonCallback click = g.buttons == nullptr ? nullptr : OnSelectionButton;
@@ -186,25 +187,25 @@ int BuildWordsAndFrames(platform::DeviceContext dc) {
     const char* names[] = {"Words.png"};
     const char* maskNames[] = {"Words_Alpha.png"};
     constexpr SpriteSetRow rows[] = {RowOf("Words.png", 196, 32)};
-    int result = render::BuildSpriteSet(dc, 1, &a.WordsImage, &a.WordsMask, &a.TitleSprite, names,
+    int result = render::BuildSpriteSet(dc, 1, &a.wordsImage, &a.wordsMask, &a.titleSprite, names,
                                         maskNames, rows, nullptr, nullptr);
     if (result != 0) return result;
-    a.MarkOneLabel = MakeWordsPart(93, 36, 30, 26);
-    if (a.MarkOneLabel == nullptr) return 2;
-    a.MarkTwoLabel = MakeWordsPart(56, 37, 34, 25);
-    if (a.MarkTwoLabel == nullptr) return 2;
-    a.BackgroundLabel = MakeWordsPart(1, 36, 53, 21);
-    if (a.BackgroundLabel == nullptr) return 2;
+    a.markOneLabel = MakeWordsPart(93, 36, 30, 26);
+    if (a.markOneLabel == nullptr) return 2;
+    a.markTwoLabel = MakeWordsPart(56, 37, 34, 25);
+    if (a.markTwoLabel == nullptr) return 2;
+    a.backgroundLabel = MakeWordsPart(1, 36, 53, 21);
+    if (a.backgroundLabel == nullptr) return 2;
   }
   const char* names[] = {"Selection.png"};
   constexpr SpriteSetRow rows[] = {WholeRowOf("Selection.png")};
-  int result = render::BuildSpriteSet(dc, 1, &a.SelectionImage, nullptr, &a.MarkOneFrame, names,
+  int result = render::BuildSpriteSet(dc, 1, &a.selectionImage, nullptr, &a.markOneFrame, names,
                                       nullptr, rows, nullptr, nullptr);
   if (result != 0) return result;
-  a.MarkTwoFrame = MakeWholeSprite(a.SelectionImage.get(), nullptr);
-  if (a.MarkTwoFrame == nullptr) return 2;
-  a.BackgroundFrame = MakeWholeSprite(a.SelectionImage.get(), nullptr);
-  if (a.BackgroundFrame == nullptr) return 2;
+  a.markTwoFrame = MakeWholeSprite(a.selectionImage.get(), nullptr);
+  if (a.markTwoFrame == nullptr) return 2;
+  a.backgroundFrame = MakeWholeSprite(a.selectionImage.get(), nullptr);
+  if (a.backgroundFrame == nullptr) return 2;
   return 0;
 }
 
@@ -212,30 +213,30 @@ void FillSelectionButtons() {
   SceneAssets& a = sceneAssets;
   size_t next = 0;
   const auto add = [&](const auto& group) {
-    for (const ButtonPtr& b : group) a.SelectionButtons[next++] = b.get();
+    for (const ButtonPtr& b : group) a.selectionButtons[next++] = b.get();
   };
-  add(a.ThumbButtons);
-  add(a.MarkOneButtons);
-  add(a.MarkTwoButtons);
-  add(a.ModeSelectedButtons);
-  add(a.ModeDeselectedButtons);
-  a.SelectionButtons[next] = a.StartButton.get();
+  add(a.thumbButtons);
+  add(a.markOneButtons);
+  add(a.markTwoButtons);
+  add(a.modeSelectedButtons);
+  add(a.modeDeselectedButtons);
+  a.selectionButtons[next] = a.startButton.get();
 }
 
 int BuildCloseButton(platform::DeviceContext dc) {
   SceneAssets& a = sceneAssets;
   constexpr PackageEntryNeed button = *FindPackageEntry("XButton.png");
   constexpr PackageEntryNeed buttonMask = *FindPackageEntry("XButtonA.png");
-  a.XButtonImage = LoadPicture(dc, button.name, button.width, button.height, 0);
-  if (a.XButtonImage == nullptr || a.XButtonImage->DisplayPixels() == nullptr) return 2;
-  a.XButtonMask = LoadPicture(dc, buttonMask.name, buttonMask.width, buttonMask.height, 1);
-  if (a.XButtonMask == nullptr || a.XButtonMask->AlphaBytes() == nullptr) return 2;
-  a.XButtonSprite = MakeWholeSprite(a.XButtonImage.get(), a.XButtonMask.get());
-  if (a.XButtonSprite == nullptr) return 2;
-  a.XButton =
-      platform::MakeOrNull<Button>(a.XButtonSprite.get(), nullptr, CloseClicked, nullptr, nullptr);
-  if (a.XButton == nullptr) return 2;
-  a.XButton->ShowAt(DisplayWidth() - a.XButtonSprite->Width() - kCloseButtonMargin, kCloseButtonY,
+  a.xButtonImage = LoadPicture(dc, button.name, button.width, button.height, 0);
+  if (a.xButtonImage == nullptr || a.xButtonImage->DisplayPixels() == nullptr) return 2;
+  a.xButtonMask = LoadPicture(dc, buttonMask.name, buttonMask.width, buttonMask.height, 1);
+  if (a.xButtonMask == nullptr || a.xButtonMask->AlphaBytes() == nullptr) return 2;
+  a.xButtonSprite = MakeWholeSprite(a.xButtonImage.get(), a.xButtonMask.get());
+  if (a.xButtonSprite == nullptr) return 2;
+  a.xButton =
+      platform::MakeOrNull<Button>(a.xButtonSprite.get(), nullptr, CloseClicked, nullptr, nullptr);
+  if (a.xButton == nullptr) return 2;
+  a.xButton->ShowAt(DisplayWidth() - a.xButtonSprite->Width() - kCloseButtonMargin, kCloseButtonY,
                     0);
   return 0;
 }
@@ -259,15 +260,15 @@ int BuildGameItems(platform::DeviceContext dc) {
   constexpr const char* kHorizontal = "Divider_Horizontal.png";
   constexpr const char* kVertical = "Divider_Vertical.png";
   int result =
-      BuildDivider(dc, WholeRowOf(kHorizontal), kHorizontal, &a.HDividerImage, a.HDividers);
+      BuildDivider(dc, WholeRowOf(kHorizontal), kHorizontal, &a.hDividerImage, a.hDividers);
   if (result != 0) return result;
-  result = BuildDivider(dc, WholeRowOf(kVertical), kVertical, &a.VDividerImage, a.VDividers);
+  result = BuildDivider(dc, WholeRowOf(kVertical), kVertical, &a.vDividerImage, a.vDividers);
   if (result != 0) return result;
   const char* names[] = {"BackButton.png"};
   const char* maskNames[] = {"BackButton_Alpha.png"};
   constexpr SpriteSetRow rows[] = {WholeRowOf("BackButton.png")};
-  return render::BuildSpriteSet(dc, 1, &a.BackButtonImage, &a.BackButtonMask, &a.BackButtonSprite,
-                                names, maskNames, rows, &a.BackButton, BackClicked);
+  return render::BuildSpriteSet(dc, 1, &a.backButtonImage, &a.backButtonMask, &a.backButtonSprite,
+                                names, maskNames, rows, &a.backButton, BackClicked);
 }
 
 }  // namespace

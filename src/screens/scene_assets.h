@@ -22,93 +22,93 @@ constexpr int kSelectionButtonCount = 18;
 extern const std::array<const char*, kColumns> BackgroundFiles;
 
 // Slots whose entry 0 comes from a sprite set (an AnimatedSprite) while the rest are plain
-// Sprites made on the same image: ScoreDigitsOne, HDividers, VDividers.
+// Sprites made on the same image: scoreDigitsOne, hDividers, vDividers.
 struct SceneAssets {
-  DecodedImagePtr BackgroundImage;
-  SpritePtr BackgroundSprite;
+  DecodedImagePtr backgroundImage;
+  SpritePtr backgroundSprite;
 
-  DecodedImagePtr ScoreImage;
-  DecodedImagePtr ScoreMask;
-  std::array<SpritePtr, kDigits> ScoreDigitsOne;
-  std::array<SpritePtr, kDigits> ScoreDigitsTwo;
+  DecodedImagePtr scoreImage;
+  DecodedImagePtr scoreMask;
+  std::array<SpritePtr, kDigits> scoreDigitsOne;
+  std::array<SpritePtr, kDigits> scoreDigitsTwo;
 
-  std::array<DecodedImagePtr, kColumns> ThumbImages;
-  std::array<AnimatedSpritePtr, kColumns> ThumbSprites;
-  std::array<ButtonPtr, kColumns> ThumbButtons;
+  std::array<DecodedImagePtr, kColumns> thumbImages;
+  std::array<AnimatedSpritePtr, kColumns> thumbSprites;
+  std::array<ButtonPtr, kColumns> thumbButtons;
 
-  std::array<DecodedImagePtr, kColumns> MarkOneImages;
-  std::array<DecodedImagePtr, kColumns> MarkOneMasks;
-  std::array<AnimatedSpritePtr, kColumns> MarkOneSprites;
-  std::array<ButtonPtr, kColumns> MarkOneButtons;
+  std::array<DecodedImagePtr, kColumns> markOneImages;
+  std::array<DecodedImagePtr, kColumns> markOneMasks;
+  std::array<AnimatedSpritePtr, kColumns> markOneSprites;
+  std::array<ButtonPtr, kColumns> markOneButtons;
 
-  std::array<DecodedImagePtr, kColumns> MarkTwoImages;
-  std::array<DecodedImagePtr, kColumns> MarkTwoMasks;
-  std::array<AnimatedSpritePtr, kColumns> MarkTwoSprites;
-  std::array<ButtonPtr, kColumns> MarkTwoButtons;
+  std::array<DecodedImagePtr, kColumns> markTwoImages;
+  std::array<DecodedImagePtr, kColumns> markTwoMasks;
+  std::array<AnimatedSpritePtr, kColumns> markTwoSprites;
+  std::array<ButtonPtr, kColumns> markTwoButtons;
 
-  std::array<DecodedImagePtr, kColumns> SmallMarkOneImages;
-  std::array<DecodedImagePtr, kColumns> SmallMarkOneMasks;
-  std::array<AnimatedSpritePtr, kColumns> SmallMarkOneSprites;
+  std::array<DecodedImagePtr, kColumns> smallMarkOneImages;
+  std::array<DecodedImagePtr, kColumns> smallMarkOneMasks;
+  std::array<AnimatedSpritePtr, kColumns> smallMarkOneSprites;
 
-  std::array<DecodedImagePtr, kColumns> SmallMarkTwoImages;
-  std::array<DecodedImagePtr, kColumns> SmallMarkTwoMasks;
-  std::array<AnimatedSpritePtr, kColumns> SmallMarkTwoSprites;
+  std::array<DecodedImagePtr, kColumns> smallMarkTwoImages;
+  std::array<DecodedImagePtr, kColumns> smallMarkTwoMasks;
+  std::array<AnimatedSpritePtr, kColumns> smallMarkTwoSprites;
 
-  std::array<DecodedImagePtr, kModes> ModeSelectedImages;
-  std::array<AnimatedSpritePtr, kModes> ModeSelectedSprites;
-  std::array<ButtonPtr, kModes> ModeSelectedButtons;
+  std::array<DecodedImagePtr, kModes> modeSelectedImages;
+  std::array<AnimatedSpritePtr, kModes> modeSelectedSprites;
+  std::array<ButtonPtr, kModes> modeSelectedButtons;
 
-  std::array<DecodedImagePtr, kModes> ModeDeselectedImages;
-  std::array<AnimatedSpritePtr, kModes> ModeDeselectedSprites;
-  std::array<ButtonPtr, kModes> ModeDeselectedButtons;
+  std::array<DecodedImagePtr, kModes> modeDeselectedImages;
+  std::array<AnimatedSpritePtr, kModes> modeDeselectedSprites;
+  std::array<ButtonPtr, kModes> modeDeselectedButtons;
 
-  DecodedImagePtr StartImage;
-  DecodedImagePtr StartMask;
-  AnimatedSpritePtr StartSprite;
-  ButtonPtr StartButton;
+  DecodedImagePtr startImage;
+  DecodedImagePtr startMask;
+  AnimatedSpritePtr startSprite;
+  ButtonPtr startButton;
 
-  DecodedImagePtr WordsImage;
-  DecodedImagePtr WordsMask;
-  AnimatedSpritePtr TitleSprite;
-  SpritePtr MarkOneLabel;
-  SpritePtr MarkTwoLabel;
-  SpritePtr BackgroundLabel;
+  DecodedImagePtr wordsImage;
+  DecodedImagePtr wordsMask;
+  AnimatedSpritePtr titleSprite;
+  SpritePtr markOneLabel;
+  SpritePtr markTwoLabel;
+  SpritePtr backgroundLabel;
 
-  DecodedImagePtr SelectionImage;
-  AnimatedSpritePtr MarkOneFrame;
-  SpritePtr MarkTwoFrame;
-  SpritePtr BackgroundFrame;
+  DecodedImagePtr selectionImage;
+  AnimatedSpritePtr markOneFrame;
+  SpritePtr markTwoFrame;
+  SpritePtr backgroundFrame;
 
   // Refers to the buttons above, in the order the pen handlers test them.
-  std::array<Button*, kSelectionButtonCount> SelectionButtons{};
+  std::array<Button*, kSelectionButtonCount> selectionButtons{};
 
-  DecodedImagePtr XButtonImage;
-  DecodedImagePtr XButtonMask;
-  SpritePtr XButtonSprite;
-  ButtonPtr XButton;
+  DecodedImagePtr xButtonImage;
+  DecodedImagePtr xButtonMask;
+  SpritePtr xButtonSprite;
+  ButtonPtr xButton;
 
-  DecodedImagePtr HDividerImage;
-  std::array<SpritePtr, 2> HDividers;
-  DecodedImagePtr VDividerImage;
-  std::array<SpritePtr, 2> VDividers;
+  DecodedImagePtr hDividerImage;
+  std::array<SpritePtr, 2> hDividers;
+  DecodedImagePtr vDividerImage;
+  std::array<SpritePtr, 2> vDividers;
 
-  DecodedImagePtr BackButtonImage;
-  DecodedImagePtr BackButtonMask;
-  AnimatedSpritePtr BackButtonSprite;
-  ButtonPtr BackButton;
+  DecodedImagePtr backButtonImage;
+  DecodedImagePtr backButtonMask;
+  AnimatedSpritePtr backButtonSprite;
+  ButtonPtr backButton;
 
   // Remade by every match start from the chosen themes.
-  std::array<AnimatedSpritePtr, kCells> BoardMarksOne;
-  std::array<AnimatedSpritePtr, kCells> BoardMarksTwo;
+  std::array<AnimatedSpritePtr, kCells> boardMarksOne;
+  std::array<AnimatedSpritePtr, kCells> boardMarksTwo;
   // Refer to the small-mark sprites; own nothing.
-  AnimatedSprite* IndicatorOne = nullptr;
-  AnimatedSprite* IndicatorTwo = nullptr;
+  AnimatedSprite* indicatorOne = nullptr;
+  AnimatedSprite* indicatorTwo = nullptr;
 };
 
 extern SceneAssets sceneAssets;
 
 // 0 when everything was built, 2 at the first thing that could not be.
-int LoadSceneAssets(platform::DeviceContext deviceContext);
+[[nodiscard]] int LoadSceneAssets(platform::DeviceContext deviceContext);
 // Closes the package, then empties every slot, which frees what it owns (scene_release.cpp).
 void ReleaseSceneAssets();
 

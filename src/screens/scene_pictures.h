@@ -22,12 +22,12 @@ using render::SpritePtr;
 
 // A new picture of the package at this size, colour (maskOnly 0) or mask (1), dithered when the
 // display asks for it; empty only when no memory is left. Success shows in its buffers.
-DecodedImagePtr LoadPicture(platform::DeviceContext deviceContext, const char* name, uint16_t width,
-                            uint16_t height, uint8_t maskOnly);
+[[nodiscard]] DecodedImagePtr LoadPicture(platform::DeviceContext deviceContext, const char* name,
+                                          uint16_t width, uint16_t height, uint8_t maskOnly);
 // The display's reported size, which every full-screen picture is decoded at.
 uint16_t DisplayWidth();
 uint16_t DisplayHeight();
 // A plain sprite over the whole of image, through mask (or black as transparent).
-SpritePtr MakeWholeSprite(DecodedImage* image, DecodedImage* mask);
+[[nodiscard]] SpritePtr MakeWholeSprite(DecodedImage* image, DecodedImage* mask);
 
 }  // namespace screens

@@ -34,8 +34,8 @@ LockFades WorkOutLockFades() {
 
 bool HeadingItemsExist() {
   const SceneAssets& a = sceneAssets;
-  return a.StartButton && a.TitleSprite && a.MarkOneLabel && a.MarkTwoLabel && a.BackgroundLabel &&
-         a.MarkOneFrame && a.MarkTwoFrame && a.BackgroundFrame;
+  return a.startButton && a.titleSprite && a.markOneLabel && a.markTwoLabel && a.backgroundLabel &&
+         a.markOneFrame && a.markTwoFrame && a.backgroundFrame;
 }
 
 template <size_t N>
@@ -48,27 +48,27 @@ bool AllExist(const std::array<ButtonPtr, N>& buttons) {
 
 bool ChoiceButtonsExist() {
   const SceneAssets& a = sceneAssets;
-  return AllExist(a.ThumbButtons) && AllExist(a.MarkOneButtons) && AllExist(a.MarkTwoButtons);
+  return AllExist(a.thumbButtons) && AllExist(a.markOneButtons) && AllExist(a.markTwoButtons);
 }
 
 bool ModeButtonsExist() {
-  return AllExist(sceneAssets.ModeSelectedButtons) && AllExist(sceneAssets.ModeDeselectedButtons);
+  return AllExist(sceneAssets.modeSelectedButtons) && AllExist(sceneAssets.modeDeselectedButtons);
 }
 
 void DrawHeading() {
   SceneAssets& a = sceneAssets;
   SelectionState& s = selectionState;
-  a.StartButton->ShowAt(70, 260, 0);
-  a.TitleSprite->Draw(20, 10, 0);
-  a.MarkOneLabel->Draw(5, 111, 0);
-  a.MarkTwoLabel->Draw(5, 171, 0);
-  a.BackgroundLabel->Draw(5, 61, 0);
+  a.startButton->ShowAt(70, 260, 0);
+  a.titleSprite->Draw(20, 10, 0);
+  a.markOneLabel->Draw(5, 111, 0);
+  a.markTwoLabel->Draw(5, 171, 0);
+  a.backgroundLabel->Draw(5, 61, 0);
   if (s.markOneFrameX == 0) {
     s.markOneFrameX = s.markTwoFrameX = s.backgroundFrameX = kFirstFrameX;
   }
-  a.MarkOneFrame->Draw(s.markOneFrameX, kMarkOneRowY - 1, 0);
-  a.MarkTwoFrame->Draw(s.markTwoFrameX, kMarkTwoRowY - 1, 0);
-  a.BackgroundFrame->Draw(s.backgroundFrameX, kBackgroundRowY - 1, 0);
+  a.markOneFrame->Draw(s.markOneFrameX, kMarkOneRowY - 1, 0);
+  a.markTwoFrame->Draw(s.markTwoFrameX, kMarkTwoRowY - 1, 0);
+  a.backgroundFrame->Draw(s.backgroundFrameX, kBackgroundRowY - 1, 0);
 }
 
 void DrawChoices(const LockFades& locks) {
@@ -77,13 +77,13 @@ void DrawChoices(const LockFades& locks) {
     const int32_t x = kColumnX[column];
     const uint8_t lock = locks.ForColumn(column);
     if (lock != 0) {
-      a.ThumbSprites[column]->Draw(x, kBackgroundRowY, lock);
-      a.MarkOneSprites[column]->Draw(x, kMarkOneRowY, lock);
-      a.MarkTwoSprites[column]->Draw(x, kMarkTwoRowY, lock);
+      a.thumbSprites[column]->Draw(x, kBackgroundRowY, lock);
+      a.markOneSprites[column]->Draw(x, kMarkOneRowY, lock);
+      a.markTwoSprites[column]->Draw(x, kMarkTwoRowY, lock);
     } else {
-      a.ThumbButtons[column]->ShowAt(x, kBackgroundRowY, 0);
-      a.MarkOneButtons[column]->ShowAt(x, kMarkOneRowY, 0);
-      a.MarkTwoButtons[column]->ShowAt(x, kMarkTwoRowY, 0);
+      a.thumbButtons[column]->ShowAt(x, kBackgroundRowY, 0);
+      a.markOneButtons[column]->ShowAt(x, kMarkOneRowY, 0);
+      a.markTwoButtons[column]->ShowAt(x, kMarkTwoRowY, 0);
     }
   }
 }
@@ -93,13 +93,13 @@ void DrawModes(const LockFades& locks) {
   for (uint32_t k = 0; k < kModes; ++k) {
     const int32_t x = kModeSpacing * static_cast<int32_t>(k);
     if (k == game::matchState.mode) {
-      a.ModeSelectedButtons[k]->ShowAt(x, kModeRowY, 0);
-    } else if (k == game::kMedium && locks.medium != 0 && a.ModeDeselectedSprites[k]) {
-      a.ModeDeselectedSprites[k]->Draw(x, kModeRowY, locks.medium);
-    } else if (k == game::kHard && locks.hard != 0 && a.ModeDeselectedSprites[k]) {
-      a.ModeDeselectedSprites[k]->Draw(x, kModeRowY, locks.hard);
+      a.modeSelectedButtons[k]->ShowAt(x, kModeRowY, 0);
+    } else if (k == game::kMedium && locks.medium != 0 && a.modeDeselectedSprites[k]) {
+      a.modeDeselectedSprites[k]->Draw(x, kModeRowY, locks.medium);
+    } else if (k == game::kHard && locks.hard != 0 && a.modeDeselectedSprites[k]) {
+      a.modeDeselectedSprites[k]->Draw(x, kModeRowY, locks.hard);
     } else {
-      a.ModeDeselectedButtons[k]->ShowAt(x, kModeRowY, 0);
+      a.modeDeselectedButtons[k]->ShowAt(x, kModeRowY, 0);
     }
   }
 }
@@ -107,37 +107,39 @@ void DrawModes(const LockFades& locks) {
 // Chooses column i in all three rows, as if the player had tapped them.
 void ChooseNewColumn(int column) {
   SceneAssets& a = sceneAssets;
-  OnSelectionButton(0, 0, 0, a.MarkOneButtons[column].get());
-  OnSelectionButton(0, 0, 0, a.MarkTwoButtons[column].get());
-  OnSelectionButton(0, 0, 0, a.ThumbButtons[column].get());
+  // A theme is always chosen; a background that cannot be decoded leaves the one shown, as a
+  // tap on it does.
+  static_cast<void>(OnSelectionButton(0, 0, 0, a.markOneButtons[column].get()));
+  static_cast<void>(OnSelectionButton(0, 0, 0, a.markTwoButtons[column].get()));
+  static_cast<void>(OnSelectionButton(0, 0, 0, a.thumbButtons[column].get()));
 }
 
 int ChangeBackground(uint16_t choice, int32_t x) {
   SceneAssets& a = sceneAssets;
   SelectionState& s = selectionState;
   if (choice == s.backgroundChoice) return 0;
-  a.BackgroundFrame->Erase();
+  a.backgroundFrame->Erase();
   s.backgroundFrameX = static_cast<uint16_t>(x - 1);
   s.backgroundChoice = choice;
   platform::Window& window = platform::GetWindow();
   platform::DeviceContext dc = window.GetDC();
   if (dc == nullptr) return 0;
-  a.BackgroundImage = LoadPicture(dc, BackgroundFiles[choice], DisplayWidth(), DisplayHeight(), 0);
+  a.backgroundImage = LoadPicture(dc, BackgroundFiles[choice], DisplayWidth(), DisplayHeight(), 0);
   window.ReleaseDC(dc);
-  if (a.BackgroundImage == nullptr || a.BackgroundImage->DisplayPixels() == nullptr) {
+  if (a.backgroundImage == nullptr || a.backgroundImage->DisplayPixels() == nullptr) {
     // A failed picture is dropped at once, so that it is not kept to the end of the run.
-    a.BackgroundImage.reset();
+    a.backgroundImage.reset();
     return 2;
   }
-  a.BackgroundSprite = MakeWholeSprite(a.BackgroundImage.get(), nullptr);
+  a.backgroundSprite = MakeWholeSprite(a.backgroundImage.get(), nullptr);
   // Every item gives back the old picture under it while that picture is still there.
   HideSelectionScreen();
-  if (a.XButton) a.XButton->Hide();
-  if (a.BackgroundSprite) {
-    a.BackgroundSprite->Draw(0, 0, 0);
-    a.BackgroundSprite.reset();
+  if (a.xButton) a.xButton->Hide();
+  if (a.backgroundSprite) {
+    a.backgroundSprite->Draw(0, 0, 0);
+    a.backgroundSprite.reset();
   }
-  a.BackgroundImage.reset();
+  a.backgroundImage.reset();
   return 0;
 }
 
@@ -150,7 +152,7 @@ void DrawSelectionScreen() {
   if (HeadingItemsExist()) DrawHeading();
   if (ChoiceButtonsExist()) DrawChoices(locks);
   if (ModeButtonsExist()) DrawModes(locks);
-  if (a.XButton) a.XButton->Redraw();
+  if (a.xButton) a.xButton->Redraw();
   if (!ChoiceButtonsExist()) return;
   if (m.mediumJustUnlocked) {
     m.mediumJustUnlocked = 0;
@@ -167,33 +169,33 @@ int OnSelectionButton(int32_t, int32_t, uintptr_t, Button* button) {
   const int32_t x = button->TopLeft().x;
   int result = 0;
   for (uint16_t i = 0; i < kColumns; ++i) {
-    if (button == a.MarkOneButtons[i].get()) {
-      a.MarkOneFrame->Erase();
+    if (button == a.markOneButtons[i].get()) {
+      a.markOneFrame->Erase();
       s.markOneFrameX = static_cast<uint16_t>(x - 1);
       s.markOneChoice = i;
       break;
     }
-    if (button == a.MarkTwoButtons[i].get()) {
-      a.MarkTwoFrame->Erase();
+    if (button == a.markTwoButtons[i].get()) {
+      a.markTwoFrame->Erase();
       s.markTwoFrameX = static_cast<uint16_t>(x - 1);
       s.markTwoChoice = i;
       break;
     }
-    if (button == a.ThumbButtons[i].get()) {
+    if (button == a.thumbButtons[i].get()) {
       result = ChangeBackground(i, x);
       if (result != 0) return result;
       break;
     }
-    if (button == a.StartButton.get()) {
+    if (button == a.startButton.get()) {
       HideSelectionScreen();
       EnterGameScreen();
       break;
     }
   }
   for (uint32_t k = 0; k < kModes; ++k) {
-    if (button == a.ModeDeselectedButtons[k].get()) {
-      a.ModeSelectedButtons[game::matchState.mode]->Hide();
-      a.ModeDeselectedButtons[k]->Hide();
+    if (button == a.modeDeselectedButtons[k].get()) {
+      a.modeSelectedButtons[game::matchState.mode]->Hide();
+      a.modeDeselectedButtons[k]->Hide();
       game::matchState.mode = k;
       break;
     }
@@ -204,25 +206,25 @@ int OnSelectionButton(int32_t, int32_t, uintptr_t, Button* button) {
 void HideSelectionScreen() {
   SceneAssets& a = sceneAssets;
   if (HeadingItemsExist()) {
-    a.StartButton->Hide();
-    a.TitleSprite->Erase();
-    a.MarkOneLabel->Erase();
-    a.MarkTwoLabel->Erase();
-    a.BackgroundLabel->Erase();
-    a.MarkOneFrame->Erase();
-    a.MarkTwoFrame->Erase();
-    a.BackgroundFrame->Erase();
+    a.startButton->Hide();
+    a.titleSprite->Erase();
+    a.markOneLabel->Erase();
+    a.markTwoLabel->Erase();
+    a.backgroundLabel->Erase();
+    a.markOneFrame->Erase();
+    a.markTwoFrame->Erase();
+    a.backgroundFrame->Erase();
   }
-  if (AllExist(a.ThumbButtons)) {
-    for (const ButtonPtr& b : a.ThumbButtons) b->Hide();
+  if (AllExist(a.thumbButtons)) {
+    for (const ButtonPtr& b : a.thumbButtons) b->Hide();
   }
-  if (AllExist(a.MarkOneButtons) && AllExist(a.MarkTwoButtons)) {
-    for (const ButtonPtr& b : a.MarkOneButtons) b->Hide();
-    for (const ButtonPtr& b : a.MarkTwoButtons) b->Hide();
+  if (AllExist(a.markOneButtons) && AllExist(a.markTwoButtons)) {
+    for (const ButtonPtr& b : a.markOneButtons) b->Hide();
+    for (const ButtonPtr& b : a.markTwoButtons) b->Hide();
   }
   if (ModeButtonsExist()) {
-    for (const ButtonPtr& b : a.ModeSelectedButtons) b->Hide();
-    for (const ButtonPtr& b : a.ModeDeselectedButtons) b->Hide();
+    for (const ButtonPtr& b : a.modeSelectedButtons) b->Hide();
+    for (const ButtonPtr& b : a.modeDeselectedButtons) b->Hide();
   }
 }
 

@@ -24,7 +24,7 @@ extern SelectionState selectionState;
 
 void DrawSelectionScreen();
 // The click of all 18 selection buttons; 2 when a chosen background cannot be decoded.
-int OnSelectionButton(int32_t x, int32_t y, uintptr_t keys, render::Button* button);
+[[nodiscard]] int OnSelectionButton(int32_t x, int32_t y, uintptr_t keys, render::Button* button);
 void HideSelectionScreen();
 
 }  // namespace screens

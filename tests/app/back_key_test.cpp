@@ -45,7 +45,7 @@ TEST_F(ShellTest, EscapeLeavesTheGameScreenEvenWhereTheButtonsGuardDropsATap) {
     EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
     EXPECT_GT(game::matchState.matchStartTime, matchStart) << "a new match, as the button makes";
     EXPECT_EQ(game::matchState.scoreOne, 0);
-    EXPECT_FALSE(screens::sceneAssets.BackButton->IsShown());
+    EXPECT_FALSE(screens::sceneAssets.backButton->IsShown());
     app::PressBackKey();  // now on the selection screen again: nothing
     EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
   });

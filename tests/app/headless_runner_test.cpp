@@ -137,8 +137,8 @@ TEST_F(HeadlessRunnerTest, TimerTicksAndFinishedBuffersRunInTimeOrderEachFollowe
   p::WaveHeader header;
   header.data = samples.data();
   header.bufferLength = static_cast<uint32_t>(samples.size());
-  p::GetWaveOut().Prepare(device, &header);
-  p::GetWaveOut().Write(device, &header);
+  ASSERT_EQ(p::GetWaveOut().Prepare(device, &header), p::kWaveNoError);
+  ASSERT_EQ(p::GetWaveOut().Write(device, &header), p::kWaveNoError);
   p::GetTimers().Set(101, 45, FrameTick);
 
   Run("wait 140\n");
@@ -146,9 +146,9 @@ TEST_F(HeadlessRunnerTest, TimerTicksAndFinishedBuffersRunInTimeOrderEachFollowe
                          "buffer done@1120", "paint@1120",  "timer 101@1135", "paint@1135",
                          "close@1140",       "destroy@1140"};
   EXPECT_EQ(standIn.log, expected);
-  p::GetWaveOut().Reset(device);
-  p::GetWaveOut().Unprepare(device, &header);
-  p::GetWaveOut().Close(device);
+  EXPECT_EQ(p::GetWaveOut().Reset(device), p::kWaveNoError);
+  EXPECT_EQ(p::GetWaveOut().Unprepare(device, &header), p::kWaveNoError);
+  EXPECT_EQ(p::GetWaveOut().Close(device), p::kWaveNoError);
 }
 
 TEST_F(HeadlessRunnerTest, CloseEndsTheRunAndTheRestOfTheScriptIsNotRun) {

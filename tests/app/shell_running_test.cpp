@@ -47,11 +47,11 @@ TEST_F(ShellTest, LosingTheFocusFreezesTheRoundAndRegainingItGoesOnWhereItWas) {
     EXPECT_FALSE(backend.Timers().IsRunning(app::kFrameTimerId));
     EXPECT_TRUE(backend.Display().IsSuspended());
     EXPECT_EQ(backend.WaveOut().QueuedBuffers(), 0u) << "all sound stopped";
-    const uint32_t begins = backend.Display().beginCount;
+    const uint32_t begins = backend.Display().BeginCount();
     backend.Window().Invalidate();
     backend.Wait(3000);
     EXPECT_EQ(game::matchState.markFade, fade) << "no frame step ran";
-    EXPECT_EQ(backend.Display().beginCount, begins) << "a paint in the background draws nothing";
+    EXPECT_EQ(backend.Display().BeginCount(), begins) << "a paint in the background draws nothing";
 
     GainFocus(backend);
     EXPECT_EQ(app::shellState.active, 1);
@@ -89,11 +89,11 @@ TEST_F(ShellTest, AFocusLossDuringTheLogosHoldsTheFadeWhereItStands) {
 TEST_F(ShellTest, GainingTheFocusWhileActiveOnlyRepaints) {
   Run([](HeadlessBackend& backend) {
     StartMatch(backend, game::kTwoPlayers);
-    const uint32_t resumes = backend.Display().resumeCount;
-    const uint32_t begins = backend.Display().beginCount;
+    const uint32_t resumes = backend.Display().ResumeCount();
+    const uint32_t begins = backend.Display().BeginCount();
     GainFocus(backend);
-    EXPECT_EQ(backend.Display().beginCount, begins + 1) << "the whole frame presented again";
-    EXPECT_EQ(backend.Display().resumeCount, resumes);
+    EXPECT_EQ(backend.Display().BeginCount(), begins + 1) << "the whole frame presented again";
+    EXPECT_EQ(backend.Display().ResumeCount(), resumes);
     EXPECT_EQ(game::matchState.firstFrameDone, 1) << "no focus was lost, so no new tune";
   });
 }
@@ -169,7 +169,7 @@ TEST_F(ShellTest, AWinAtEasyOpensMediumEvenWhenTheStoreCannotKeepIt) {
 
       // The next match still offers it.
       Tap(backend, kStartX, kStartY);
-      game::NewMatch();
+      EXPECT_TRUE(game::NewMatch());
       EXPECT_EQ(game::matchState.unlockedLevel, 2);
     });
   }
@@ -193,7 +193,7 @@ TEST_F(ShellTest, TheCloseButtonEndsTheProgramFromAnyScreen) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(screens::sceneAssets.XButton, nullptr) << "the scene was released";
+    EXPECT_EQ(screens::sceneAssets.xButton, nullptr) << "the scene was released";
     EXPECT_EQ(programPackage, nullptr);
   }
 }

@@ -63,8 +63,8 @@ TEST_F(ShellTest, TheLogosFadeInOnBlackAndGiveWayToTheSelectionScreen) {
     EXPECT_EQ(app::shellState.assetsLoaded, 1);
     EXPECT_EQ(app::shellState.currentTimerId, app::kFrameTimerId);
     EXPECT_FALSE(backend.Timers().IsRunning(app::kLogoWaitTimerId));
-    EXPECT_EQ(screens::logoState.LogoOne, nullptr);
-    EXPECT_EQ(screens::logoState.LogoTwoImage, nullptr);
+    EXPECT_EQ(screens::logoState.logoOne, nullptr);
+    EXPECT_EQ(screens::logoState.logoTwoImage, nullptr);
     EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
     EXPECT_EQ(display.Pixel(239, 319), ColourOf("Sky.jpg"));
     EXPECT_EQ(display.Pixel(60, 111), ColourOf("X_Spinning.png"));
@@ -185,7 +185,7 @@ TEST_F(ShellTest, AMissingPictureEndsTheProgramWithTheGraphicsMessage) {
   EXPECT_EQ(Messages(), "korvane: " + Folder() + "/Data.pkg: entry \"Start.png\" is missing\n" +
                             kGraphicsMessage);
   EXPECT_EQ(app::shellState.running, 0);
-  EXPECT_EQ(screens::sceneAssets.ScoreImage, nullptr) << "what was built has been released";
+  EXPECT_EQ(screens::sceneAssets.scoreImage, nullptr) << "what was built has been released";
 }
 
 // Each problem that closes the game at start-up: one line naming the file or the entry and the
@@ -398,7 +398,7 @@ TEST_F(ShellTest, ADisplayThatRefusesItsMemoryOnceStartsTheGameAtTheNextGoodPres
                       backend.Wait(50);
                     }
                     ASSERT_EQ(app::shellState.assetsLoaded, 1);
-                    ASSERT_GE(backend.Display().refusedCount, 1u);
+                    ASSERT_GE(backend.Display().RefusedCount(), 1u);
                     backend.Wait(500);
                     ASSERT_EQ(app::shellState.running, 0);
                     backend.Display().SetHasMemory(true);

@@ -167,7 +167,7 @@ class AudioTest : public ::testing::Test {
 
   ~AudioTest() override {
     // Sounds and tunes made by the test are gone by now; what remains is what they left.
-    audio::audioOut.ReferenceSound.reset();
+    audio::audioOut.referenceSound.reset();
     audio::audioOut = audio::AudioOut{};
     if (packageOpen) {
       ClosePackage(&package);

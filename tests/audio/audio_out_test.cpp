@@ -172,7 +172,7 @@ TEST_F(AudioOutTest, ANoteAskedForDuringAnEffectQueuesBehindIt) {
 TEST_F(AudioOutTest, TheEleventhRequestIsParkedAndPlayedWhenABufferFinishes) {
   Sound sound;
   Load(sound, "N0.WAV", 0);
-  for (int i = 0; i < 10; ++i) PlaySample(&sound, 0, nullptr);
+  for (int i = 0; i < 10; ++i) static_cast<void>(PlaySample(&sound, 0, nullptr));
   ASSERT_EQ(device.QueuedBuffers(), 10u);
   EXPECT_EQ(PlaySample(&sound, 4, nullptr), 0u);
   EXPECT_EQ(device.QueuedBuffers(), 10u);
@@ -195,15 +195,15 @@ TEST_F(AudioOutTest, AParkedRequestGivesWayOnlyToOneOfAtLeastItsPriority) {
   Load(effect, "FX.WAV", 1);
   Load(note, "N0.WAV", 0);
   Load(other, "N1.WAV", 0);
-  for (int i = 0; i < 10; ++i) PlaySample(&effect, 0, nullptr);
+  for (int i = 0; i < 10; ++i) static_cast<void>(PlaySample(&effect, 0, nullptr));
   ASSERT_EQ(audioOut.queuedCount, 10u);
 
-  PlaySample(&note, 8, nullptr);  // parked with the effect's priority in force
+  EXPECT_EQ(PlaySample(&note, 8, nullptr), 0u);  // parked with the effect's priority in force
   EXPECT_EQ(audioOut.parked.sound, &note);
   EXPECT_EQ(audioOut.parked.priority, 1u);
-  PlaySample(&other, 8, nullptr);  // priority 0 is below the parked one: dropped
+  EXPECT_EQ(PlaySample(&other, 8, nullptr), 0u);  // priority 0 is below the parked one: dropped
   EXPECT_EQ(audioOut.parked.sound, &note);
-  PlaySample(&effect, 0, nullptr);  // priority 1 is not: it takes the place
+  EXPECT_EQ(PlaySample(&effect, 0, nullptr), 0u);  // priority 1 is not: it takes the place
   EXPECT_EQ(audioOut.parked.sound, &effect);
   EXPECT_EQ(audioOut.queuedCount, 10u);
 }
@@ -281,7 +281,7 @@ TEST_F(AudioOutTest, HeadersOfAStoppedRunAreReclaimedWithoutAdvancingTheTune) {
 TEST_F(AudioOutTest, OnceEverythingIsReclaimedTheChannelGoesIdle) {
   Sound effect;
   Load(effect, "FX.WAV", 1);
-  PlaySample(&effect, 0, nullptr);
+  ASSERT_EQ(PlaySample(&effect, 0, nullptr), 0u);
   ASSERT_EQ(audioOut.currentPriority, 1u);
   const uint32_t generation = audioOut.stopGeneration;
   PlayOut();
@@ -326,29 +326,29 @@ TEST_F(AudioOutTest, TheRingWrapsFromItsLastSlotToTheFirst) {
   audio::WaveOutCallback(nullptr, platform::kWomDone, 0, reinterpret_cast<uintptr_t>(&header),
                          0);
   EXPECT_EQ(audioOut.ringIndex.load(), 0);
-  EXPECT_EQ(audioOut.DoneRing[0].load(), &header);
+  EXPECT_EQ(audioOut.doneRing[0].load(), &header);
   audioOut.device = &header;  // any handle will do
   audio::WaveOutCallback(nullptr, platform::kWomOpen, 0, 0, 0);
   EXPECT_EQ(audioOut.ringIndex.load(), 0);
   EXPECT_EQ(audioOut.device.load(), &header);
   audio::WaveOutCallback(nullptr, platform::kWomClose, 0, 0, 0);
   EXPECT_EQ(audioOut.device.load(), nullptr);
-  audioOut.DoneRing[0] = nullptr;
+  audioOut.doneRing[0] = nullptr;
 }
 
 // A pass takes whatever it finds, so a header recorded behind it stays while later slots are
 // emptied; the writer comes round to that slot again before the next pass.
 TEST_F(AudioOutTest, AFinishedHeaderNeverOverwritesOneNotYetTaken) {
   WaveHeader waiting, finished;
-  audioOut.DoneRing[3] = &waiting;
+  audioOut.doneRing[3] = &waiting;
   audioOut.ringIndex = 2;
   audio::WaveOutCallback(nullptr, platform::kWomDone, 0, reinterpret_cast<uintptr_t>(&finished),
                          0);
-  EXPECT_EQ(audioOut.DoneRing[3].load(), &waiting);
-  EXPECT_EQ(audioOut.DoneRing[4].load(), &finished);
+  EXPECT_EQ(audioOut.doneRing[3].load(), &waiting);
+  EXPECT_EQ(audioOut.doneRing[4].load(), &finished);
   EXPECT_EQ(audioOut.ringIndex.load(), 4);
-  audioOut.DoneRing[3] = nullptr;
-  audioOut.DoneRing[4] = nullptr;
+  audioOut.doneRing[3] = nullptr;
+  audioOut.doneRing[4] = nullptr;
 }
 
 // A header recorded in a slot the last pass had already passed, followed by one that pass
@@ -360,11 +360,11 @@ TEST_F(AudioOutTest, AHeaderRecordedBehindAPassIsStillReclaimed) {
   ASSERT_TRUE(device.CompleteHead());
   // CompleteHead recorded it at slot 1; make it look as if a pass started at ringIndex 0 had
   // passed slot 1 and taken a later header from slot 2.
-  ASSERT_EQ(audioOut.DoneRing[1].load(), &sound.header);
+  ASSERT_EQ(audioOut.doneRing[1].load(), &sound.header);
   audioOut.serviceIndex = 0;
   audioOut.ringIndex = 2;
   ServiceAudio();
-  EXPECT_EQ(audioOut.DoneRing[1].load(), nullptr);
+  EXPECT_EQ(audioOut.doneRing[1].load(), nullptr);
   EXPECT_EQ(audioOut.queuedCount, 0u);
 }
 

@@ -52,7 +52,7 @@ TEST_F(AudioHandOver, ARealAudioThreadFinishingAMillionBuffersLosesNoHeader) {
   const uint64_t finished = device.FinishedBuffers();
   ASSERT_GE(finished, kBuffers);
   audio::ServiceAudio();
-  for (const auto& slot : audioOut.DoneRing) EXPECT_EQ(slot.load(), nullptr);
+  for (const auto& slot : audioOut.doneRing) EXPECT_EQ(slot.load(), nullptr);
   // Every finished buffer advanced the tune exactly once, and no other did.
   EXPECT_EQ(static_cast<uint64_t>(tune.playedPass) * noteCount + tune.playedIndex, finished);
   EXPECT_EQ(audioOut.queuedCount, device.QueuedBuffers());

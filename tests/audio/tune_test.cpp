@@ -245,7 +245,9 @@ class SilentStartTest : public TuneTest, public ::testing::WithParamInterface<Si
 TEST_P(SilentStartTest, TheNextStartBeginsAtTheFirstNote) {
   Tune game;
   // Loading stops at a missing clip: with E2 gone, only C2 and D2 load, and note 0 is C3.
-  audio::LoadTune(&game, &package, NoteSounds.data(), 9, GameTuneNotes.data(), 58, 0, 1);
+  // What it loaded is shown by the starts below, with a device or without.
+  static_cast<void>(
+      audio::LoadTune(&game, &package, NoteSounds.data(), 9, GameTuneNotes.data(), 58, 0, 1));
   for (int start = 1; start <= 3; ++start) {
     EXPECT_NE(StartTune(&game), 0u) << "start " << start;
     EXPECT_EQ(device.QueuedBuffers(), 0u) << "start " << start;
@@ -253,8 +255,9 @@ TEST_P(SilentStartTest, TheNextStartBeginsAtTheFirstNote) {
     EXPECT_EQ(game.interrupted, 0) << "start " << start;
     EXPECT_EQ(game.queuedIndex, 0) << "start " << start;
     EXPECT_EQ(game.playedIndex, 0) << "start " << start;
-    // A focus loss between two starts stops a tune that is still the channel's current one.
-    StopAllSound();
+    // A focus loss between two starts stops a tune that is still the channel's current one
+    // (without a device there is nothing to reset).
+    static_cast<void>(StopAllSound());
     Tick();
   }
   if (GetParam().deviceCount == 0) {
@@ -278,7 +281,7 @@ TEST_F(TuneTest, ATuneStartedBehindQueuedSoundIsNotFinished) {
   LoadGame(game);
   ASSERT_EQ(StartTune(&intro), 0u);
   // The game tune's first note is parked behind the intro's ten buffers: it will play.
-  StartTune(&game);
+  EXPECT_EQ(StartTune(&game), 0u);
   EXPECT_GT(audioOut.queuedCount, 0u);
   EXPECT_FALSE(TuneFinished(&game));
 }

@@ -116,7 +116,7 @@ TEST_F(AudioTest, TheFirstLoadBringsTheReferenceSoundAndOpensTheDeviceInItsForma
   OpenTestPackage({{"LOUD.WAV", Wav({Chunk("data", kSamples)}, {.samplesPerSec = 22050})}});
   Sound sound;
   ASSERT_EQ(LoadSound(&sound, &package, "LOUD.WAV", 1), 0u);
-  Sound* reference = audioOut.ReferenceSound.get();
+  Sound* reference = audioOut.referenceSound.get();
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->loaded, 1);
   EXPECT_EQ(reference->priority, 0u);
@@ -152,7 +152,7 @@ TEST_F(AudioTest, DestroyingTheFirstSoundClosesTheDeviceAndUnlinksEverySound) {
   ASSERT_EQ(LoadSound(&*first, &package, "C2.WAV", 0), 0u);
   ASSERT_EQ(LoadSound(&*second, &package, "C2.WAV", 0), 0u);
   first.reset();
-  EXPECT_EQ(audioOut.ReferenceSound, nullptr);
+  EXPECT_EQ(audioOut.referenceSound, nullptr);
   EXPECT_FALSE(device.IsOpen());
   EXPECT_EQ(audioOut.device.load(), nullptr);
   EXPECT_EQ(audioOut.soundList, &*second);

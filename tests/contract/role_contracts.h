@@ -356,7 +356,9 @@ class SettingsStoreContract : public ::testing::Test {
       p::SettingsKey parent = key;
       uint32_t disposition = 0;
       EXPECT_EQ(p::CreateKey(parent, name, &key, &disposition), p::kSettingsOk) << name;
-      if (parent != nullptr) p::CloseKey(parent);
+      if (parent != nullptr) {
+        EXPECT_EQ(p::CloseKey(parent), p::kSettingsOk);
+      }
     }
     return key;
   }

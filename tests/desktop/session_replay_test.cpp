@@ -139,7 +139,7 @@ TEST_F(SessionReplayTest, ASessionPlayedInTheWindowReplaysHeadlessTickForTick) {
     status = app::GameEntry(1);
     player.join();
   }
-  platform::trace::Close();
+  EXPECT_EQ(platform::trace::Close(), "");
   ASSERT_EQ(status, 0);
 
   const std::string session = ReadFile(script);

@@ -55,7 +55,7 @@ class FlowTest : public ::testing::Test {
     korvane_test::RemoveStandInShell();
     game::screenCalls = game::NoScreenCalls();
     audio::DestroyStaticAudio();
-    audio::audioOut.ReferenceSound.reset();
+    audio::audioOut.referenceSound.reset();
     audio::audioOut = audio::AudioOut{};
   }
 
@@ -77,7 +77,7 @@ class FlowTest : public ::testing::Test {
   // A new match in this mode, on the game screen, past the round's input guard.
   void StartMatch(uint32_t mode) {
     game::matchState.mode = mode;
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     screens::EnterGameScreen();
     Wait(game::kInputGuardMs + 1);
   }

@@ -32,7 +32,7 @@ class TapGuardTest : public FlowTest, public ::testing::WithParamInterface<Guard
 
 TEST_P(TapGuardTest, TapsAreLostUntilHalfASecondAfterTheNewRound) {
   matchState.mode = game::kTwoPlayers;
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   screens::EnterGameScreen();
   Wait(GetParam().delayMs);
   TapCell(4);
@@ -282,7 +282,7 @@ TEST_F(FlowTest, BackDuringTheComputersFadeReturnsToTheSelectionScreen) {
   PlayerMove(0);
   Step(2);
   ASSERT_EQ(matchState.computerMoveShowing, 1);
-  game::NewMatch();  // what the back button's click does
+  EXPECT_TRUE(game::NewMatch());  // what the back button's click does
   EXPECT_EQ(matchState.gameState, game::kSelectionScreen);
   EXPECT_EQ(BoardText(), "000000000");
   for (int i = 0; i < 30; ++i) Step();

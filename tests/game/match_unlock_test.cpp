@@ -20,7 +20,7 @@ uint32_t StoredLevel() {
 }
 
 TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   EXPECT_EQ(matchState.unlockedLevel, 1);
   EXPECT_EQ(StoredLevel(), 1u);
 
@@ -40,7 +40,7 @@ TEST_F(FlowTest, ANewMatchRepairsAMissingLevelAndReadsAStoredOneUnchanged) {
     SCOPED_TRACE(c.stored);
     korvane_test::standInShell.storedLevel = c.stored;
     korvane_test::standInShell.writes = 0;
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     EXPECT_EQ(matchState.unlockedLevel, c.level) << "a stored value is used without a range check";
     EXPECT_EQ(korvane_test::standInShell.writes, 0);
     EXPECT_EQ(StoredLevel(), c.stored);
@@ -159,10 +159,10 @@ TEST_F(FlowTest, AnUnlockTheStoreLostStaysOfferedAndIsWrittenAgain) {
     korvane_test::standInShell.storedLevel = c.held;
     korvane_test::standInShell.writesFail = !c.writable;
     korvane_test::standInShell.readFault = c.readFault;
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     EXPECT_EQ(matchState.unlockedLevel, c.offered);
     EXPECT_EQ(korvane_test::standInShell.storedLevel, c.stored);
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     EXPECT_EQ(matchState.unlockedLevel, c.offered) << "and the match after it";
   }
 }
@@ -174,10 +174,10 @@ TEST_F(FlowTest, AValueLostDuringTheSessionIsRepairedToOne) {
     SCOPED_TRACE(fault);
     korvane_test::InstallStandInShell();
     korvane_test::standInShell.storedLevel = 3;
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     ASSERT_EQ(matchState.unlockedLevel, 3);
     korvane_test::standInShell.readFault = fault;
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     korvane_test::standInShell.readFault = 0;
     EXPECT_EQ(matchState.unlockedLevel, 1);
     EXPECT_EQ(StoredLevel(), 1u);
@@ -188,12 +188,12 @@ TEST_F(FlowTest, AValueLostDuringTheSessionIsRepairedToOne) {
 // not by an unlock; the session plays on with the level it holds.
 TEST_F(FlowTest, AnUnreadableValueIsKeptAndTheSessionPlaysOnWithItsLevel) {
   korvane_test::standInShell.storedLevel = 2;
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   ASSERT_EQ(matchState.unlockedLevel, 2);
   korvane_test::standInShell.storedLevel = 3;
   korvane_test::standInShell.readFault = 5;
   korvane_test::standInShell.writes = 0;
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   EXPECT_EQ(matchState.unlockedLevel, 2);
   EXPECT_EQ(korvane_test::standInShell.writes, 0);
   EXPECT_EQ(StoredLevel(), 3u);

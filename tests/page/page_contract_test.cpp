@@ -34,9 +34,7 @@ void AudioReset() {}
 namespace {
 
 struct PageRoles {
-  PageRoles() {
-    platform::web::page::standIn = {};
-  }
+  PageRoles() { platform::web::page::standIn = {}; }
   void Pass(uint32_t ms) { backend.Clock().Clock().Advance(ms); }
   void Idle() { backend.Window().Idle(); }
 

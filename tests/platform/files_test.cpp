@@ -165,7 +165,7 @@ TEST_F(Files, AStoredValueGoesIntoItsKeysFolderThoughItIsSwapped) {
   const uint32_t level = 3;
   EXPECT_EQ(platform::SetValue(key, "CurrentLevel", platform::kRegDword, &level, 4),
             platform::kSettingsOk);
-  platform::CloseKey(key);
+  EXPECT_EQ(platform::CloseKey(key), platform::kSettingsOk);
   platform::SetSettingsRoot("");
   EXPECT_EQ(ReadText(root_ / "moved" / "CurrentLevel"), "dword:00000003\n");
   EXPECT_TRUE(fs::is_empty(root_ / "elsewhere"));

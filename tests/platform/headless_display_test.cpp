@@ -41,9 +41,9 @@ TEST(HeadlessDisplayTest, BeginDrawGivesNoneWithoutMemoryOrWhileSuspended) {
   display.EndDraw();
   display.SetHasMemory(false);
   EXPECT_EQ(display.BeginDraw(), nullptr);
-  EXPECT_EQ(display.beginCount, 2u);
-  EXPECT_EQ(display.refusedCount, 2u);
-  EXPECT_EQ(display.endCount, 2u);
+  EXPECT_EQ(display.BeginCount(), 2u);
+  EXPECT_EQ(display.RefusedCount(), 2u);
+  EXPECT_EQ(display.EndCount(), 2u);
 
   HeadlessDisplay refusing(DisplayLayout{.opens = false});
   EXPECT_FALSE(refusing.Open());

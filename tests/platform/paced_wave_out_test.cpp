@@ -95,14 +95,14 @@ std::vector<uint64_t> FinishTimes(WaveOut& device, VirtualClock& clock,
   for (size_t i = 0; i < buffers.size(); ++i) {
     headers[i].data = buffers[i].data();
     headers[i].bufferLength = static_cast<uint32_t>(buffers[i].size());
-    device.Prepare(handle, &headers[i]);
+    EXPECT_EQ(device.Prepare(handle, &headers[i]), kWaveNoError);
     EXPECT_EQ(device.Write(handle, &headers[i]), kWaveNoError);
     if (i == 1) clock.Advance(10);  // the third comes a little later
   }
   clock.Advance(1000);
   std::vector<uint64_t> times;
   for (const Done& d : reports) times.push_back(d.at);
-  for (auto& h : headers) device.Unprepare(handle, &h);
+  for (auto& h : headers) EXPECT_EQ(device.Unprepare(handle, &h), kWaveNoError);
   EXPECT_EQ(device.Close(handle), kWaveNoError);
   return times;
 }

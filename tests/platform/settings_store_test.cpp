@@ -67,7 +67,7 @@ TEST_F(SettingsStore, CreateKeyMakesTheRootAndReportsNewThenExisting) {
 
   ASSERT_EQ(CreateKey(nullptr, "SOFTWARE", &key, &disposition), kSettingsOk);
   EXPECT_EQ(disposition, kOpenedExistingKey);
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, AFileWhereAKeyShouldBeFailsTheKey) {
@@ -96,7 +96,7 @@ TEST_F(SettingsStore, ValuesAreOneDwordLineAndReadBack) {
   EXPECT_EQ(ReadWhole(root_ / "Korvane" / "CurrentLevel"), "dword:00000003\n");
   // Nothing of the write is left beside the value.
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Korvane"), fs::directory_iterator()), 1);
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, QueryReportsMissingValuesAndSmallBuffers) {
@@ -115,7 +115,7 @@ TEST_F(SettingsStore, QueryReportsMissingValuesAndSmallBuffers) {
   size = 0;
   EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, nullptr, &size), kSettingsOk);
   EXPECT_EQ(size, 4u);
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, OnlyDwordsOfFourBytesAreStored) {
@@ -126,7 +126,7 @@ TEST_F(SettingsStore, OnlyDwordsOfFourBytesAreStored) {
   EXPECT_EQ(SetValue(key, "../escape", kRegDword, &value, 4), kSettingsInvalidParameter);
   EXPECT_FALSE(fs::exists(root_ / "Korvane" / "CurrentLevel"));
   EXPECT_FALSE(fs::exists(root_ / "escape"));
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 struct MalformedCase {
@@ -157,7 +157,7 @@ TEST_F(SettingsStore, MalformedValueFilesAreInvalidData) {
     EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsInvalidData) << c.what;
     EXPECT_EQ(value, 77u) << c.what;
   }
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, HandEditedFormsAreReadAndTheNextWriteIsCanonical) {
@@ -184,7 +184,7 @@ TEST_F(SettingsStore, HandEditedFormsAreReadAndTheNextWriteIsCanonical) {
     std::snprintf(canonical, sizeof canonical, "dword:%08x\n", c.value);
     EXPECT_EQ(ReadWhole(root_ / "Korvane" / "CurrentLevel"), canonical) << c.what;
   }
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, AFolderOrAPipeInPlaceOfTheValueIsInvalidData) {
@@ -195,7 +195,7 @@ TEST_F(SettingsStore, AFolderOrAPipeInPlaceOfTheValueIsInvalidData) {
   // A pipe with no writer would block a plain open for ever.
   ASSERT_EQ(::mkfifo((root_ / "Korvane" / "Pipe").c_str(), 0600), 0);
   EXPECT_EQ(QueryValue(key, "Pipe", &type, &value, &size), kSettingsInvalidData);
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, ALeftoverTemporaryFileDoesNotDisturbTheValue) {
@@ -211,7 +211,7 @@ TEST_F(SettingsStore, ALeftoverTemporaryFileDoesNotDisturbTheValue) {
   ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &next, 4), kSettingsOk);
   EXPECT_EQ(QueryValue(key, "CurrentLevel", &type, &value, &size), kSettingsOk);
   EXPECT_EQ(value, 2u);
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, AWriteUnderTheLockRemovesLeftoversOfItsOwnNamingOnly) {
@@ -237,7 +237,7 @@ TEST_F(SettingsStore, AWriteUnderTheLockRemovesLeftoversOfItsOwnNamingOnly) {
   EXPECT_TRUE(fs::is_directory(folder / ".CurrentLevel.Folder"));
   EXPECT_TRUE(fs::is_regular_file(folder / ".CurrentLevel.lock"));
   EXPECT_EQ(ReadWhole(folder / "CurrentLevel"), "dword:00000002\n");
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 // Without the lock another game may be between making its temporary file and renaming it:
@@ -264,7 +264,7 @@ TEST_F(SettingsStore, AWriteWithoutTheLockRemovesOnlyStaleLeftovers) {
   const uint32_t stored = 3;
   ASSERT_EQ(SetValue(key, "CurrentLevel", kRegDword, &stored, 4), kSettingsOk);
   for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, TheLockHoldsOffAnotherHolderUntilTheKeyIsClosed) {
@@ -275,13 +275,13 @@ TEST_F(SettingsStore, TheLockHoldsOffAnotherHolderUntilTheKeyIsClosed) {
   ASSERT_GE(fd, 0);
   EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "held by the first key";
   EXPECT_EQ(LockValue(first, "CurrentLevel"), kSettingsInvalidParameter) << "held already";
-  CloseKey(first);
+  EXPECT_EQ(CloseKey(first), kSettingsOk);
   EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "released by the close";
   ::flock(fd, LOCK_UN);
   ::close(fd);
   EXPECT_EQ(LockValue(second, "CurrentLevel"), kSettingsOk);
   EXPECT_EQ(LockValue(second, "../CurrentLevel"), kSettingsInvalidParameter);
-  CloseKey(second);
+  EXPECT_EQ(CloseKey(second), kSettingsOk);
 }
 
 TEST_F(SettingsStore, AValueIsWrittenOverALinkButNeverIntoAFolderOrAPipe) {
@@ -318,7 +318,7 @@ TEST_F(SettingsStore, AValueIsWrittenOverALinkButNeverIntoAFolderOrAPipe) {
     EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "Korvane"), fs::directory_iterator()), 1)
         << "no temporary file is left";
   }
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 TEST_F(SettingsStore, AWriteIntoAVanishedKeyFails) {
@@ -328,7 +328,7 @@ TEST_F(SettingsStore, AWriteIntoAVanishedKeyFails) {
   fs::remove_all(root_ / "Korvane");  // the key's folder vanished under the open key
   const uint32_t next = 3;
   EXPECT_NE(SetValue(key, "CurrentLevel", kRegDword, &next, 4), kSettingsOk);
-  CloseKey(key);
+  EXPECT_EQ(CloseKey(key), kSettingsOk);
 }
 
 class EnvironmentGuard {

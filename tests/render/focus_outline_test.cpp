@@ -26,7 +26,7 @@ class FocusOutlineTest : public render_test::FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     FillFrame(Pattern);
-    render::PresentFrame();
+    ASSERT_EQ(render::PresentFrame(), 0);
   }
   void TearDown() override {
     render::SetFocusOutline(std::nullopt);

@@ -53,8 +53,8 @@ TEST_F(PresentTest, FirstChangesAfterStartUpSendEverythingAndTheNextNothing) {
   display->Fill(kUntouched);
   render::PresentChanges();
   EXPECT_EQ(CountWritten(), 0);
-  EXPECT_EQ(display->beginCount, 2u);
-  EXPECT_EQ(display->endCount, 2u);
+  EXPECT_EQ(display->BeginCount(), 2u);
+  EXPECT_EQ(display->EndCount(), 2u);
 }
 
 TEST_F(PresentTest, ChangesSendExactlyTheMarkedPixels) {
@@ -100,7 +100,7 @@ TEST_F(PresentTest, WithoutDisplayMemoryEveryMarkIsKeptForTheNextPresent) {
   DirtyMap[20] = 1;  // marked while the display was away
   EXPECT_EQ(render::PresentFrame(), 2);
   EXPECT_EQ(CountMarks(), 2);
-  EXPECT_EQ(display->endCount, 0u);
+  EXPECT_EQ(display->EndCount(), 0u);
   display->Fill(kUntouched);  // nothing may have been written
   EXPECT_EQ(CountWritten(), 0);
 
@@ -109,7 +109,7 @@ TEST_F(PresentTest, WithoutDisplayMemoryEveryMarkIsKeptForTheNextPresent) {
   EXPECT_EQ(CountWritten(), 2);
   EXPECT_EQ(display->Pixel(10, 0), Pattern(10, 0));
   EXPECT_EQ(display->Pixel(20, 0), Pattern(20, 0));
-  EXPECT_EQ(display->endCount, 1u);
+  EXPECT_EQ(display->EndCount(), 1u);
 }
 
 TEST_F(PresentTest, AReportedSizeOfZeroCopiesNothingAndSucceeds) {
@@ -118,7 +118,7 @@ TEST_F(PresentTest, AReportedSizeOfZeroCopiesNothingAndSucceeds) {
   EXPECT_EQ(render::PresentFrame(), 0);
   render::PresentChanges();
   EXPECT_EQ(CountMarks(), kFramePixels);
-  EXPECT_EQ(display->endCount, 2u);
+  EXPECT_EQ(display->EndCount(), 2u);
 }
 
 // Frame pixel (x, y) must land at origin + x * x pitch + y * y pitch bytes, whatever the

@@ -47,16 +47,16 @@ TEST_F(GameScreenTest, AMatchStartDrawsTheBoardAndMakesEachCellsMarksFromTheChos
   EXPECT_EQ(FramePixel(5, 122), ColourOf("Divider_Horizontal.png"));
   EXPECT_EQ(FramePixel(234, 205), ColourOf("Divider_Horizontal.png"));
   EXPECT_EQ(FramePixel(5, 5), ColourOf("BackButton.png"));
-  EXPECT_TRUE(Assets().BackButton->IsShown());
+  EXPECT_TRUE(Assets().backButton->IsShown());
   for (int cell = 0; cell < screens::kCells; ++cell) {
-    ASSERT_NE(Assets().BoardMarksOne[cell], nullptr);
-    ASSERT_NE(Assets().BoardMarksTwo[cell], nullptr);
-    EXPECT_EQ(Assets().BoardMarksOne[cell]->image, Assets().MarkOneImages[2].get());
-    EXPECT_EQ(Assets().BoardMarksTwo[cell]->image, Assets().MarkTwoImages[1].get());
-    EXPECT_NE(Assets().BoardMarksOne[cell], Assets().MarkOneSprites[2]) << "each cell its own";
+    ASSERT_NE(Assets().boardMarksOne[cell], nullptr);
+    ASSERT_NE(Assets().boardMarksTwo[cell], nullptr);
+    EXPECT_EQ(Assets().boardMarksOne[cell]->image, Assets().markOneImages[2].get());
+    EXPECT_EQ(Assets().boardMarksTwo[cell]->image, Assets().markTwoImages[1].get());
+    EXPECT_NE(Assets().boardMarksOne[cell], Assets().markOneSprites[2]) << "each cell its own";
   }
-  EXPECT_EQ(Assets().IndicatorOne, Assets().SmallMarkOneSprites[2].get());
-  EXPECT_EQ(Assets().IndicatorTwo, Assets().SmallMarkTwoSprites[1].get());
+  EXPECT_EQ(Assets().indicatorOne, Assets().smallMarkOneSprites[2].get());
+  EXPECT_EQ(Assets().indicatorTwo, Assets().smallMarkTwoSprites[1].get());
   Step();
   EXPECT_EQ(FramePixel(75, 290), ColourOf("Score.png"));
   EXPECT_EQ(FramePixel(45, 290), ColourOf("Small_Scorpion.png"));
@@ -120,24 +120,24 @@ TEST_F(GameScreenTest, InATwoPlayerMatchTheSideToMoveSwaysAndTheOtherStandsStill
   std::vector<int> xs;
   for (int i = 0; i < 8; ++i) {
     Step();
-    xs.push_back(Assets().IndicatorOne->lastX);
-    EXPECT_EQ(Assets().IndicatorTwo->lastX, 130);
+    xs.push_back(Assets().indicatorOne->lastX);
+    EXPECT_EQ(Assets().indicatorTwo->lastX, 130);
   }
   EXPECT_EQ(xs, (std::vector<int>{46, 47, 48, 49, 50, 51, 50, 49}));
   Move(0);  // the step that places the mark still sways mark 1; the next one passes it on
-  EXPECT_EQ(Assets().IndicatorOne->lastX, 45) << "back at its base at once";
-  EXPECT_NE(Assets().IndicatorTwo->lastX, 130);
-  EXPECT_EQ(Assets().IndicatorOne->lastY, 290);
+  EXPECT_EQ(Assets().indicatorOne->lastX, 45) << "back at its base at once";
+  EXPECT_NE(Assets().indicatorTwo->lastX, 130);
+  EXPECT_EQ(Assets().indicatorOne->lastY, 290);
 }
 
 TEST_F(GameScreenTest, AgainstTheComputerNoIndicatorMovesDuringPlay) {
   StartGame(game::kEasy);
   Move(0);
   Step(30);
-  EXPECT_EQ(Assets().IndicatorOne->lastX, 45);
-  EXPECT_EQ(Assets().IndicatorOne->lastY, 290);
-  EXPECT_EQ(Assets().IndicatorTwo->lastX, 130);
-  EXPECT_EQ(Assets().IndicatorTwo->lastY, 290);
+  EXPECT_EQ(Assets().indicatorOne->lastX, 45);
+  EXPECT_EQ(Assets().indicatorOne->lastY, 290);
+  EXPECT_EQ(Assets().indicatorTwo->lastX, 130);
+  EXPECT_EQ(Assets().indicatorTwo->lastY, 290);
 }
 
 TEST_F(GameScreenTest, TheWinnersIndicatorBobsAndTheLosersStandsAtItsBase) {
@@ -147,15 +147,15 @@ TEST_F(GameScreenTest, TheWinnersIndicatorBobsAndTheLosersStandsAtItsBase) {
   int lowest = 290, highest = 290;
   for (int i = 0; i < 30; ++i) {
     Step();
-    lowest = std::min(lowest, Assets().IndicatorTwo->lastY);
-    highest = std::max(highest, Assets().IndicatorTwo->lastY);
-    EXPECT_EQ(Assets().IndicatorOne->lastX, 45);
-    EXPECT_EQ(Assets().IndicatorOne->lastY, 290);
+    lowest = std::min(lowest, Assets().indicatorTwo->lastY);
+    highest = std::max(highest, Assets().indicatorTwo->lastY);
+    EXPECT_EQ(Assets().indicatorOne->lastX, 45);
+    EXPECT_EQ(Assets().indicatorOne->lastY, 290);
   }
   EXPECT_EQ(lowest, 284);
   EXPECT_EQ(highest, 296);
-  EXPECT_EQ(Assets().ScoreDigitsTwo[1]->drawn, 1);
-  EXPECT_EQ(Assets().ScoreDigitsTwo[0]->drawn, 0) << "the old digit was erased at the win";
+  EXPECT_EQ(Assets().scoreDigitsTwo[1]->drawn, 1);
+  EXPECT_EQ(Assets().scoreDigitsTwo[0]->drawn, 0) << "the old digit was erased at the win";
 }
 
 TEST_F(GameScreenTest, ANewMatchTakesTheGameScreenOffTheBackground) {
@@ -163,14 +163,14 @@ TEST_F(GameScreenTest, ANewMatchTakesTheGameScreenOffTheBackground) {
   Move(0);
   Step();
   ASSERT_EQ(FramePixel(80, 224), ColourOf("Divider_Vertical.png"));
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   EXPECT_EQ(FramePixel(80, 224), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(100, 204), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(20, 10), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(50, 300), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(80, 300), ColourOf("Sky.jpg"));
   EXPECT_EQ(MarkPixel(0), ColourOf("Sky.jpg"));
-  EXPECT_FALSE(Assets().BackButton->IsShown());
+  EXPECT_FALSE(Assets().backButton->IsShown());
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ TEST_P(CloseCornerTest, EverythingRightOfAndAboveTheCloseButtonPressesIt) {
   StartOnSelectionScreen();
   PassGuard();
   PenDown(GetParam().x, GetParam().y, kDown);
-  EXPECT_EQ(Assets().XButton->pressed, GetParam().onClose ? 1 : 0);
+  EXPECT_EQ(Assets().xButton->pressed, GetParam().onClose ? 1 : 0);
   // The same on the game screen.
   PenUp(GetParam().x, GetParam().y, 0);
-  Assets().XButton->pressed = 0;
+  Assets().xButton->pressed = 0;
   Tap(kStartX, kStartY);
   ASSERT_EQ(matchState.gameState, game::kPlaying);
   PenDown(GetParam().x, GetParam().y, kDown);
-  EXPECT_EQ(Assets().XButton->pressed, GetParam().onClose ? 1 : 0);
+  EXPECT_EQ(Assets().xButton->pressed, GetParam().onClose ? 1 : 0);
   // Start begins no new round, so the round's guard is long past.
   EXPECT_EQ(matchState.tapPending, GetParam().onClose ? 0 : 1);
 }
@@ -59,12 +59,12 @@ TEST_F(SceneTest, TheCloseButtonFollowsAPenDraggedOntoAndOffIt) {
   screens::SceneAssets& a = Assets();
   PenDown(100, 100, kDown);
   PenMove(230, 10, kDown);
-  EXPECT_EQ(a.XButton->pressed, 1);
+  EXPECT_EQ(a.xButton->pressed, 1);
   EXPECT_EQ(pointerState.xButtonHover, 1);
   PenMove(231, 11, kDown);
-  EXPECT_EQ(a.XButton->pressed, 1) << "staying on it";
+  EXPECT_EQ(a.xButton->pressed, 1) << "staying on it";
   PenMove(100, 100, kDown);
-  EXPECT_EQ(a.XButton->pressed, 0);
+  EXPECT_EQ(a.xButton->pressed, 0);
   EXPECT_EQ(pointerState.xButtonHover, 0);
   PenUp(100, 100, 0);
   EXPECT_EQ(pointerState.xButtonHover, 0);
@@ -94,12 +94,12 @@ TEST_F(SceneTest, DraggingOffAPressedButtonReleasesItWithoutAClick) {
   StartOnSelectionScreen();
   PassGuard();
   PenDown(kStartX, kStartY, kDown);
-  EXPECT_EQ(pointerState.trackedButton, Assets().StartButton.get());
-  EXPECT_EQ(Assets().StartButton->pressed, 1);
+  EXPECT_EQ(pointerState.trackedButton, Assets().startButton.get());
+  EXPECT_EQ(Assets().startButton->pressed, 1);
   PenMove(kStartX + 5, kStartY, kDown);
-  EXPECT_EQ(Assets().StartButton->pressed, 1);
+  EXPECT_EQ(Assets().startButton->pressed, 1);
   PenMove(10, 300, kDown);
-  EXPECT_EQ(Assets().StartButton->pressed, 0);
+  EXPECT_EQ(Assets().startButton->pressed, 0);
   EXPECT_EQ(pointerState.trackedButton, nullptr);
   PenUp(10, 300, 0);
   EXPECT_EQ(matchState.gameState, game::kSelectionScreen);
@@ -111,8 +111,8 @@ TEST_F(SceneTest, DraggingOntoAButtonAndLiftingThePenClicksIt) {
   PenDown(10, 300, kDown);
   EXPECT_EQ(pointerState.trackedButton, nullptr);
   PenMove(kStartX, kStartY, kDown);
-  EXPECT_EQ(pointerState.trackedButton, Assets().StartButton.get());
-  EXPECT_EQ(Assets().StartButton->pressed, 1);
+  EXPECT_EQ(pointerState.trackedButton, Assets().startButton.get());
+  EXPECT_EQ(Assets().startButton->pressed, 1);
   PenUp(kStartX, kStartY, 0);
   EXPECT_EQ(pointerState.trackedButton, nullptr);
   EXPECT_EQ(matchState.gameState, game::kPlaying);
@@ -159,15 +159,15 @@ TEST_F(GameScreenPenTest, ThePenOnTheBackButtonNeverReachesTheBoard) {
     matchState.gameState = state;
     matchState.markFade = game::kWinRampEnd;
     PenDown(kBackX, kBackY, kDown);
-    EXPECT_EQ(Assets().BackButton->pressed, 1);
+    EXPECT_EQ(Assets().backButton->pressed, 1);
     EXPECT_EQ(matchState.tapPending, 0);
     EXPECT_EQ(matchState.gameState, state) << "no step to the next round";
-    Assets().BackButton->pressed = 0;
+    Assets().backButton->pressed = 0;
   }
   matchState.gameState = game::kPlaying;
   Tap(kBackX, kBackY);
   EXPECT_EQ(matchState.gameState, game::kSelectionScreen);
-  EXPECT_FALSE(Assets().BackButton->IsShown());
+  EXPECT_FALSE(Assets().backButton->IsShown());
 }
 
 TEST_F(GameScreenPenTest, ABoardTapOutsideTheBackButtonIsAMove) {
@@ -183,16 +183,16 @@ TEST_F(GameScreenPenTest, BackHoverFollowsThePenOnlyDuringPlay) {
   PenDown(100, 100, kDown);
   PenMove(kBackX, kBackY, kDown);
   EXPECT_EQ(pointerState.backButtonHover, 1);
-  EXPECT_EQ(Assets().BackButton->pressed, 1);
+  EXPECT_EQ(Assets().backButton->pressed, 1);
   PenMove(100, 100, kDown);
   EXPECT_EQ(pointerState.backButtonHover, 0);
-  EXPECT_EQ(Assets().BackButton->pressed, 0);
+  EXPECT_EQ(Assets().backButton->pressed, 0);
   PenUp(100, 100, 0);
   for (game::GameState state : {game::kMarkOneWon, game::kMarkTwoWon, game::kDraw}) {
     matchState.gameState = state;
     PenMove(kBackX, kBackY, kDown);
     EXPECT_EQ(pointerState.backButtonHover, 0);
-    EXPECT_EQ(Assets().BackButton->pressed, 0);
+    EXPECT_EQ(Assets().backButton->pressed, 0);
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(GameScreenPenTest, ThePenUpOfTheTapThatStartsARoundCannotClickBack) {
   PenDown(kBackX + 30, 60, kDown);  // next to the back button: the next round begins
   ASSERT_EQ(matchState.gameState, game::kPlaying);
   PenMove(kBackX, kBackY, kDown);  // dragged onto it, which presses it
-  ASSERT_EQ(Assets().BackButton->pressed, 1);
+  ASSERT_EQ(Assets().backButton->pressed, 1);
   Wait(100);
   PenUp(kBackX, kBackY, 0);
   EXPECT_EQ(matchState.gameState, game::kPlaying) << "within 500 ms of the new round";
@@ -216,7 +216,7 @@ TEST_F(GameScreenPenTest, ThePenUpOfTheTapThatEndsAMatchCannotClickASelectionBut
   ASSERT_EQ(matchState.gameState, game::kSelectionScreen);
   Step();  // the selection screen is drawn, its Start button under the pen
   PenMove(kStartX + 1, kStartY, kDown);
-  ASSERT_EQ(Assets().StartButton->pressed, 1);
+  ASSERT_EQ(Assets().startButton->pressed, 1);
   PenUp(kStartX + 1, kStartY, 0);
   EXPECT_EQ(matchState.gameState, game::kSelectionScreen);
 }

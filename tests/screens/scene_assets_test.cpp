@@ -26,47 +26,47 @@ TEST_F(SceneTest, TheBuiltSceneShowsTheFirstBackdropWithTheCloseButton) {
   EXPECT_EQ(FramePixel(234, 20), ColourOf("XButton.png"));
   EXPECT_EQ(FramePixel(217, 4), ColourOf("Sky.jpg"));
   EXPECT_EQ(FramePixel(235, 4), ColourOf("Sky.jpg"));
-  ASSERT_NE(Assets().XButton, nullptr);
-  EXPECT_EQ(Assets().XButton->IsShown(), 1);
+  ASSERT_NE(Assets().xButton, nullptr);
+  EXPECT_EQ(Assets().xButton->IsShown(), 1);
   // The backdrop is not kept as a picture.
-  EXPECT_EQ(Assets().BackgroundImage, nullptr);
-  EXPECT_EQ(Assets().BackgroundSprite, nullptr);
+  EXPECT_EQ(Assets().backgroundImage, nullptr);
+  EXPECT_EQ(Assets().backgroundSprite, nullptr);
 }
 
 TEST_F(SceneTest, EverySlotIsFilledAndTheSelectionButtonsAreInTestOrder) {
   ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
   screens::SceneAssets& a = Assets();
   for (int i = 0; i < screens::kDigits; ++i) {
-    EXPECT_NE(a.ScoreDigitsOne[i], nullptr);
-    EXPECT_NE(a.ScoreDigitsTwo[i], nullptr);
+    EXPECT_NE(a.scoreDigitsOne[i], nullptr);
+    EXPECT_NE(a.scoreDigitsTwo[i], nullptr);
   }
   for (int i = 0; i < kColumns; ++i) {
-    EXPECT_NE(a.SmallMarkOneSprites[i], nullptr);
-    EXPECT_NE(a.SmallMarkTwoSprites[i], nullptr);
+    EXPECT_NE(a.smallMarkOneSprites[i], nullptr);
+    EXPECT_NE(a.smallMarkTwoSprites[i], nullptr);
   }
-  EXPECT_NE(a.TitleSprite, nullptr);
-  EXPECT_NE(a.MarkTwoFrame, nullptr);
-  EXPECT_NE(a.BackgroundFrame, nullptr);
-  EXPECT_NE(a.HDividers[1], nullptr);
-  EXPECT_NE(a.VDividers[1], nullptr);
-  EXPECT_NE(a.BackButton, nullptr);
+  EXPECT_NE(a.titleSprite, nullptr);
+  EXPECT_NE(a.markTwoFrame, nullptr);
+  EXPECT_NE(a.backgroundFrame, nullptr);
+  EXPECT_NE(a.hDividers[1], nullptr);
+  EXPECT_NE(a.vDividers[1], nullptr);
+  EXPECT_NE(a.backButton, nullptr);
   const std::array<render::Button*, screens::kSelectionButtonCount> expected = {
-      a.ThumbButtons[0].get(),          a.ThumbButtons[1].get(),
-      a.ThumbButtons[2].get(),          a.MarkOneButtons[0].get(),
-      a.MarkOneButtons[1].get(),        a.MarkOneButtons[2].get(),
-      a.MarkTwoButtons[0].get(),        a.MarkTwoButtons[1].get(),
-      a.MarkTwoButtons[2].get(),        a.ModeSelectedButtons[0].get(),
-      a.ModeSelectedButtons[1].get(),   a.ModeSelectedButtons[2].get(),
-      a.ModeSelectedButtons[3].get(),   a.ModeDeselectedButtons[0].get(),
-      a.ModeDeselectedButtons[1].get(), a.ModeDeselectedButtons[2].get(),
-      a.ModeDeselectedButtons[3].get(), a.StartButton.get()};
-  EXPECT_EQ(a.SelectionButtons, expected);
-  for (render::Button* b : a.SelectionButtons) ASSERT_NE(b, nullptr);
+      a.thumbButtons[0].get(),          a.thumbButtons[1].get(),
+      a.thumbButtons[2].get(),          a.markOneButtons[0].get(),
+      a.markOneButtons[1].get(),        a.markOneButtons[2].get(),
+      a.markTwoButtons[0].get(),        a.markTwoButtons[1].get(),
+      a.markTwoButtons[2].get(),        a.modeSelectedButtons[0].get(),
+      a.modeSelectedButtons[1].get(),   a.modeSelectedButtons[2].get(),
+      a.modeSelectedButtons[3].get(),   a.modeDeselectedButtons[0].get(),
+      a.modeDeselectedButtons[1].get(), a.modeDeselectedButtons[2].get(),
+      a.modeDeselectedButtons[3].get(), a.startButton.get()};
+  EXPECT_EQ(a.selectionButtons, expected);
+  for (render::Button* b : a.selectionButtons) ASSERT_NE(b, nullptr);
   // The mark strips animate: 10 and 20 frames of 50 x 50.
-  EXPECT_EQ(a.MarkOneSprites[0]->frameCount, 10);
-  EXPECT_EQ(a.MarkOneSprites[2]->frameCount, 20);
-  EXPECT_EQ(a.MarkTwoSprites[1]->frameCount, 10);
-  EXPECT_EQ(a.MarkTwoSprites[2]->frameCount, 20);
+  EXPECT_EQ(a.markOneSprites[0]->frameCount, 10);
+  EXPECT_EQ(a.markOneSprites[2]->frameCount, 20);
+  EXPECT_EQ(a.markTwoSprites[1]->frameCount, 10);
+  EXPECT_EQ(a.markTwoSprites[2]->frameCount, 20);
 }
 
 TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
@@ -74,11 +74,11 @@ TEST_F(SceneTest, EachScoreDigitLooksThroughItsOwnPartOfTheMask) {
   const uint16_t origins[] = {0, 14, 28, 46};
   for (int digit = 0; digit < screens::kDigits; ++digit) {
     for (render::Sprite* sprite :
-         {Assets().ScoreDigitsOne[digit].get(), Assets().ScoreDigitsTwo[digit].get()}) {
+         {Assets().scoreDigitsOne[digit].get(), Assets().scoreDigitsTwo[digit].get()}) {
       EXPECT_EQ(sprite->srcX, origins[digit]);
       EXPECT_EQ(sprite->width, 17);
       EXPECT_EQ(sprite->MaskX(), origins[digit]);
-      EXPECT_EQ(sprite->mask, Assets().ScoreMask.get());
+      EXPECT_EQ(sprite->mask, Assets().scoreMask.get());
     }
   }
 }
@@ -87,7 +87,7 @@ TEST_F(SceneTest, WithoutAPackageNothingIsBuilt) {
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
   ASSERT_TRUE(MakeProgramPackage());  // a record whose file could not be opened
   EXPECT_EQ(screens::LoadSceneAssets(Backend().Window().GetDC()), 2);
-  EXPECT_EQ(Assets().ScoreImage, nullptr);
+  EXPECT_EQ(Assets().scoreImage, nullptr);
 }
 
 // Every picture and mask of the package's table is needed: without it the scene is not built,
@@ -112,7 +112,7 @@ TEST_P(MissingPictureTest, AnyMissingPictureStopsWhatNeedsItAndWhatWasMadeIsRele
     ASSERT_EQ(LoadScene(entries), 0);
     screens::ShowLogos(Backend().Window().GetDC());
     const screens::LogoState& logos = screens::logoState;
-    EXPECT_TRUE(logos.LogoOne == nullptr || logos.LogoTwo == nullptr);
+    EXPECT_TRUE(logos.logoOne == nullptr || logos.logoTwo == nullptr);
     EXPECT_EQ(FramePixel(120, 200), 0) << "the second logo's place stays black";
     screens::ReleaseLogos();
     return;
@@ -122,7 +122,7 @@ TEST_P(MissingPictureTest, AnyMissingPictureStopsWhatNeedsItAndWhatWasMadeIsRele
     // A later background is read when it is chosen; without it the first stays.
     ASSERT_EQ(LoadScene(entries), 0);
     WriteLevel(3);
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     Step();
     PassGuard();
     Tap(ColumnCentre(column), kThumbRowCentre);
@@ -131,9 +131,9 @@ TEST_P(MissingPictureTest, AnyMissingPictureStopsWhatNeedsItAndWhatWasMadeIsRele
   }
   EXPECT_EQ(LoadScene(entries), 2);
   screens::ReleaseSceneAssets();
-  EXPECT_EQ(Assets().ScoreImage, nullptr);
-  EXPECT_EQ(Assets().MarkOneImages[0], nullptr);
-  EXPECT_EQ(Assets().XButton, nullptr);
+  EXPECT_EQ(Assets().scoreImage, nullptr);
+  EXPECT_EQ(Assets().markOneImages[0], nullptr);
+  EXPECT_EQ(Assets().xButton, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPicture, MissingPictureTest, ::testing::ValuesIn(PictureEntries()),
@@ -147,10 +147,10 @@ INSTANTIATE_TEST_SUITE_P(EveryPicture, MissingPictureTest, ::testing::ValuesIn(P
 
 TEST_F(SceneTest, AStopHalfWayKeepsTheObjectsMadeBeforeIt) {
   EXPECT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Start.png")), 2);
-  EXPECT_NE(Assets().ModeDeselectedButtons[3], nullptr);
-  EXPECT_NE(Assets().StartImage, nullptr) << "the failed picture stays in its slot";
-  EXPECT_EQ(Assets().StartSprite, nullptr);
-  EXPECT_EQ(Assets().TitleSprite, nullptr);
+  EXPECT_NE(Assets().modeDeselectedButtons[3], nullptr);
+  EXPECT_NE(Assets().startImage, nullptr) << "the failed picture stays in its slot";
+  EXPECT_EQ(Assets().startSprite, nullptr);
+  EXPECT_EQ(Assets().titleSprite, nullptr);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class SceneTest : public ::testing::Test {
   void StartOnSelectionScreen(int32_t storedLevel = 1) {
     ASSERT_EQ(LoadScene(korvane_test::GamePackageEntries()), 0);
     WriteLevel(storedLevel);
-    game::NewMatch();
+    EXPECT_TRUE(game::NewMatch());
     Step();
   }
 

@@ -32,9 +32,9 @@ TEST_F(SceneTest, TheFirstSelectionScreenFramesColumnZeroWithEasySelected) {
   EXPECT_EQ(FramePixel(70, 260), ColourOf("Start.png"));
   EXPECT_EQ(FramePixel(60, 228), ColourOf("Easy_Selected.png"));
   EXPECT_EQ(FramePixel(0, 228), ColourOf("2-Player_Deselected.png"));
-  EXPECT_TRUE(Assets().ModeSelectedButtons[1]->IsShown());
-  EXPECT_FALSE(Assets().ModeDeselectedButtons[1]->IsShown());
-  EXPECT_TRUE(Assets().XButton->IsShown());
+  EXPECT_TRUE(Assets().modeSelectedButtons[1]->IsShown());
+  EXPECT_FALSE(Assets().modeDeselectedButtons[1]->IsShown());
+  EXPECT_TRUE(Assets().xButton->IsShown());
 }
 
 struct LockCase {
@@ -54,9 +54,9 @@ TEST_P(LockTest, LockedColumnsAndModesAreFadedPicturesThatIgnoreThePen) {
                          "Hard_Deselected.png"};
   for (int column = 0; column < screens::kColumns; ++column) {
     SCOPED_TRACE(column);
-    EXPECT_EQ(Assets().ThumbButtons[column]->IsShown(), open[column]);
-    EXPECT_EQ(Assets().MarkOneButtons[column]->IsShown(), open[column]);
-    EXPECT_EQ(Assets().MarkTwoButtons[column]->IsShown(), open[column]);
+    EXPECT_EQ(Assets().thumbButtons[column]->IsShown(), open[column]);
+    EXPECT_EQ(Assets().markOneButtons[column]->IsShown(), open[column]);
+    EXPECT_EQ(Assets().markTwoButtons[column]->IsShown(), open[column]);
     const uint16_t thumb = FramePixel(ColumnCentre(column), kThumbRowCentre);
     if (open[column]) {
       EXPECT_EQ(thumb, ColourOf(thumbs[column]));
@@ -66,7 +66,7 @@ TEST_P(LockTest, LockedColumnsAndModesAreFadedPicturesThatIgnoreThePen) {
       EXPECT_NE(thumb, ColourOf("Sky.jpg"));
     }
     const int mode = column + 1 == 1 ? 0 : column + 1;  // modes 0, 2 and 3 are deselected
-    EXPECT_EQ(Assets().ModeDeselectedButtons[mode]->IsShown(), open[column]);
+    EXPECT_EQ(Assets().modeDeselectedButtons[mode]->IsShown(), open[column]);
     if (!open[column]) {
       EXPECT_NE(FramePixel(ModeCentreX(mode), kModeCentreY), ColourOf(modes[mode]));
     }
@@ -92,7 +92,7 @@ TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   WriteLevel(2);
   matchState.mode = game::kMedium;  // as the unlock rule leaves them
   matchState.mediumJustUnlocked = 1;
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   Step();
   EXPECT_EQ(matchState.mediumJustUnlocked, 0);
   EXPECT_EQ(selectionState.backgroundChoice, 1);
@@ -102,7 +102,7 @@ TEST_F(SceneTest, ANewlyUnlockedLevelIsChosenAtOnceInAllThreeRows) {
   EXPECT_EQ(selectionState.backgroundFrameX, 119);
   EXPECT_EQ(FramePixel(239, 319), ColourOf("Ocean.jpg"));
   Step();
-  EXPECT_TRUE(Assets().ModeSelectedButtons[2]->IsShown());
+  EXPECT_TRUE(Assets().modeSelectedButtons[2]->IsShown());
   EXPECT_EQ(FramePixel(120, 228), ColourOf("Medium_Selected.png"));
   EXPECT_EQ(FramePixel(119, 50), ColourOf("Selection.png"));
   EXPECT_EQ(FramePixel(59, 50), ColourOf("Ocean.jpg")) << "the old frame is gone";
@@ -128,7 +128,7 @@ TEST_F(SceneTest, TheChosenBackgroundTappedAgainChangesNothing) {
   PassGuard();
   Tap(ColumnCentre(0), kThumbRowCentre);
   EXPECT_EQ(selectionState.backgroundChoice, 0);
-  EXPECT_TRUE(Assets().StartButton->IsShown()) << "the screen was not hidden for a redraw";
+  EXPECT_TRUE(Assets().startButton->IsShown()) << "the screen was not hidden for a redraw";
   EXPECT_EQ(FramePixel(59, 50), ColourOf("Selection.png"));
 }
 
@@ -141,26 +141,26 @@ TEST_F(SceneTest, ANewBackgroundIsPaintedUnderTheScreenAtOnce) {
   // Every item was hidden while the old picture lay under it, then the new one was painted.
   EXPECT_EQ(FramePixel(60, 51), ColourOf("Sand.jpg"));
   EXPECT_EQ(FramePixel(218, 4), ColourOf("Sand.jpg"));
-  EXPECT_FALSE(Assets().XButton->IsShown());
-  EXPECT_EQ(Assets().BackgroundImage, nullptr);
+  EXPECT_FALSE(Assets().xButton->IsShown());
+  EXPECT_EQ(Assets().backgroundImage, nullptr);
   Step();
   EXPECT_EQ(FramePixel(60, 51), ColourOf("Sky_thumb.jpg"));
   EXPECT_EQ(FramePixel(179, 50), ColourOf("Selection.png"));
-  EXPECT_TRUE(Assets().XButton->IsShown());
+  EXPECT_TRUE(Assets().xButton->IsShown());
 }
 
 TEST_F(SceneTest, ABackgroundThatCannotBeDecodedLeavesTheOldPicture) {
   ASSERT_EQ(LoadScene(korvane_test::Without(korvane_test::GamePackageEntries(), "Ocean.jpg")), 0);
   WriteLevel(3);
-  game::NewMatch();
+  EXPECT_TRUE(game::NewMatch());
   Step();
   PassGuard();
   Tap(ColumnCentre(1), kThumbRowCentre);
   EXPECT_EQ(selectionState.backgroundChoice, 1) << "the choice has moved";
   EXPECT_EQ(selectionState.backgroundFrameX, 119);
   EXPECT_EQ(FramePixel(239, 319), ColourOf("Sky.jpg"));
-  EXPECT_EQ(Assets().BackgroundImage, nullptr) << "the failed picture is not kept";
-  EXPECT_TRUE(Assets().StartButton->IsShown());
+  EXPECT_EQ(Assets().backgroundImage, nullptr) << "the failed picture is not kept";
+  EXPECT_TRUE(Assets().startButton->IsShown());
 }
 
 TEST_F(SceneTest, AModeTapSelectsItAndTheSelectedModeIgnoresTaps) {
@@ -170,10 +170,10 @@ TEST_F(SceneTest, AModeTapSelectsItAndTheSelectedModeIgnoresTaps) {
   EXPECT_EQ(matchState.mode, game::kEasy);
   Tap(ModeCentreX(0), kModeCentreY);
   EXPECT_EQ(matchState.mode, game::kTwoPlayers);
-  EXPECT_FALSE(Assets().ModeSelectedButtons[1]->IsShown());
+  EXPECT_FALSE(Assets().modeSelectedButtons[1]->IsShown());
   Step();
-  EXPECT_TRUE(Assets().ModeSelectedButtons[0]->IsShown());
-  EXPECT_TRUE(Assets().ModeDeselectedButtons[1]->IsShown());
+  EXPECT_TRUE(Assets().modeSelectedButtons[0]->IsShown());
+  EXPECT_TRUE(Assets().modeDeselectedButtons[1]->IsShown());
   EXPECT_EQ(FramePixel(0, 228), ColourOf("2-Player_Selected.png"));
   EXPECT_EQ(FramePixel(60, 228), ColourOf("Easy_Deselected.png"));
 }
@@ -183,8 +183,8 @@ TEST_F(SceneTest, StartHidesEveryChoiceButLeavesTheCloseButton) {
   PassGuard();
   Tap(120, 285);
   EXPECT_EQ(matchState.gameState, game::kPlaying);
-  for (render::Button* button : Assets().SelectionButtons) EXPECT_FALSE(button->IsShown());
-  EXPECT_TRUE(Assets().XButton->IsShown());
+  for (render::Button* button : Assets().selectionButtons) EXPECT_FALSE(button->IsShown());
+  EXPECT_TRUE(Assets().xButton->IsShown());
   EXPECT_EQ(FramePixel(100, 20), ColourOf("Sky.jpg")) << "the heading is gone";
   EXPECT_EQ(FramePixel(20, 10), ColourOf("BackButton.png"));
   EXPECT_EQ(FramePixel(60, 111), ColourOf("Sky.jpg"));

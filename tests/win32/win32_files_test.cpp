@@ -59,7 +59,7 @@ TEST(Win32Store, ValuesOfAnotherTypeOrSizeReadAsMalformed) {
   EXPECT_EQ(value, 3u);
   EXPECT_EQ(type, platform::kRegDword);
   RegCloseKey(raw);
-  platform::CloseKey(key);
+  EXPECT_EQ(platform::CloseKey(key), platform::kSettingsOk);
   RegDeleteTreeW(HKEY_CURRENT_USER, std::wstring(root.begin(), root.end()).c_str());
   platform::SetSettingsRoot("");
 }

@@ -136,7 +136,8 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
     if (!written.insert(name).second) continue;
     auto out = std::make_unique<platform::OutputFile>();
     fault = out->Open(target, name);
-    SeekEntry(&package, static_cast<uint32_t>(i), 0, 0);
+    // A seek that fails shows in the read after it, which then comes up short.
+    static_cast<void>(SeekEntry(&package, static_cast<uint32_t>(i), 0, 0));
     for (uint32_t left = package.entryLength[i]; fault.empty() && left > 0;) {
       const uint32_t piece = std::min<uint32_t>(left, static_cast<uint32_t>(buffer.size()));
       if (ReadEntry(&package, buffer.data(), 1, piece, static_cast<uint32_t>(i)) != piece) {

@@ -31,8 +31,8 @@ int Print(const std::string& text) {
 
 // Removes the stored level, so that the next match finds only Easy and two players open.
 int ResetProgress() {
-  const std::string path = platform::Printable(app::SettingLocation("CurrentLevel"));
-  const uint32_t result = app::RemoveSetting("CurrentLevel");
+  const std::string path = platform::Printable(app::SettingLocation(app::kCurrentLevel));
+  const uint32_t result = app::RemoveSetting(app::kCurrentLevel);
   // The message is the result: one that cannot be written fails the run (Print).
   if (result == platform::kSettingsOk) {
     return Print("korvane: removed the stored level " + path +

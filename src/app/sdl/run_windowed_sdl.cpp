@@ -32,7 +32,7 @@ int RunWindowed(const CommandLine& commandLine) {
   if (!commandLine.recordFile.empty()) {
     // Read as the game is about to read it, which it then finds unchanged.
     uint32_t level = 1;
-    if (ReadSetting("CurrentLevel", &level) != 0) level = 1;
+    if (ReadSetting(kCurrentLevel, &level) != 0) level = 1;
     if (std::string fault = recorder.Open(commandLine.recordFile, backend.Clock().StartTick(),
                                           level, commandLine.dataFile);
         !fault.empty()) {

@@ -21,7 +21,8 @@ HeadlessBackend::HeadlessBackend(const HeadlessOptions& options)
       timers_(clock_),
       display_(DisplayFor(options)) {
   if (options.lowColour) SetPlatformBuildNumber(kLowColourBuild);
-  if (!options.audioOutPath.empty()) waveOut_.Record(options.audioOutPath);
+  // A path that cannot be written is told by the wave device's Fault(), which the run checks.
+  if (!options.audioOutPath.empty()) static_cast<void>(waveOut_.Record(options.audioOutPath));
 
   timers_.SetWindowHandle(&window_);
   window_.FollowClock(clock_);

@@ -52,26 +52,26 @@ DisplayProperties HeadlessDisplay::Properties() const {
 
 uint16_t* HeadlessDisplay::BeginDraw() {
   if (!layout_.hasMemory || suspended_ || inDraw_) {
-    ++refusedCount;
+    ++refusedCount_;
     return nullptr;
   }
-  ++beginCount;
+  ++beginCount_;
   inDraw_ = true;
   return memory_.data() + origin_;
 }
 
 void HeadlessDisplay::EndDraw() {
-  ++endCount;
+  ++endCount_;
   inDraw_ = false;
 }
 
 void HeadlessDisplay::Suspend() {
-  ++suspendCount;
+  ++suspendCount_;
   suspended_ = true;
 }
 
 void HeadlessDisplay::Resume() {
-  ++resumeCount;
+  ++resumeCount_;
   suspended_ = false;
 }
 

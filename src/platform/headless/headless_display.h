@@ -52,22 +52,27 @@ class HeadlessDisplay : public Display {
 
   // What the display shows, as an 8-bit RGB PNG of width x height, written safely
   // (platform/output_file.h); empty, or the fault.
-  std::string WritePng(const std::string& path) const;
+  [[nodiscard]] std::string WritePng(const std::string& path) const;
   // The same, as name in a folder held open.
-  std::string WritePng(const Folder& folder, const std::string& name) const;
+  [[nodiscard]] std::string WritePng(const Folder& folder, const std::string& name) const;
 
   bool IsOpen() const { return open_; }
   bool IsSuspended() const { return suspended_; }
   bool InDraw() const { return inDraw_; }
-  uint32_t beginCount = 0;   // BeginDraw calls that gave memory
-  uint32_t refusedCount = 0; // BeginDraw calls that gave none
-  uint32_t endCount = 0;
-  uint32_t suspendCount = 0;
-  uint32_t resumeCount = 0;
+  uint32_t BeginCount() const { return beginCount_; }      // BeginDraw calls that gave memory
+  uint32_t RefusedCount() const { return refusedCount_; }  // BeginDraw calls that gave none
+  uint32_t EndCount() const { return endCount_; }
+  uint32_t SuspendCount() const { return suspendCount_; }
+  uint32_t ResumeCount() const { return resumeCount_; }
 
  private:
   std::ptrdiff_t Offset(uint32_t x, uint32_t y) const;
 
+  uint32_t beginCount_ = 0;
+  uint32_t refusedCount_ = 0;
+  uint32_t endCount_ = 0;
+  uint32_t suspendCount_ = 0;
+  uint32_t resumeCount_ = 0;
   DisplayLayout layout_;
   std::vector<uint16_t> memory_;
   size_t origin_ = 0;

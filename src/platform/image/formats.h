@@ -24,7 +24,8 @@ bool LooksLikePng(ByteSource::Span signature);
 // The decoder's verdict on a whole picture held in memory, read at width x height as the game
 // would load it: true when it gives a bitmap. korvane-pkg check judges pictures by this, so
 // that its verdict and the game's are the same, with the same bounds.
-bool DecodesInMemory(const uint8_t* data, size_t size, uint32_t width, uint32_t height);
+[[nodiscard]] bool DecodesInMemory(const uint8_t* data, size_t size, uint32_t width,
+                                   uint32_t height);
 
 std::unique_ptr<Bitmap> DecodeJpeg(ByteSource& source, uint32_t width, uint32_t height);
 std::unique_ptr<Bitmap> DecodePng(ByteSource& source, uint32_t width, uint32_t height);

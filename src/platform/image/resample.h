@@ -14,7 +14,7 @@ namespace platform {
 class Resampler {
  public:
   // False when sizes are 0 or the memory cannot be had. target is already of the wanted size.
-  bool Start(uint32_t sourceWidth, uint32_t sourceHeight, Bitmap* target);
+  [[nodiscard]] bool Start(uint32_t sourceWidth, uint32_t sourceHeight, Bitmap* target);
   // Source rows, top to bottom, sourceWidth blue-green-red pixels each.
   void AddRow(const uint8_t* bgr);
   // Every target row has been written.

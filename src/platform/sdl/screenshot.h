@@ -38,10 +38,10 @@ std::optional<std::string> PicturesDirFromUserDirs(const std::string& text,
 std::string PicturesFolder(const std::function<const char*(const char*)>& env);
 
 // Writes the frame scaled as a PNG at path, making the folder if it is missing.
-bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width, int height,
-                     int scale);
+[[nodiscard]] bool WriteScreenshot(const std::string& path, const uint16_t* pixels, int width,
+                                   int height, int scale);
 // The same, as name in a folder held open.
-bool WriteScreenshot(const Folder& folder, const std::string& name, const uint16_t* pixels,
-                     int width, int height, int scale);
+[[nodiscard]] bool WriteScreenshot(const Folder& folder, const std::string& name,
+                                   const uint16_t* pixels, int width, int height, int scale);
 
 }  // namespace platform::sdl

@@ -26,11 +26,12 @@ bool SdlDisplay::Open() {
   // A software renderer copies a texture in the window's format without converting it; the
   // pixels are then widened here, to the very values SDL's own conversion would give.
   wide_ = keepsPicture_ && SDL_GetWindowPixelFormat(window_.Handle()) == SDL_PIXELFORMAT_RGB888;
-  texture_ = SDL_CreateTexture(renderer, wide_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565,
-                               SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+  texture_.reset(SDL_CreateTexture(renderer,
+                                   wide_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565,
+                                   SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight));
   if (texture_ == nullptr) return false;
   if (wide_) MakeWidening();
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
   suspended_ = false;
   uploaded_ = false;
   textureBehind_ = false;
@@ -150,11 +151,11 @@ void SdlDisplay::Upload(Rows rows) {
   const size_t at = static_cast<size_t>(rows.first) * kFrameWidth;
   const size_t count = static_cast<size_t>(rows.count) * kFrameWidth;
   if (!wide_) {
-    if (SDL_UpdateTexture(texture_, &band, &pixels_[at], kRowBytes) != 0) return;
+    if (SDL_UpdateTexture(texture_.get(), &band, &pixels_[at], kRowBytes) != 0) return;
   } else {
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, &band, &texels, &pitch) != 0) return;
+    if (SDL_LockTexture(texture_.get(), &band, &texels, &pitch) != 0) return;
     for (int y = 0; y < rows.count; ++y) {
       auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
       const uint16_t* in = &pixels_[at + static_cast<size_t>(y) * kFrameWidth];
@@ -163,7 +164,7 @@ void SdlDisplay::Upload(Rows rows) {
         out[x] = widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
       }
     }
-    SDL_UnlockTexture(texture_);
+    SDL_UnlockTexture(texture_.get());
   }
   // Only what reached the texture counts as uploaded; a failed upload is tried again.
   std::copy_n(&pixels_[at], count, &uploadedPixels_[at]);
@@ -182,7 +183,7 @@ void SdlDisplay::PresentRows(Rows rows) {
   const SDL_Rect target{rect.x, rect.y + rows.first * rect.h / kFrameHeight, rect.w,
                         (rows.first + rows.count) * rect.h / kFrameHeight -
                             rows.first * rect.h / kFrameHeight};
-  SDL_RenderCopy(renderer, texture_, &source, &target);
+  SDL_RenderCopy(renderer, texture_.get(), &source, &target);
   SDL_RenderPresent(renderer);
   ++presentCount_;
 }
@@ -199,7 +200,7 @@ bool SdlDisplay::Render() {
   const SDL_Rect target{rect.x, rect.y, rect.w, rect.h};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
   return true;
 }
 
@@ -209,10 +210,7 @@ void SdlDisplay::Present() {
   ++presentCount_;
 }
 
-void SdlDisplay::Close() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = nullptr;
-}
+void SdlDisplay::Close() { texture_.reset(); }
 
 int SdlDisplay::Scale() const {
   const ShownSizes sizes = window_.Sizes();

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/folder.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_owners.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -38,12 +39,12 @@ class SdlDisplay : public Display {
   // Shows the buffer again, all of it, as after an expose or a change of size.
   void Present();
   // Draws the frame and its bars into the renderer without showing them; false when closed.
-  bool Render();
+  [[nodiscard]] bool Render();
   // The whole-number factor the frame is shown at now (at least 1), in output pixels.
   int Scale() const;
   // The buffer as an 8-bit RGB PNG, each pixel a scale x scale square.
-  bool WritePng(const std::string& path, int scale = 1) const;
-  bool WritePng(const Folder& folder, const std::string& name, int scale) const;
+  [[nodiscard]] bool WritePng(const std::string& path, int scale = 1) const;
+  [[nodiscard]] bool WritePng(const Folder& folder, const std::string& name, int scale) const;
 
   bool IsOpen() const { return texture_ != nullptr; }
   uint64_t PresentCount() const { return presentCount_; }
@@ -66,7 +67,7 @@ class SdlDisplay : public Display {
   // leaving the texture behind until a whole redraw; false where the window is not such memory.
   bool DrawRowsIntoWindow(Rows rows);
 
-  SDL_Texture* texture_ = nullptr;
+  SdlTexturePtr texture_;
   bool suspended_ = false;
   bool uploaded_ = false;  // the texture holds the buffer as it was at the last upload
   bool textureBehind_ = false;  // rows went straight to the window since the last upload

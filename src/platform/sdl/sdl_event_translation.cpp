@@ -58,7 +58,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
         ToggleFullscreen();
       } else if (key == SDLK_F12) {
-        SaveScreenshot();
+        static_cast<void>(SaveScreenshot());  // the title and a line have told how it went
       } else if (key == SDLK_ESCAPE) {
         Deliver({Input::Kind::kBack});
       } else if (const char* name = GameKeyName(key, event.key.keysym.mod)) {
@@ -98,7 +98,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       // Finger positions are fractions of the window.
-      SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+      SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
       const double x = event.tfinger.x * windowWidth, y = event.tfinger.y * windowHeight;
       if (event.type == SDL_FINGERDOWN && pen_ == Pen::kUp && OnPicture(x, y)) {
         pen_ = Pen::kFinger;

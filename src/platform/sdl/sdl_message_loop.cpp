@@ -22,8 +22,8 @@ uint64_t SdlWindow::Chores(uint64_t realNow) {
   if (realNow >= raiseCheckAt_) {
     raiseCheckAt_ = realNow + kLongestWaitMs;
     if (instance_.TakeRaiseRequest()) {
-      SDL_RestoreWindow(window_);
-      SDL_RaiseWindow(window_);
+      SDL_RestoreWindow(window_.get());
+      SDL_RaiseWindow(window_.get());
     }
   }
   RestoreTitleWhenDue(realNow);

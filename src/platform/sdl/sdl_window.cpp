@@ -51,8 +51,8 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   // the same signal a moment later leaves whole. A window that fails to open still ends with
   // the signal's status after its outputs are closed (EndIfStopped).
   SetStopPolled(true);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kFrameWidth * scale, kFrameHeight * scale, flags);
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kFrameWidth * scale, kFrameHeight * scale, flags));
   if (window_ == nullptr) {
     std::fprintf(stderr, "korvane: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
@@ -60,16 +60,16 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   title_ = title;
   SetIcon();
   controllers_ = std::make_unique<GameControllers>();
-  SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
-  renderer_ = MakeRenderer(window_);
+  SDL_SetWindowMinimumSize(window_.get(), kFrameWidth, kFrameHeight);
+  renderer_.reset(MakeRenderer(window_.get()));
   if (renderer_ == nullptr) {
     std::fprintf(stderr, "korvane: cannot draw in the window: %s\n", SDL_GetError());
     Destroy();
     return nullptr;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderPresent(renderer_.get());
 
   // Shown, the window has the focus; a window manager that says otherwise is heard when its
   // events arrive.
@@ -84,10 +84,8 @@ void SdlWindow::Destroy() {
   controllers_.reset();
   // The display's texture goes with the window's renderer.
   if (display_ != nullptr) display_->Close();
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  renderer_ = nullptr;
-  window_ = nullptr;
+  renderer_.reset();
+  window_.reset();
   Forget();
   pen_ = Pen::kUp;
 }
@@ -112,7 +110,8 @@ void SdlWindow::MessageBox(const std::string& caption, const std::string& text) 
   // ends the program at once (platform/stop_signals.h), and one already asked for skips it.
   const bool wasPolled = SetStopPolled(false);
   if (StopRequested() == 0) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), window_);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
+                             window_.get());
   }
   SetStopPolled(wasPolled);
   // A headless run answers at once; the time the box stood open is not the game's either.
@@ -122,15 +121,15 @@ void SdlWindow::MessageBox(const std::string& caption, const std::string& text) 
 ShownSizes SdlWindow::Sizes() const {
   if (window_ == nullptr) return {};
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.get(), &width, &height);
   int outputWidth = width, outputHeight = height;
   if (renderer_ == nullptr ||
-      SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+      SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) {
     outputWidth = width;
     outputHeight = height;
   }
   int shownWidth = width, shownHeight = height;
-  ShownWindowSize(window_, &shownWidth, &shownHeight);
+  ShownWindowSize(window_.get(), &shownWidth, &shownHeight);
   return ShownPart(width, height, outputWidth, outputHeight, shownWidth, shownHeight);
 }
 

@@ -15,10 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/loop_window.h"
 #include "platform/sdl/sdl_game_controllers.h"
 #include "platform/sdl/sdl_layout.h"
+#include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/single_instance.h"
-#include "platform/loop_window.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -55,11 +56,11 @@ class SdlWindow : public LoopWindow {
 
   // The display to show again when the window is exposed or resized.
   void AttachDisplay(SdlDisplay* display) { display_ = display; }
-  SDL_Renderer* Renderer() const { return renderer_; }
+  SDL_Renderer* Renderer() const { return renderer_.get(); }
   // What the picture is laid out for; a window that never took the size SDL gave it (full
   // screen with no window manager) counts at the size it kept.
   ShownSizes Sizes() const;
-  SDL_Window* Handle() const { return window_; }
+  SDL_Window* Handle() const { return window_.get(); }
 
   // The pads open now; none before the window is created.
   size_t OpenPads() const { return controllers_ ? controllers_->OpenCount() : 0; }
@@ -69,7 +70,7 @@ class SdlWindow : public LoopWindow {
 
   // Saves a picture of the frame into the pictures folder and tells of it in the title; the
   // file's path, or empty when it could not be written.
-  std::string SaveScreenshot();
+  [[nodiscard]] std::string SaveScreenshot();
   // Ends a title notice whose time is up.
   void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
 
@@ -95,10 +96,10 @@ class SdlWindow : public LoopWindow {
   WindowOptions options_;
   SingleInstance instance_;
   SdlDisplay* display_ = nullptr;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SdlWindowPtr window_;
+  SdlRendererPtr renderer_;
   std::string title_;
-  uint64_t titleRestoreAt_ = 0;  // real time; 0 when the title is the game's own
+  uint64_t titleRestoreAt_ = 0;                   // real time; 0 when the title is the game's own
   std::unique_ptr<GameControllers> controllers_;  // from the window's creation to its end
   // A wait that timed out has just found the queue empty; asking again at once would only
   // read the X connection once more for nothing.

@@ -21,7 +21,7 @@ void SdlWindow::SetIcon() {
       pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height), 32,
       static_cast<int>(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return;
-  SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+  SDL_SetWindowIcon(window_.get(), surface);  // SDL keeps its own copy
   SDL_FreeSurface(surface);
 }
 

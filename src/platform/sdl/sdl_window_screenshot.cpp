@@ -36,7 +36,7 @@ std::string SdlWindow::SaveScreenshot() {
     notice = title_ + " \u2014 could not save " + name;
     std::fprintf(stderr, "korvane: cannot write %s\n", Printable(path).c_str());
   }
-  SDL_SetWindowTitle(window_, notice.c_str());
+  SDL_SetWindowTitle(window_.get(), notice.c_str());
   titleRestoreAt_ = virtual_time::LoopClock::RealNowMs() + kTitleNoticeMs;
   return saved ? path : std::string();
 }

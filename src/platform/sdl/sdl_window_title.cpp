@@ -9,7 +9,7 @@ namespace platform::sdl {
 void SdlWindow::RestoreTitleWhenDue(uint64_t realNow) {
   if (titleRestoreAt_ == 0 || realNow < titleRestoreAt_ || window_ == nullptr) return;
   titleRestoreAt_ = 0;
-  SDL_SetWindowTitle(window_, title_.c_str());
+  SDL_SetWindowTitle(window_.get(), title_.c_str());
 }
 
 }  // namespace platform::sdl

@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/folder.h"
 #include "platform/output_file.h"
@@ -33,6 +35,10 @@ struct SettingsKeyRecord {
 };
 
 namespace {
+
+// A key's record is the handle the caller holds: made here, freed by CloseKey. Made before its
+// fields are, as the heap that the state lines report depends on the order.
+SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
 
 // Set by --settings; empty means the default root.
 std::string settingsRootOverride;
@@ -120,9 +126,10 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
   bool created = false;
   if (!handle.MakeIn(base, subKey, &created).empty()) return ErrorFor(errno);
 
-  *key = new SettingsKeyRecord{
-      (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey, -1, "",
-      std::move(handle)};
+  SettingsKey made = NewHandle();
+  made->folder = (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
+  made->handle = std::move(handle);
+  *key = made;
   if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
   return kSettingsOk;
 }
@@ -137,7 +144,8 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
     return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
                                                                    : kSettingsFileNotFound;
   }
-  *key = new SettingsKeyRecord{folder, -1, "", Folder()};
+  *key = NewHandle();
+  (*key)->folder = folder;
   return kSettingsOk;
 }
 
@@ -154,7 +162,7 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
   std::string fault = key->handle.IsOpen() ? file.Open(key->handle, name)
                                            : file.Open(key->folder + "/" + name);
   if (fault.empty()) {
-    file.Write(line);
+    static_cast<void>(file.Write(line));  // a fault of the write is also Close's
     fault = file.Close();
   }
   if (!fault.empty()) return ErrorFor(file.FaultErrno());
@@ -223,8 +231,8 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
 
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
-  if (key->lockFd >= 0) ::close(key->lockFd);  // which releases the lock
-  delete key;
+  const std::unique_ptr<SettingsKeyRecord> record(key);
+  if (record->lockFd >= 0) ::close(record->lockFd);  // which releases the lock
   return kSettingsOk;
 }
 

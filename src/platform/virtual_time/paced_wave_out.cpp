@@ -48,7 +48,8 @@ uint32_t PacedWaveOut::Write(WaveHandle handle, WaveHeader* header) {
 uint32_t PacedWaveOut::Reset(WaveHandle handle) {
   const uint32_t result = schedule_.Reset(handle);
   if (result == kWaveNoError && sinkHandle_ != nullptr) {
-    sink_.Reset(sinkHandle_);
+    // The game hears the schedule's answer; the sound card only follows it.
+    static_cast<void>(sink_.Reset(sinkHandle_));
     Reclaim();
   }
   return result;
@@ -66,16 +67,18 @@ void PacedWaveOut::Reclaim() {
       ++copy;
       continue;
     }
-    sink_.Unprepare(sinkHandle_, &copy->header);
+    // A copy the card has finished with is dropped whatever the card says of it.
+    static_cast<void>(sink_.Unprepare(sinkHandle_, &copy->header));
     copy = copies_.erase(copy);
   }
 }
 
 void PacedWaveOut::CloseSink() {
   if (sinkHandle_ == nullptr) return;
-  sink_.Reset(sinkHandle_);
+  // The sound card is let go whatever it says: the schedule has answered the game.
+  static_cast<void>(sink_.Reset(sinkHandle_));
   Reclaim();
-  sink_.Close(sinkHandle_);
+  static_cast<void>(sink_.Close(sinkHandle_));
   sinkHandle_ = nullptr;
 }
 

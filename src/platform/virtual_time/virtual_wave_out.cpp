@@ -22,7 +22,8 @@ VirtualWaveOut::VirtualWaveOut(VirtualClock& clock, uint32_t deviceCount)
 
 VirtualWaveOut::~VirtualWaveOut() {
   clock_.RemoveSource(this);
-  FinishRecording();
+  // Whoever recorded has finished the file and told its fault; a destructor can tell no one.
+  static_cast<void>(FinishRecording());
 }
 
 void VirtualWaveOut::SetDeviceCount(uint32_t count) {

@@ -45,18 +45,18 @@ class VirtualWaveOut final : public WaveDevice, public VirtualSource {
   // once (so that a bad path is known before anything plays) and the recording goes into it
   // as it is made; FinishRecording puts it in place. Empty, or the fault, which Fault() then
   // also gives.
-  std::string Record(std::optional<std::string> path = std::nullopt);
+  [[nodiscard]] std::string Record(std::optional<std::string> path = std::nullopt);
   // Brings the file up to the present, puts it in place and closes it; nothing is written when
   // the device was never opened, or when the recording failed. Empty, or the first fault. The
   // device's destruction does it too.
-  std::string FinishRecording();
+  [[nodiscard]] std::string FinishRecording();
   // Why the recording stopped: a write that failed, or a recording that would pass what a WAV
   // file can describe. Empty while it goes on.
   std::string Fault();
   // What has been recorded without a path, in the format the device was first opened with:
   // complete up to the last close, and while open up to the last finished or reset buffer.
   std::vector<uint8_t> Recording();
-  bool WriteRecording(const std::string& path);
+  [[nodiscard]] bool WriteRecording(const std::string& path);
 
   bool IsOpen();
   size_t QueuedBuffers();
@@ -111,7 +111,7 @@ constexpr size_t kWavHeaderSize = 44;
 // A canonical 44-byte RIFF/WAVE header for dataSize bytes of PCM frames.
 std::vector<uint8_t> WavHeader(const WaveFormat& format, uint32_t dataSize);
 // Writes PCM frames after that header.
-bool WriteWavFile(const std::string& path, const WaveFormat& format,
-                  const std::vector<uint8_t>& data);
+[[nodiscard]] bool WriteWavFile(const std::string& path, const WaveFormat& format,
+                                const std::vector<uint8_t>& data);
 
 }  // namespace platform::virtual_time

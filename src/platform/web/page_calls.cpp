@@ -8,19 +8,15 @@ namespace {
 
 EM_JS(void, JsStartFrames, (), { Module.page.startFrames(); });
 EM_JS(void, JsStopFrames, (), { Module.page.stopFrames(); });
-EM_JS(void, JsShowMessage, (const char* caption, const char* text), {
-  Module.page.message(UTF8ToString(caption), UTF8ToString(text));
-});
+EM_JS(void, JsShowMessage, (const char* caption, const char* text),
+      { Module.page.message(UTF8ToString(caption), UTF8ToString(text)); });
 // The page draws the rows from the frame at rgba in the program's memory, without a copy.
-EM_JS(void, JsDrawRows, (const uint8_t* rgba, int first, int count), {
-  Module.page.drawRows(HEAPU8.buffer, rgba, first, count);
-});
-EM_JS(int, JsAudioOpen, (int rate, int channels, int bits), {
-  return Module.page.audioOpen(rate, channels, bits) ? 1 : 0;
-});
-EM_JS(void, JsAudioWrite, (const uint8_t* data, int length), {
-  Module.page.audioWrite(HEAPU8.slice(data, data + length));
-});
+EM_JS(void, JsDrawRows, (const uint8_t* rgba, int first, int count),
+      { Module.page.drawRows(HEAPU8.buffer, rgba, first, count); });
+EM_JS(int, JsAudioOpen, (int rate, int channels, int bits),
+      { return Module.page.audioOpen(rate, channels, bits) ? 1 : 0; });
+EM_JS(void, JsAudioWrite, (const uint8_t* data, int length),
+      { Module.page.audioWrite(HEAPU8.slice(data, data + length)); });
 EM_JS(void, JsAudioReset, (), { Module.page.audioReset(); });
 
 }  // namespace

@@ -12,8 +12,7 @@ namespace platform::win32 {
 const char* GameKeyName(WPARAM key, bool extended, bool ctrl, bool alt) {
   if (ctrl || alt) return ctrl && !alt && key == 'Q' ? "ctrl+q" : nullptr;
   static const char* const kDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-  static const char* const kPad[] = {"kp1", "kp2", "kp3", "kp4", "kp5",
-                                     "kp6", "kp7", "kp8", "kp9"};
+  static const char* const kPad[] = {"kp1", "kp2", "kp3", "kp4", "kp5", "kp6", "kp7", "kp8", "kp9"};
   if (key >= '1' && key <= '9') return kDigits[key - '1'];
   if (key >= VK_NUMPAD1 && key <= VK_NUMPAD9) return kPad[key - VK_NUMPAD1];
   if (key == VK_RETURN) return extended ? "kp-enter" : "enter";
@@ -112,7 +111,7 @@ LRESULT Win32Window::Translate(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_F11) {
         ToggleFullscreen();
       } else if (wParam == VK_F12) {
-        SaveScreenshot();
+        static_cast<void>(SaveScreenshot());  // the title and a line have told how it went
       } else if (wParam == VK_ESCAPE) {
         Deliver({Input::Kind::kBack});
       } else if (const char* name = GameKeyName(wParam, (lParam >> 24) & 1, ctrl, false)) {

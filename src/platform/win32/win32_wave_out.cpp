@@ -73,7 +73,8 @@ uint32_t Win32WaveOut::Close(WaveHandle handle) {
   waveOutReset(device_);
   for (auto& [header, system] : headers_) {
     waveOutUnprepareHeader(device_, &system, sizeof system);
-    UnprepareHeader(header);
+    // Reset has brought every header back, so none is still queued.
+    static_cast<void>(UnprepareHeader(header));
   }
   headers_.clear();
   const MMRESULT result = waveOutClose(device_);

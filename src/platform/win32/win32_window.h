@@ -63,7 +63,7 @@ class Win32Window : public LoopWindow {
   int Scale() const;
 
   // Saves the frame, scaled as shown, into the Pictures folder; the path, or empty.
-  std::string SaveScreenshot();
+  [[nodiscard]] std::string SaveScreenshot();
 
  private:
   bool IsOpen() const override { return hwnd_ != nullptr; }

@@ -19,6 +19,10 @@ struct SettingsKeyRecord {
 
 namespace {
 
+// A key's record is the handle the caller holds: made here, freed by CloseKey. Made before its
+// fields are, as the heap that the state lines report depends on the order.
+SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
+
 std::string settingsRootOverride;
 
 // 0 stored, 1 refused (a full quota), 2 no storage at all (a browser that blocks site data
@@ -83,7 +87,8 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
     const int stored = StorageSet((path + "/").c_str(), "");
     if (stored != 0) return stored == 1 ? kSettingsAccessDenied : kSettingsPathNotFound;
   }
-  *key = new SettingsKeyRecord{path};
+  *key = NewHandle();
+  (*key)->path = path;
   if (disposition != nullptr) *disposition = existed ? kOpenedExistingKey : kCreatedNewKey;
   return kSettingsOk;
 }
@@ -94,7 +99,8 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
   if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
   const std::string path = (parent != nullptr ? parent->path : SettingsRoot()) + "/" + subKey;
   if (Get(path + "/") == nullptr) return kSettingsFileNotFound;
-  *key = new SettingsKeyRecord{path};
+  *key = NewHandle();
+  (*key)->path = path;
   return kSettingsOk;
 }
 
@@ -131,7 +137,7 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
 
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
-  delete key;
+  const std::unique_ptr<SettingsKeyRecord> record(key);
   return kSettingsOk;
 }
 

@@ -4,6 +4,8 @@
 // not a 4-byte REG_DWORD reads as malformed, as a damaged value file does elsewhere.
 #include <windows.h>
 
+#include <memory>
+
 #include "platform/settings_store.h"
 #include "platform/settings_text.h"
 #include "platform/win32/wide.h"
@@ -16,6 +18,10 @@ struct SettingsKeyRecord {
 };
 
 namespace {
+
+// A key's record is the handle the caller holds: made here, freed by CloseKey. Made before its
+// fields are, as the heap that the state lines report depends on the order.
+SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
 
 constexpr char kCurrentUser[] = "HKEY_CURRENT_USER";
 
@@ -70,7 +76,8 @@ uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* k
                                          KEY_READ | KEY_WRITE, nullptr, &opened, &how);
   if (root != nullptr) RegCloseKey(root);
   if (status != ERROR_SUCCESS) return Result(status);
-  *key = new SettingsKeyRecord{opened, nullptr};
+  *key = NewHandle();
+  (*key)->key = opened;
   if (disposition != nullptr) {
     *disposition = how == REG_CREATED_NEW_KEY ? kCreatedNewKey : kOpenedExistingKey;
   }
@@ -96,7 +103,8 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
       RegOpenKeyExW(base, win32::Widen(subKey).c_str(), 0, KEY_READ | KEY_WRITE, &opened);
   if (root != nullptr) RegCloseKey(root);
   if (status != ERROR_SUCCESS) return Result(status);  // ERROR_FILE_NOT_FOUND when missing
-  *key = new SettingsKeyRecord{opened, nullptr};
+  *key = NewHandle();
+  (*key)->key = opened;
   return kSettingsOk;
 }
 
@@ -164,12 +172,12 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
 
 uint32_t CloseKey(SettingsKey key) {
   if (key == nullptr) return kSettingsInvalidHandle;
-  if (key->lock != nullptr) {
-    ReleaseMutex(key->lock);
-    CloseHandle(key->lock);
+  const std::unique_ptr<SettingsKeyRecord> record(key);
+  if (record->lock != nullptr) {
+    ReleaseMutex(record->lock);
+    CloseHandle(record->lock);
   }
-  RegCloseKey(key->key);
-  delete key;
+  RegCloseKey(record->key);
   return kSettingsOk;
 }
 
