@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The folders of src/ depend downwards only: platform <- package <- {render, audio} <- game <-
-// screens <- app: the rules know nothing of the screens that draw them. Within the platform, the
+// screens <- app: the rules know nothing of the screens that draw them. The online match stands on
+// the rules (game <- online) and serves both the game and the relay (online <- {app, relay}). Within the platform, the
 // shared roles and the virtual-time core see no backend and a backend sees no other; only a
 // backend, and the program's entry, may include the library its backend is built on.
 #include <gtest/gtest.h>
@@ -47,8 +48,10 @@ const std::map<std::string, std::set<std::string>>& Below() {
       {"audio", {"package", "platform"}},
       {"game", {"render", "audio", "package", "platform"}},
       {"screens", {"game", "render", "audio", "package", "platform"}},
+      {"online", {"game", "render", "audio", "package", "platform"}},
+      {"relay", {"online", "game", "render", "audio", "package", "platform"}},
       {"app",
-       {"game", "screens", "render", "audio", "package", "platform", "platform/headless",
+       {"online", "game", "screens", "render", "audio", "package", "platform", "platform/headless",
         "platform/sdl", "platform/web", "platform/win32"}},
   };
   return below;
@@ -171,7 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"platform/web/web_backend.cpp", "platform/sdl/sdl_window.h", false},
         RuleCase{"render/back_buffer.h", "platform/headless/headless_display.h", false},
         RuleCase{"app/headless_runner.cpp", "platform/headless/headless_backend.h", true},
-        RuleCase{"game/match.cpp", "tools/pkg/check.h", false}));
+        RuleCase{"game/match.cpp", "tools/pkg/check.h", false},
+        RuleCase{"online/room_rules.cpp", "game/round_rules.h", true},
+        RuleCase{"game/match.cpp", "online/protocol.h", false},
+        RuleCase{"relay/relay_main.cpp", "online/protocol.h", true},
+        RuleCase{"online/protocol.cpp", "relay/hub.h", false},
+        RuleCase{"relay/hub.cpp", "app/shell.h", false},
+        RuleCase{"app/shell.cpp", "relay/hub.h", false}));
 
 struct LibraryCase {
   const char* file;
