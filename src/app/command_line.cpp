@@ -83,8 +83,9 @@ const std::vector<Option> kOptions = {
      Number(&CommandLine::scale, 1, 16)},
     {"--fullscreen", nullptr, nullptr, Mode::kWindowed,
      "start full screen (Alt+Enter or F11 toggles it)", Flag(&CommandLine::fullscreen)},
-    {"--record", nullptr, "FILE", Mode::kWindowed,
-     "write the session's pen, key and focus events as a headless script that replays it",
+    {"--record", nullptr, "FILE", Mode::kBoth,
+     "write the session's pen, key and focus events as a headless script that replays it "
+     "(headless: of an online match, the friend's moves with them, replayed without a relay)",
      Text(&CommandLine::recordFile)},
     {"--script", nullptr, "FILE|-", Mode::kHeadless,
      "the headless script, - for standard input (default: an empty script)",
@@ -107,6 +108,23 @@ const std::vector<Option> kOptions = {
        *wanted = "555 or 565";
        c.pixelFormat555 = v == "555";
        return v == "555" || v == "565";
+     }},
+    {"--online", nullptr, "[CODE]", Mode::kHeadless,
+     "play the script against a friend through the relay: join the room CODE, or without it "
+     "make a room and print its code on standard error as 'korvane: room CODE'",
+     [](CommandLine& c, const std::string& v, std::string*) {
+       c.online = true;
+       c.onlineCode = v;
+       return true;
+     }},
+    {"--relay", nullptr, "URL", Mode::kHeadless,
+     "the relay of --online, ws://HOST:PORT or wss://HOST:PORT (at /relay); given again, "
+     "another relay of the same rooms, tried when the connection is lost",
+     [](CommandLine& c, const std::string& v, std::string* wanted) {
+       *wanted = "ws://HOST:PORT or wss://HOST:PORT";
+       if (!(v.starts_with("ws://") || v.starts_with("wss://"))) return false;
+       c.relays.push_back(v);
+       return true;
      }},
     {"--timedemo", nullptr, nullptr, Mode::kHeadless,
      "run the script as fast as it goes and print what a frame step costs in real time",
@@ -146,6 +164,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
       }
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
+    } else if (option->value[0] == '[') {
+      // An optional value is the next argument unless that is an option.
+      if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
@@ -169,6 +190,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
         *error = std::string(option->name) + " does not work with --headless";
         return false;
       }
+    }
+    if (parsed.headless && !parsed.recordFile.empty() && !parsed.online) {
+      *error = "--record works with --headless only with --online";
+      return false;
+    }
+    if (parsed.online && parsed.relays.empty()) {
+      *error = "--online needs --relay URL";
+      return false;
+    }
+    if (!parsed.online && !parsed.relays.empty()) {
+      *error = "--relay works only with --online";
+      return false;
     }
   }
   *commandLine = parsed;

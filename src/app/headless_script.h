@@ -21,6 +21,14 @@ enum class ScriptOp {
   kBack,  // the Escape key: on the game screen, the back button's click
   kKey,   // a key of the window, by its name
   kPad,   // a pad's button, by its name
+  // An online match: wait (in real time, virtual time standing still) for the friend.
+  kWaitFriend,
+  // A recorded online match: this game's seat, and what the friend did, when it arrived.
+  kOnline,
+  kFriendJoin,
+  kFriendMove,
+  kFriendNext,
+  kFriendLeave,
 };
 
 struct ScriptCommand {
@@ -30,6 +38,7 @@ struct ScriptCommand {
   uint16_t x = 0;   // down, move, up, tap
   uint16_t y = 0;
   std::string name;  // shot, key, pad
+  int value = 0;     // online's seat, friend-move's cell
 };
 
 // The command as one line of a script, without its newline; ParseScript reads it back.

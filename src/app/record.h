@@ -35,6 +35,8 @@ class Recorder {
   // A `state` command at tick, with the window's own state line beside it as a comment, so
   // that the replay's line can be compared with it.
   void NoteState(uint32_t tick, const std::string& stateLine);
+  // The time from the last input to tick, so that a replay runs as long.
+  void Finish(uint32_t tick) { WaitUntil(tick); }
   // Puts the script in place; empty, or the first write that failed.
   [[nodiscard]] std::string Close();
   const std::string& Fault() const { return fault_; }
