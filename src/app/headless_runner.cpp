@@ -142,7 +142,7 @@ bool FriendLine(ScriptOp op) {
 
 bool HeadlessRunner::Execute(const ScriptCommand& command) {
   auto& window = backend_.Window();
-  if (recorder_ != nullptr && Recorded(command.op)) {
+  if (recorder_ != nullptr && Recorded(command.op) && command.op != ScriptOp::kTap) {
     recorder_->Note(backend_.Clock().TickCount(), command);
   }
   if (command.op == ScriptOp::kWaitFriend || command.op == ScriptOp::kOnline ||
@@ -175,10 +175,19 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::kUp:
       window.PenUp(command.x, command.y);
       return true;
-    case ScriptOp::kTap:
+    case ScriptOp::kTap: {
+      // Recorded as its two halves, with the time between them.
+      ScriptCommand half = command;
+      half.op = ScriptOp::kDown;
+      if (recorder_ != nullptr) recorder_->Note(backend_.Clock().TickCount(), half);
       window.PenDown(command.x, command.y);
-      if (window.Idle() && backend_.Wait(kTapMs)) window.PenUp(command.x, command.y);
+      if (window.Idle() && backend_.Wait(kTapMs)) {
+        half.op = ScriptOp::kUp;
+        if (recorder_ != nullptr) recorder_->Note(backend_.Clock().TickCount(), half);
+        window.PenUp(command.x, command.y);
+      }
       return true;
+    }
     case ScriptOp::kFocusLost:
       window.LoseFocus();
       return true;

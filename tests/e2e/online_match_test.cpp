@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: MIT
+// Two headless games play whole online matches against each other through korvane-relay, on
+// this machine only: the relay's embedded store, or Redis (started here, on a Unix socket in
+// a temporary folder) behind two relays with a game on each. Both games must see the same
+// moves and scores, and each one's recording must replay offline to its own trace.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/cells.h"
+#include "support/run_korvane.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace korvane_test {
+namespace {
+
+const std::string kRelay = std::string(KORVANE_BUILD_DIR) + "/korvane-relay";
+constexpr auto kBound = std::chrono::seconds(90);
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A program run in the background, its standard error in a file; killed at the end of the test
+// if it is still there.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, std::string errPath) : errPath_(std::move(errPath)) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  int Pid() const { return pid_; }
+  std::string Err() const { return ReadAll(errPath_); }
+  // What follows the text in the standard error once it is there; empty after the bound.
+  std::string AwaitAfter(const std::string& text) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      const std::string err = Err();
+      if (const size_t at = err.find(text); at != std::string::npos) {
+        const size_t from = at + text.size();
+        const size_t stop = err.find_first_of(" \n", from);
+        if (stop != std::string::npos) return err.substr(from, stop - from);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
+  // The exit status, or -1 when it did not exit within the bound (it is then killed).
+  int Wait() {
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
+  void Signal(int signal) const { kill(pid_, signal); }
+
+ private:
+  std::string errPath_;
+  pid_t pid_ = -1;
+};
+
+// One round: the cells in the order they are played, the round's starter first.
+using Round = std::vector<int>;
+
+// A seat's script for the match: its own moves as taps, the friend's as waits for them; seat
+// 1 taps every next, after the win ramp.
+std::string SeatScript(int seat, const std::vector<Round>& rounds) {
+  std::string s = seat == 1 ? "wait-friend\nwait 6000\n" : "wait 6000\n";
+  int starter = 1;
+  for (const Round& round : rounds) {
+    int mark = starter;
+    bool first = true;
+    for (int cell : round) {
+      if (mark == seat) {
+        s += first ? "wait 600\n" : "wait 100\n";
+        s += "tap " + std::to_string(CellX(cell)) + " " + std::to_string(CellY(cell)) + "\n";
+      } else {
+        s += "wait-friend\n";
+      }
+      first = false;
+      mark = 3 - mark;
+    }
+    s += seat == 1 ? "wait 1500\ntap 120 160\n" : "wait-friend\n";
+    starter = 3 - starter;
+  }
+  return s + "wait 600\nstate\n";
+}
+
+// The trace's moves and round outcomes, without their ticks: what both games must agree on.
+std::vector<std::string> MovesAndScores(const std::string& trace) {
+  std::vector<std::string> lines;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"event\":\"move\"") == std::string::npos &&
+        line.find("\"event\":\"round\"") == std::string::npos) {
+      continue;
+    }
+    lines.push_back(line.substr(line.find(',') + 1));
+  }
+  return lines;
+}
+
+// The game's own events of a trace: everything but the online ones.
+std::string GameEvents(const std::string& trace) {
+  std::string kept;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"event\":\"online\"") == std::string::npos) kept += line + "\n";
+  }
+  return kept;
+}
+
+struct Store {
+  TempFolder folder;
+  std::unique_ptr<Child> redis;
+  std::string Url() const { return "unix://" + folder.Path("redis.sock"); }
+  void StartRedis() {
+    redis = std::make_unique<Child>(
+        std::vector<std::string>{"/usr/bin/redis-server", "--port", "0", "--unixsocket",
+                                 folder.Path("redis.sock"), "--save", "", "--appendonly", "no",
+                                 "--dir", folder.Path()},
+        folder.Path("redis.err"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (access(folder.Path("redis.sock").c_str(), F_OK) != 0 &&
+           std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(access(folder.Path("redis.sock").c_str(), F_OK), 0) << redis->Err();
+  }
+};
+
+// A relay on a free port; its address once it listens.
+std::string StartRelay(std::unique_ptr<Child>* relay, const std::string& errPath,
+                       const std::vector<std::string>& extra) {
+  // A scripted game plays a whole match in well under a second: far beyond a player's rate.
+  std::vector<std::string> args = {kRelay, "--listen", "127.0.0.1:0", "--messages-per-second",
+                                   "1000"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  *relay = std::make_unique<Child>(args, errPath);
+  const std::string where = (*relay)->AwaitAfter("listening on ");
+  return where.empty() ? "" : "ws://" + where;
+}
+
+struct MatchCase {
+  const char* name;
+  bool redis;  // two relays on Redis, else one relay on its embedded store
+  std::vector<Round> rounds;
+  int scoreOne;
+  int scoreTwo;
+};
+
+class OnlineMatch : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
+  const MatchCase& c = GetParam();
+  ASSERT_EQ(access(kRelay.c_str(), X_OK), 0) << kRelay << " is not built";
+  Store store;
+  std::unique_ptr<Child> relayOne, relayTwo;
+  std::vector<std::string> storeArgs;
+  if (c.redis) {
+    ASSERT_EQ(access("/usr/bin/redis-server", X_OK), 0) << "redis-server is not installed";
+    store.StartRedis();
+    storeArgs = {"--redis", store.Url()};
+  }
+  const std::string one = StartRelay(&relayOne, store.folder.Path("relay1.err"), storeArgs);
+  ASSERT_FALSE(one.empty()) << relayOne->Err();
+  std::string two = one;
+  if (c.redis) {
+    two = StartRelay(&relayTwo, store.folder.Path("relay2.err"), storeArgs);
+    ASSERT_FALSE(two.empty()) << relayTwo->Err();
+  }
+
+  Sandbox sandbox;
+  const std::string root = sandbox.Root();
+  std::vector<std::unique_ptr<Child>> games;
+  for (int seat = 1; seat <= 2; ++seat) {
+    const std::string n = std::to_string(seat);
+    std::ofstream(root + "/seat" + n + ".txt") << SeatScript(seat, c.rounds);
+  }
+  auto game = [&](int seat, const std::vector<std::string>& online) {
+    const std::string n = std::to_string(seat);
+    std::vector<std::string> args = {KORVANE_BINARY, "--headless", "--settings",
+                                     root + "/settings" + n, "--script", root + "/seat" + n + ".txt",
+                                     "--trace", root + "/seat" + n + ".trace", "--record",
+                                     root + "/seat" + n + ".rec"};
+    args.insert(args.end(), online.begin(), online.end());
+    return std::make_unique<Child>(args, root + "/seat" + n + ".err");
+  };
+  games.push_back(game(1, {"--online", "--relay", one}));
+  const std::string code = games[0]->AwaitAfter("korvane: room ");
+  ASSERT_EQ(code.size(), 8u) << games[0]->Err();
+  games.push_back(game(2, {"--online", code, "--relay", two}));
+  for (auto& g : games) EXPECT_EQ(g->Wait(), 0) << g->Err();
+
+  const std::string traceOne = ReadAll(root + "/seat1.trace");
+  const std::string traceTwo = ReadAll(root + "/seat2.trace");
+  const std::vector<std::string> moves = MovesAndScores(traceOne);
+  EXPECT_EQ(moves, MovesAndScores(traceTwo));
+  ASSERT_FALSE(moves.empty());
+  std::string score = ",\"scoreOne\":" + std::to_string(c.scoreOne) +
+                      ",\"scoreTwo\":" + std::to_string(c.scoreTwo) + "}";
+  EXPECT_TRUE(moves.back().ends_with(score)) << moves.back();
+  for (int seat = 1; seat <= 2; ++seat) {
+    const std::string n = std::to_string(seat);
+    const RunResult replay =
+        RunProgram({"--headless", "--settings", root + "/replay" + n, "--script",
+                    root + "/seat" + n + ".rec", "--trace", root + "/replay" + n + ".trace"});
+    EXPECT_EQ(replay.exitStatus, 0) << replay.stderrText;
+    EXPECT_EQ(GameEvents(ReadAll(root + "/replay" + n + ".trace")),
+              GameEvents(ReadAll(root + "/seat" + n + ".trace")))
+        << "seat " << seat << ", recorded as:\n" << ReadAll(root + "/seat" + n + ".rec")
+        << games[static_cast<size_t>(seat - 1)]->Err();
+  }
+}
+
+// Mark 1 begins rounds 1, 3 and 5, mark 2 rounds 2 and 4.
+const Round kOneBeginsOneWins = {0, 3, 1, 4, 2};            // mark 1's top row
+const Round kOneBeginsTwoWins = {0, 4, 1, 2, 8, 6};         // mark 2's diagonal 2 4 6
+const Round kOneBeginsDraw = {4, 0, 8, 2, 1, 7, 6, 3, 5};   // a full board, no line
+const Round kTwoBeginsTwoWins = {3, 0, 4, 1, 5};            // mark 2's middle row
+const Round kTwoBeginsOneWins = {4, 0, 8, 1, 5, 2};         // mark 1's top row
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, OnlineMatch,
+    ::testing::Values(
+        MatchCase{"one_wins_three_nil", true,
+                  {kOneBeginsOneWins, kTwoBeginsOneWins, kOneBeginsOneWins}, 3, 0},
+        MatchCase{"one_wins_three_two", true,
+                  {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsTwoWins, kTwoBeginsOneWins,
+                   kOneBeginsOneWins},
+                  3, 2},
+        MatchCase{"two_wins_after_a_draw", true,
+                  {kOneBeginsDraw, kTwoBeginsTwoWins, kOneBeginsTwoWins, kTwoBeginsTwoWins}, 0,
+                  3},
+        MatchCase{"embedded_store_one_relay", false,
+                  {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw, kTwoBeginsOneWins,
+                   kOneBeginsOneWins},
+                  3, 1}),
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvane_test
