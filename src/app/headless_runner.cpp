@@ -302,8 +302,8 @@ int RunHeadless(const CommandLine& commandLine) {
       return 2;
     }
     if (commandLine.online && !commandLine.recordFile.empty()) {
-      if (std::string fault = recorder.Open(commandLine.recordFile, commandLine.startTick, 1,
-                                            commandLine.dataFile);
+      if (std::string fault =
+              recorder.Open(commandLine.recordFile, commandLine.startTick, 1, commandLine.dataFile);
           !fault.empty()) {
         std::fprintf(stderr, "korvane: %s\n", fault.c_str());
         return 2;

@@ -70,8 +70,7 @@ ClientSession::ClientSession(std::vector<std::string> relays, std::string code, 
   Connect();
 }
 
-ClientSession::ClientSession(int seat, SessionCalls calls)
-    : calls_(std::move(calls)), seat_(seat) {
+ClientSession::ClientSession(int seat, SessionCalls calls) : calls_(std::move(calls)), seat_(seat) {
   platform::trace::Event("online", {{"what", "seat"}, {"seat", seat_}});
 }
 
@@ -114,9 +113,10 @@ void ClientSession::Request(online::Request type, int cell) {
   // still on their way, each of which makes one event.
   message.version = version_ + static_cast<uint64_t>(ownPending_);
   if (type == Request::kMove || type == Request::kNext) ++ownPending_;
-  platform::trace::Event("online", {{"what", "send"}, {"t", type == Request::kMove   ? "move"
-                                                            : type == Request::kNext ? "next"
-                                                                                     : "leave"},
+  platform::trace::Event("online", {{"what", "send"},
+                                    {"t", type == Request::kMove   ? "move"
+                                          : type == Request::kNext ? "next"
+                                                                   : "leave"},
                                     {"cell", cell}});
   if (live_) Send(message);
 }
@@ -187,7 +187,7 @@ void ClientSession::Handle(const std::string& text) {
     platform::trace::Event("online", {{"what", first ? "seat" : "back"}, {"seat", seat_}});
     if (first) {
       version_ = welcome->version;
-        if (seat_ == 1 && calls_.roomMade) calls_.roomMade(code_);
+      if (seat_ == 1 && calls_.roomMade) calls_.roomMade(code_);
       // The maker is there before anyone joins; a recording notes that as the friend's
       // arrival, so that its match opens when this one did.
       if (seat_ == 2) {
@@ -218,7 +218,8 @@ void ClientSession::Handle(const std::string& text) {
     if (ownPending_ > 0) --ownPending_;
     platform::trace::Event("online", {{"what", "refused"}, {"reason", refused->reason}});
   } else if (const auto* error = std::get_if<Error>(&*parsed)) {
-    fault_ = "the relay refused: " + error->code + (error->reason.empty() ? "" : " (" + error->reason + ")");
+    fault_ = "the relay refused: " + error->code +
+             (error->reason.empty() ? "" : " (" + error->reason + ")");
     End(fault_);
   } else if (std::holds_alternative<Drain>(*parsed)) {
     platform::trace::Event("online", {{"what", "drain"}});
@@ -231,7 +232,8 @@ void ClientSession::Handle(const std::string& text) {
 void ClientSession::HandleEvent(const Event& event) {
   const bool mine = event.seat == seat_;
   if (event.kind == "join") {
-    if (!friendThere_ && seat_ == 1 && calls_.friendArrived) calls_.friendArrived({FriendAction::Kind::kJoin});
+    if (!friendThere_ && seat_ == 1 && calls_.friendArrived)
+      calls_.friendArrived({FriendAction::Kind::kJoin});
     friendThere_ = true;
     platform::trace::Event("online", {{"what", "friend"}, {"kind", "join"}});
     TryStart();
@@ -252,7 +254,8 @@ void ClientSession::HandleEvent(const Event& event) {
   } else if (event.kind == "away" || event.kind == "back") {
     if (!mine) {
       platform::trace::Event("online", {{"what", "friend"}, {"kind", event.kind}});
-      if (calls_.tell) calls_.tell(event.kind == "away" ? "the friend is away" : "the friend is back");
+      if (calls_.tell)
+        calls_.tell(event.kind == "away" ? "the friend is away" : "the friend is back");
     }
   } else if (event.kind == "leave" || event.kind == "end") {
     if (!mine || event.kind == "end") {
@@ -283,8 +286,8 @@ void ClientSession::Friend(const FriendAction& action) {
 
 void ClientSession::Queue(const FriendAction& action) {
   if (calls_.friendArrived) calls_.friendArrived(action);
-  platform::trace::Event("online",
-                         {{"what", "friend"}, {"kind", KindName(action.kind)}, {"cell", action.cell}});
+  platform::trace::Event(
+      "online", {{"what", "friend"}, {"kind", KindName(action.kind)}, {"cell", action.cell}});
   queue_.push_back(action);
   TryApply();
 }
@@ -351,7 +354,8 @@ void ClientSession::AfterFrameStep() {
   seenBoard_ = m.board;
   // A friend's tap the game consumed (a cell found taken: the two games differ) is given back
   // to the relay's judgement.
-  if (friendMoveTapped_ && !m.tapPending && m.board[static_cast<size_t>(*friendMoveTapped_)] != static_cast<uint32_t>(FriendSeat())) {
+  if (friendMoveTapped_ && !m.tapPending &&
+      m.board[static_cast<size_t>(*friendMoveTapped_)] != static_cast<uint32_t>(FriendSeat())) {
     friendMoveTapped_.reset();
     syncing_ = true;
     SendSync();
@@ -405,8 +409,7 @@ void ClientSession::End(const std::string& line, bool backToSelection) {
   platform::trace::Event("online", {{"what", "end"}, {"reason", line}});
   if (calls_.tell) calls_.tell(line);
   // The match ends here too: back to the selection screen.
-  if (backToSelection && matchStarted_ &&
-      game::matchState.gameState != game::kSelectionScreen) {
+  if (backToSelection && matchStarted_ && game::matchState.gameState != game::kSelectionScreen) {
     static_cast<void>(game::NewMatch());
   }
   if (socket_ != nullptr) socket_->Close();
@@ -461,7 +464,8 @@ void ClientSession::Adopt(const State& state) {
   TryStart();
   if (!matchStarted_) return;
   Rules wanted;
-  for (size_t cell = 0; cell < 9; ++cell) wanted.board[cell] = static_cast<uint32_t>(state.board[cell]);
+  for (size_t cell = 0; cell < 9; ++cell)
+    wanted.board[cell] = static_cast<uint32_t>(state.board[cell]);
   wanted.scoreOne = static_cast<uint16_t>(state.scoreOne);
   wanted.scoreTwo = static_cast<uint16_t>(state.scoreTwo);
   wanted.markOneToMove = static_cast<uint8_t>(state.markOneToMove);

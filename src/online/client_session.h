@@ -108,9 +108,9 @@ class ClientSession {
   Connector connect_;
   SessionCalls calls_;
   platform::WebSocketPtr socket_;
-  bool live_ = false;       // on a relay, not a recording
-  bool welcomed_ = false;   // the relay has given this connection its seat
-  int failedConnects_ = 0;  // in a row
+  bool live_ = false;           // on a relay, not a recording
+  bool welcomed_ = false;       // the relay has given this connection its seat
+  int failedConnects_ = 0;      // in a row
   uint64_t nextConnectAt_ = 0;  // real milliseconds
 
   int seat_ = 0;

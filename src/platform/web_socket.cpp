@@ -24,7 +24,8 @@ class EventQueue {
   }
   bool Wait(uint32_t ms) {
     std::unique_lock lock(mutex_);
-    return ready_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !events_.empty(); });
+    return ready_.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return !events_.empty(); });
   }
 
  private:
@@ -62,7 +63,8 @@ class PairEnd final : public WebSocket {
   ~PairEnd() override { Close(); }
   void Send(std::string text) override {
     std::lock_guard lock(link_->mutex);
-    if (!link_->closed) link_->queues[1 - side_].Push({SocketEvent::Kind::kMessage, std::move(text)});
+    if (!link_->closed)
+      link_->queues[1 - side_].Push({SocketEvent::Kind::kMessage, std::move(text)});
   }
   void Close() override {
     std::lock_guard lock(link_->mutex);

@@ -3,11 +3,11 @@
 // this machine only: the relay's embedded store, or Redis (started here, on a Unix socket in
 // a temporary folder) behind two relays with a game on each. Both games must see the same
 // moves and scores, and each one's recording must replay offline to its own trace.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -217,10 +217,11 @@ TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
   }
   auto game = [&](int seat, const std::vector<std::string>& online) {
     const std::string n = std::to_string(seat);
-    std::vector<std::string> args = {KORVANE_BINARY, "--headless", "--settings",
-                                     root + "/settings" + n, "--script", root + "/seat" + n + ".txt",
-                                     "--trace", root + "/seat" + n + ".trace", "--record",
-                                     root + "/seat" + n + ".rec"};
+    std::vector<std::string> args = {KORVANE_BINARY, "--headless",
+                                     "--settings",   root + "/settings" + n,
+                                     "--script",     root + "/seat" + n + ".txt",
+                                     "--trace",      root + "/seat" + n + ".trace",
+                                     "--record",     root + "/seat" + n + ".rec"};
     args.insert(args.end(), online.begin(), online.end());
     return std::make_unique<Child>(args, root + "/seat" + n + ".err");
   };
@@ -246,34 +247,43 @@ TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
     EXPECT_EQ(replay.exitStatus, 0) << replay.stderrText;
     EXPECT_EQ(GameEvents(ReadAll(root + "/replay" + n + ".trace")),
               GameEvents(ReadAll(root + "/seat" + n + ".trace")))
-        << "seat " << seat << ", recorded as:\n" << ReadAll(root + "/seat" + n + ".rec")
-        << games[static_cast<size_t>(seat - 1)]->Err();
+        << "seat " << seat << ", recorded as:\n"
+        << ReadAll(root + "/seat" + n + ".rec") << games[static_cast<size_t>(seat - 1)]->Err();
   }
 }
 
 // Mark 1 begins rounds 1, 3 and 5, mark 2 rounds 2 and 4.
-const Round kOneBeginsOneWins = {0, 3, 1, 4, 2};            // mark 1's top row
-const Round kOneBeginsTwoWins = {0, 4, 1, 2, 8, 6};         // mark 2's diagonal 2 4 6
-const Round kOneBeginsDraw = {4, 0, 8, 2, 1, 7, 6, 3, 5};   // a full board, no line
-const Round kTwoBeginsTwoWins = {3, 0, 4, 1, 5};            // mark 2's middle row
-const Round kTwoBeginsOneWins = {4, 0, 8, 1, 5, 2};         // mark 1's top row
+const Round kOneBeginsOneWins = {0, 3, 1, 4, 2};           // mark 1's top row
+const Round kOneBeginsTwoWins = {0, 4, 1, 2, 8, 6};        // mark 2's diagonal 2 4 6
+const Round kOneBeginsDraw = {4, 0, 8, 2, 1, 7, 6, 3, 5};  // a full board, no line
+const Round kTwoBeginsTwoWins = {3, 0, 4, 1, 5};           // mark 2's middle row
+const Round kTwoBeginsOneWins = {4, 0, 8, 1, 5, 2};        // mark 1's top row
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, OnlineMatch,
-    ::testing::Values(
-        MatchCase{"one_wins_three_nil", true,
-                  {kOneBeginsOneWins, kTwoBeginsOneWins, kOneBeginsOneWins}, 3, 0},
-        MatchCase{"one_wins_three_two", true,
-                  {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsTwoWins, kTwoBeginsOneWins,
-                   kOneBeginsOneWins},
-                  3, 2},
-        MatchCase{"two_wins_after_a_draw", true,
-                  {kOneBeginsDraw, kTwoBeginsTwoWins, kOneBeginsTwoWins, kTwoBeginsTwoWins}, 0,
-                  3},
-        MatchCase{"embedded_store_one_relay", false,
-                  {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw, kTwoBeginsOneWins,
-                   kOneBeginsOneWins},
-                  3, 1}),
+    ::testing::Values(MatchCase{"one_wins_three_nil",
+                                true,
+                                {kOneBeginsOneWins, kTwoBeginsOneWins, kOneBeginsOneWins},
+                                3,
+                                0},
+                      MatchCase{"one_wins_three_two",
+                                true,
+                                {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsTwoWins,
+                                 kTwoBeginsOneWins, kOneBeginsOneWins},
+                                3,
+                                2},
+                      MatchCase{
+                          "two_wins_after_a_draw",
+                          true,
+                          {kOneBeginsDraw, kTwoBeginsTwoWins, kOneBeginsTwoWins, kTwoBeginsTwoWins},
+                          0,
+                          3},
+                      MatchCase{"embedded_store_one_relay",
+                                false,
+                                {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
+                                 kTwoBeginsOneWins, kOneBeginsOneWins},
+                                3,
+                                1}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

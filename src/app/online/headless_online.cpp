@@ -103,8 +103,7 @@ class HeadlessMatch final : public HeadlessOnline {
         continue;
       }
       if (std::chrono::steady_clock::now() > deadline) {
-        return forJoin ? "no friend joined within 120 s"
-                       : "no word from the friend within 120 s";
+        return forJoin ? "no friend joined within 120 s" : "no word from the friend within 120 s";
       }
       session_->WaitForNetwork(kNetworkTurnMs);
     }

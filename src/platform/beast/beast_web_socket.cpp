@@ -32,7 +32,8 @@ constexpr size_t kLargestMessage = 64 * 1024;
 
 class BeastSocket final : public WebSocket {
  public:
-  explicit BeastSocket(const SocketAddress& address) : address_(address), tls_(asio::ssl::context::tls_client) {
+  explicit BeastSocket(const SocketAddress& address)
+      : address_(address), tls_(asio::ssl::context::tls_client) {
     if (address_.secure) {
       tls_.set_default_verify_paths();
       tls_.set_verify_mode(asio::ssl::verify_peer);
@@ -67,13 +68,18 @@ class BeastSocket final : public WebSocket {
   }
   bool WaitForEvents(uint32_t ms) override {
     std::unique_lock lock(mutex_);
-    return ready_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !events_.empty(); });
+    return ready_.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return !events_.empty(); });
   }
 
  private:
   template <typename F>
   void WithStream(F&& f) {
-    std::visit([&](auto& s) { if constexpr (!std::is_same_v<std::decay_t<decltype(s)>, std::monostate>) f(s); }, stream_);
+    std::visit(
+        [&](auto& s) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(s)>, std::monostate>) f(s);
+        },
+        stream_);
   }
 
   void Push(SocketEvent::Kind kind, std::string text) {
@@ -91,22 +97,26 @@ class BeastSocket final : public WebSocket {
   }
 
   void Start() {
-    resolver_.async_resolve(address_.host, address_.port,
-                            [this](boost::system::error_code error, tcp::resolver::results_type results) {
-                              if (error) return Fail("cannot find " + address_.host + ": " + error.message());
-                              Connect(results);
-                            });
+    resolver_.async_resolve(
+        address_.host, address_.port,
+        [this](boost::system::error_code error, tcp::resolver::results_type results) {
+          if (error) return Fail("cannot find " + address_.host + ": " + error.message());
+          Connect(results);
+        });
   }
 
   void Connect(const tcp::resolver::results_type& results) {
     WithStream([&](auto& s) {
       auto& tcpStream = boost::beast::get_lowest_layer(s);
       tcpStream.expires_after(kConnectTimeout);
-      tcpStream.async_connect(results, [this](boost::system::error_code error, const tcp::endpoint&) {
-        if (error) return Fail("cannot connect to " + address_.host + ":" + address_.port + ": " + error.message());
-        if (address_.secure) return SecureHandshake();
-        Upgrade();
-      });
+      tcpStream.async_connect(results,
+                              [this](boost::system::error_code error, const tcp::endpoint&) {
+                                if (error)
+                                  return Fail("cannot connect to " + address_.host + ":" +
+                                              address_.port + ": " + error.message());
+                                if (address_.secure) return SecureHandshake();
+                                Upgrade();
+                              });
     });
   }
 
@@ -116,10 +126,11 @@ class BeastSocket final : public WebSocket {
       return Fail("cannot name the host for TLS");
     }
     s.next_layer().set_verify_callback(asio::ssl::host_name_verification(address_.host));
-    s.next_layer().async_handshake(asio::ssl::stream_base::client, [this](boost::system::error_code error) {
-      if (error) return Fail("TLS with " + address_.host + " failed: " + error.message());
-      Upgrade();
-    });
+    s.next_layer().async_handshake(
+        asio::ssl::stream_base::client, [this](boost::system::error_code error) {
+          if (error) return Fail("TLS with " + address_.host + " failed: " + error.message());
+          Upgrade();
+        });
   }
 
   void Upgrade() {
@@ -130,7 +141,8 @@ class BeastSocket final : public WebSocket {
       s.text(true);
       s.async_handshake(address_.host + ":" + address_.port, address_.path,
                         [this](boost::system::error_code error) {
-                          if (error) return Fail("the WebSocket handshake failed: " + error.message());
+                          if (error)
+                            return Fail("the WebSocket handshake failed: " + error.message());
                           open_ = true;
                           Push(SocketEvent::Kind::kOpen, "");
                           Read();
@@ -142,7 +154,9 @@ class BeastSocket final : public WebSocket {
   void Read() {
     WithStream([&](auto& s) {
       s.async_read(buffer_, [this](boost::system::error_code error, size_t) {
-        if (error) return Fail(error == ws::error::closed ? "the relay closed the connection" : error.message());
+        if (error)
+          return Fail(error == ws::error::closed ? "the relay closed the connection"
+                                                 : error.message());
         Push(SocketEvent::Kind::kMessage, boost::beast::buffers_to_string(buffer_.data()));
         buffer_.consume(buffer_.size());
         Read();
