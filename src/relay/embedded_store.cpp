@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The rooms in the relay's own memory: one process serves a household or a small host.
-#include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -9,12 +8,6 @@
 namespace relay {
 
 namespace {
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
 
 class EmbeddedStore : public Store {
  public:

@@ -10,12 +10,6 @@ namespace relay {
 using online::ClientMessage;
 using online::Request;
 
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 namespace {
 
 void Log(const char* what, const std::string& detail = "") {

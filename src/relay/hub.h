@@ -110,6 +110,4 @@ class Hub {
   bool draining_ = false;
 };
 
-int64_t NowMs();
-
 }  // namespace relay

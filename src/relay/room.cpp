@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace relay {
@@ -44,6 +45,12 @@ std::optional<std::vector<online::Event>> EventsAfter(const Room& room, uint64_t
     if (e.version > version) missed.push_back(e);
   }
   return missed;
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 int64_t DeadlineMs(const Room& room, int64_t graceMs, const Expiry& expiry) {

@@ -54,6 +54,9 @@ std::optional<std::vector<online::Event>> EventsAfter(const Room& room, uint64_t
 // When the room's time is up at the latest: its grace, its joining, idle and whole times.
 int64_t DeadlineMs(const Room& room, int64_t graceMs, const Expiry& expiry);
 
+// The wall clock in milliseconds, which every relay of one store shares.
+int64_t NowMs();
+
 // A room's code and a seat's token from the system's cryptographic random source.
 std::string NewCode();
 std::string NewToken();

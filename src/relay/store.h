@@ -29,7 +29,8 @@ class Store {
   // publishes its new events to every relay's subscribers of the room; false when it was not.
   virtual bool Save(const Room& room, uint64_t expected,
                     const std::vector<online::Event>& events) = 0;
-  // This relay hears the room's events (those it publishes too) from now on, or no longer.
+  // This relay hears the room's events (those it publishes too) from now on, or no longer;
+  // throws StoreError when it cannot.
   virtual void Subscribe(const std::string& code) = 0;
   virtual void Unsubscribe(const std::string& code) = 0;
   // The rooms this store holds, for a store that sweeps them itself (embedded); with Redis

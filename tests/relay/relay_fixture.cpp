@@ -37,7 +37,7 @@ ClientMessage MoveMessage(int cell, uint64_t version) {
   return m;
 }
 
-Match StartMatch(int port) {
+Match StartMatch(int port, int friendPort) {
   Match match;
   match.one = std::make_unique<WsClient>(port);
   ClientMessage create;
@@ -47,7 +47,7 @@ Match StartMatch(int port) {
   match.welcomeOne = Expect<online::Welcome>(*match.one);
   EXPECT_EQ(match.welcomeOne.seat, 1);
   EXPECT_EQ(match.welcomeOne.markOneStarts, 1);
-  match.two = std::make_unique<WsClient>(port);
+  match.two = std::make_unique<WsClient>(friendPort != 0 ? friendPort : port);
   match.two->Send(Join(match.welcomeOne.code));
   match.welcomeTwo = Expect<online::Welcome>(*match.two);
   EXPECT_EQ(match.welcomeTwo.seat, 2);

@@ -57,7 +57,8 @@ struct Match {
   void Next(int seat);
 };
 
-Match StartMatch(int port);
+// The maker on the relay at port, the friend on the one at friendPort (the same when 0).
+Match StartMatch(int port, int friendPort = 0);
 online::ClientMessage Join(const std::string& code);
 online::ClientMessage Resume(const std::string& code, const std::string& token,
                              uint64_t version);

@@ -93,11 +93,15 @@ int ServerProcess::Wait(std::chrono::milliseconds timeout) {
   return -1;
 }
 
-int FreePort() {
+namespace {
+
+// Binds the loopback address's port (0: any) and gives the port bound, or 0.
+int BindPort(int wanted) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(wanted));
   socklen_t size = sizeof address;
   int port = 0;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
@@ -107,5 +111,11 @@ int FreePort() {
   close(fd);
   return port;
 }
+
+}  // namespace
+
+int FreePort() { return BindPort(0); }
+
+bool PortIsFree(int port) { return BindPort(port) == port; }
 
 }  // namespace korvane_test

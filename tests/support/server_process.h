@@ -38,5 +38,7 @@ class ServerProcess {
 
 // A free TCP port of the loopback address, as the system hands one out just now.
 int FreePort();
+// Whether the loopback address's port can be bound just now.
+bool PortIsFree(int port);
 
 }  // namespace korvane_test
