@@ -111,14 +111,28 @@ void ClientSession::Request(online::Request type, int cell) {
   message.cell = cell;
   // Compare and set on the room's version: what this game has applied, and its own requests
   // still on their way, each of which makes one event.
-  message.version = version_ + static_cast<uint64_t>(ownPending_);
-  if (type == Request::kMove || type == Request::kNext) ++ownPending_;
+  message.version = version_ + static_cast<uint64_t>(OwnPending());
+  if (type == Request::kMove || type == Request::kNext) outbox_.push_back(message);
   platform::trace::Event("online", {{"what", "send"},
                                     {"t", type == Request::kMove   ? "move"
                                           : type == Request::kNext ? "next"
                                                                    : "leave"},
                                     {"cell", cell}});
   if (live_) Send(message);
+}
+
+void ClientSession::OwnAnswered() {
+  if (!outbox_.empty()) outbox_.pop_front();
+}
+
+void ClientSession::Resend() {
+  resendAt_.reset();
+  uint64_t version = version_;
+  for (ClientMessage& message : outbox_) {
+    message.version = version++;
+    platform::trace::Event("online", {{"what", "resend"}, {"version", message.version}});
+    Send(message);
+  }
 }
 
 void ClientSession::Pump() {
@@ -196,6 +210,11 @@ void ClientSession::Handle(const std::string& text) {
       }
     } else if (welcome->version < version_) {
       SendSync();
+    } else {
+      // The events missed come next; what is still unanswered after them never reached the
+      // room, and goes again.
+      resendAt_ = welcome->version;
+      if (version_ >= *resendAt_) Resend();
     }
     TryStart();
   } else if (const auto* event = std::get_if<Event>(&*parsed)) {
@@ -209,18 +228,26 @@ void ClientSession::Handle(const std::string& text) {
     }
     version_ = event->version;
     HandleEvent(*event);
+    if (resendAt_ && version_ >= *resendAt_) Resend();
     hashToCheck_ = std::make_pair(event->version, event->hash);
     CheckHash();
   } else if (const auto* state = std::get_if<State>(&*parsed)) {
     Adopt(*state);
   } else if (const auto* refused = std::get_if<Refused>(&*parsed)) {
     // The state that follows puts this game right.
-    if (ownPending_ > 0) --ownPending_;
+    OwnAnswered();
     platform::trace::Event("online", {{"what", "refused"}, {"reason", refused->reason}});
   } else if (const auto* error = std::get_if<Error>(&*parsed)) {
-    fault_ = "the relay refused: " + error->code +
-             (error->reason.empty() ? "" : " (" + error->reason + ")");
-    End(fault_);
+    const std::string told =
+        error->code + (error->reason.empty() ? "" : " (" + error->reason + ")");
+    if (token_.empty()) {
+      // No seat was had: the room cannot be played at all.
+      fault_ = "the relay refused: " + told;
+      End(fault_);
+    } else {
+      // The seat's room is gone (ended, expired, its store lost): the match ends here too.
+      End("the match ended: " + told);
+    }
   } else if (std::holds_alternative<Drain>(*parsed)) {
     platform::trace::Event("online", {{"what", "drain"}});
     socket_.reset();
@@ -240,8 +267,8 @@ void ClientSession::HandleEvent(const Event& event) {
   } else if (event.kind == "move" || event.kind == "next") {
     const bool move = event.kind == "move";
     if (mine) {
-      if (ownPending_ > 0) --ownPending_;
-    } else if (!move && nextsBeaten_ < ownPending_ && queue_.empty() && matchStarted_ &&
+      OwnAnswered();
+    } else if (!move && nextsBeaten_ < OwnPending() && queue_.empty() && matchStarted_ &&
                !RoundOver(game::matchState.gameState)) {
       // This game took its own player's next while the friend's was on its way: one next for
       // both, and the relay refuses the second.
@@ -437,7 +464,7 @@ void ClientSession::CheckHash() {
   if (!hashToCheck_ || syncing_ || !matchStarted_ || ended_) return;
   const game::MatchState& m = game::matchState;
   // Only once the game has caught up with every event and its own requests are answered.
-  if (!queue_.empty() || friendMoveTapped_ || ownPending_ > nextsBeaten_ || m.tapPending ||
+  if (!queue_.empty() || friendMoveTapped_ || OwnPending() > nextsBeaten_ || m.tapPending ||
       m.outcomeCheckPending) {
     return;
   }
@@ -455,7 +482,8 @@ void ClientSession::CheckHash() {
 void ClientSession::Adopt(const State& state) {
   syncing_ = false;
   version_ = state.version;
-  ownPending_ = 0;
+  outbox_.clear();
+  resendAt_.reset();
   nextsBeaten_ = 0;
   hashToCheck_.reset();
   queue_.clear();

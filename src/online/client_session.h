@@ -128,8 +128,13 @@ class ClientSession {
   // The friend's move handed to the tap path, waiting for the frame step to place it.
   std::optional<int> friendMoveTapped_;
   uint64_t friendApplied_ = 0;
-  // Own requests the relay has not yet answered with their event.
-  int ownPending_ = 0;
+  // Own moves and next taps the relay has not yet answered with their event, in order: sent
+  // again through the relay a lost connection resumes on, once it has told what it applied.
+  std::deque<ClientMessage> outbox_;
+  std::optional<uint64_t> resendAt_;  // the version a resumed room stood at
+  int OwnPending() const { return static_cast<int>(outbox_.size()); }
+  void OwnAnswered();
+  void Resend();
   // Local next taps that the friend's own next beat to the relay: the same next, taken once.
   int nextsBeaten_ = 0;
   std::optional<std::pair<uint64_t, uint32_t>> hashToCheck_;

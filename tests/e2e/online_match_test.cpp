@@ -5,8 +5,10 @@
 // moves and scores, and each one's recording must replay offline to its own trace.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,13 +181,54 @@ std::string StartRelay(std::unique_ptr<Child>* relay, const std::string& errPath
   return where.empty() ? "" : "ws://" + where;
 }
 
+// What befalls the match once both games have made a move.
+enum class Trouble {
+  kNone,
+  kRelayKilled,    // both games' relay, by SIGKILL: they resume through the other
+  kGameStopped,    // the joining game, by SIGSTOP, for longer than the grace time
+  kRedisRestarted  // Redis, killed and started again empty
+};
+
 struct MatchCase {
   const char* name;
   bool redis;  // two relays on Redis, else one relay on its embedded store
   std::vector<Round> rounds;
   int scoreOne;
   int scoreTwo;
+  Trouble trouble = Trouble::kNone;
 };
+
+// The moves a relay has applied, from its /metrics; -1 when it does not answer.
+int MovesOn(const std::string& relay) {
+  const std::string port = relay.substr(relay.rfind(':') + 1);
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string reply;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    const std::string request = "GET /metrics HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+    if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) reply.append(buffer, size_t(n));
+    }
+  }
+  close(fd);
+  const std::string name = "\nkorvane_relay_moves_total ";
+  const size_t at = reply.find(name);
+  return at == std::string::npos ? -1 : std::stoi(reply.substr(at + name.size()));
+}
+
+// Waits, within the bound, until the relay has applied this many moves.
+bool AwaitMoves(const std::string& relay, int moves) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    if (MovesOn(relay) >= moves) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 class OnlineMatch : public ::testing::TestWithParam<MatchCase> {};
 
@@ -194,11 +237,12 @@ TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
   ASSERT_EQ(access(kRelay.c_str(), X_OK), 0) << kRelay << " is not built";
   Store store;
   std::unique_ptr<Child> relayOne, relayTwo;
-  std::vector<std::string> storeArgs;
+  // A stopped game is found by its unanswered pings (30 s), then has a second to come back.
+  std::vector<std::string> storeArgs = {"--grace-ms", "1000"};
   if (c.redis) {
     ASSERT_EQ(access("/usr/bin/redis-server", X_OK), 0) << "redis-server is not installed";
     store.StartRedis();
-    storeArgs = {"--redis", store.Url()};
+    storeArgs.insert(storeArgs.end(), {"--redis", store.Url()});
   }
   const std::string one = StartRelay(&relayOne, store.folder.Path("relay1.err"), storeArgs);
   ASSERT_FALSE(one.empty()) << relayOne->Err();
@@ -225,14 +269,60 @@ TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
     args.insert(args.end(), online.begin(), online.end());
     return std::make_unique<Child>(args, root + "/seat" + n + ".err");
   };
-  games.push_back(game(1, {"--online", "--relay", one}));
+  // Each game has the other relay to resume through; when the relay is to be killed, both
+  // play on it.
+  const std::string joinersRelay = c.trouble == Trouble::kRelayKilled ? one : two;
+  games.push_back(game(1, {"--online", "--relay", one, "--relay", two}));
   const std::string code = games[0]->AwaitAfter("korvane: room ");
   ASSERT_EQ(code.size(), 8u) << games[0]->Err();
-  games.push_back(game(2, {"--online", code, "--relay", two}));
+  games.push_back(game(
+      2, {"--online", code, "--relay", joinersRelay, "--relay", joinersRelay == one ? two : one}));
+  if (c.trouble != Trouble::kNone) {
+    // The joining game stopped while the maker waits for its move: the match is mid-way.
+    ASSERT_TRUE(AwaitMoves(one, 2)) << games[0]->Err();
+    games[1]->Signal(SIGSTOP);
+    if (c.trouble == Trouble::kRelayKilled) {
+      relayOne->Signal(SIGKILL);
+    } else if (c.trouble == Trouble::kRedisRestarted) {
+      store.redis->Signal(SIGKILL);
+      ASSERT_NE(store.redis->Wait(), 0);
+      unlink(store.folder.Path("redis.sock").c_str());
+      store.StartRedis();
+    } else {
+      // Found away once its pings go unanswered, then gone after the grace time.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (games[0]->Err().find("the match ended") == std::string::npos &&
+             std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    games[1]->Signal(SIGCONT);
+  }
   for (auto& g : games) EXPECT_EQ(g->Wait(), 0) << g->Err();
+  if (c.trouble == Trouble::kGameStopped || c.trouble == Trouble::kRedisRestarted) {
+    // Told, never frozen: each game either finished the match or heard that it ended.
+    for (int seat = 1; seat <= 2; ++seat) {
+      const std::string trace = ReadAll(root + "/seat" + std::to_string(seat) + ".trace");
+      const std::vector<std::string> moves = MovesAndScores(trace);
+      const bool finished = !moves.empty() && (moves.back().find("Two\":3}") != std::string::npos ||
+                                               moves.back().find("One\":3,") != std::string::npos);
+      EXPECT_TRUE(finished || trace.find("\"what\":\"end\"") != std::string::npos)
+          << "seat " << seat << games[static_cast<size_t>(seat - 1)]->Err();
+    }
+    if (c.trouble == Trouble::kGameStopped) {
+      EXPECT_NE(games[0]->Err().find("the friend is away"), std::string::npos) << games[0]->Err();
+      EXPECT_NE(games[1]->Err().find("the match"), std::string::npos) << games[1]->Err();
+    }
+    return;
+  }
 
   const std::string traceOne = ReadAll(root + "/seat1.trace");
   const std::string traceTwo = ReadAll(root + "/seat2.trace");
+  if (c.trouble == Trouble::kRelayKilled) {
+    // Both lost the relay mid-match, and resumed through the other with nothing lost.
+    EXPECT_NE(traceOne.find("\"what\":\"lost\""), std::string::npos);
+    EXPECT_NE(traceTwo.find("\"what\":\"lost\""), std::string::npos);
+  }
   const std::vector<std::string> moves = MovesAndScores(traceOne);
   EXPECT_EQ(moves, MovesAndScores(traceTwo));
   ASSERT_FALSE(moves.empty());
@@ -283,7 +373,28 @@ INSTANTIATE_TEST_SUITE_P(
                                 {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
                                  kTwoBeginsOneWins, kOneBeginsOneWins},
                                 3,
-                                1}),
+                                1},
+                      MatchCase{"relay_killed_mid_match",
+                                true,
+                                {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
+                                 kTwoBeginsOneWins, kOneBeginsOneWins},
+                                3,
+                                1,
+                                Trouble::kRelayKilled},
+                      MatchCase{"redis_restarted_mid_match",
+                                true,
+                                {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
+                                 kTwoBeginsOneWins, kOneBeginsOneWins},
+                                3,
+                                1,
+                                Trouble::kRedisRestarted},
+                      MatchCase{"game_stopped_past_the_grace_time",
+                                true,
+                                {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
+                                 kTwoBeginsOneWins, kOneBeginsOneWins},
+                                3,
+                                1,
+                                Trouble::kGameStopped}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
