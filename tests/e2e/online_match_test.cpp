@@ -3,33 +3,30 @@
 // this machine only: the relay's embedded store, or Redis (started here, on a Unix socket in
 // a temporary folder) behind two relays with a game on each. Both games must see the same
 // moves and scores, and each one's recording must replay offline to its own trace.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/cells.h"
+#include "support/redis_servers.h"
 #include "support/run_korvane.h"
-#include "support/temp_folder.h"
-
-extern char** environ;
+#include "support/server_process.h"
 
 namespace korvane_test {
 namespace {
 
 const std::string kRelay = std::string(KORVANE_BUILD_DIR) + "/korvane-relay";
-constexpr auto kBound = std::chrono::seconds(90);
+constexpr auto kBound = std::chrono::milliseconds(90000);
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
@@ -38,66 +35,22 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-// A program run in the background, its standard error in a file; killed at the end of the test
-// if it is still there.
-class Child {
- public:
-  Child(const std::vector<std::string>& args, std::string errPath) : errPath_(std::move(errPath)) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
+using Process = std::unique_ptr<ServerProcess>;
 
-  int Pid() const { return pid_; }
-  std::string Err() const { return ReadAll(errPath_); }
-  // What follows the text in the standard error once it is there; empty after the bound.
-  std::string AwaitAfter(const std::string& text) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-      const std::string err = Err();
-      if (const size_t at = err.find(text); at != std::string::npos) {
-        const size_t from = at + text.size();
-        const size_t stop = err.find_first_of(" \n", from);
-        if (stop != std::string::npos) return err.substr(from, stop - from);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// The word after text in the process's output once it is there; empty after the bound.
+std::string AwaitAfter(const ServerProcess& process, const std::string& text) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    const std::string log = process.Log();
+    if (const size_t at = log.find(text); at != std::string::npos) {
+      const size_t from = at + text.size();
+      const size_t stop = log.find_first_of(" \n", from);
+      if (stop != std::string::npos) return log.substr(from, stop - from);
     }
-    return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // The exit status, or -1 when it did not exit within the bound (it is then killed).
-  int Wait() {
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
-  void Signal(int signal) const { kill(pid_, signal); }
-
- private:
-  std::string errPath_;
-  pid_t pid_ = -1;
-};
+  return {};
+}
 
 // One round: the cells in the order they are played, the round's starter first.
 using Round = std::vector<int>;
@@ -150,35 +103,13 @@ std::string GameEvents(const std::string& trace) {
   return kept;
 }
 
-struct Store {
-  TempFolder folder;
-  std::unique_ptr<Child> redis;
-  std::string Url() const { return "unix://" + folder.Path("redis.sock"); }
-  void StartRedis() {
-    redis = std::make_unique<Child>(
-        std::vector<std::string>{"/usr/bin/redis-server", "--port", "0", "--unixsocket",
-                                 folder.Path("redis.sock"), "--save", "", "--appendonly", "no",
-                                 "--dir", folder.Path()},
-        folder.Path("redis.err"));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (access(folder.Path("redis.sock").c_str(), F_OK) != 0 &&
-           std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(access(folder.Path("redis.sock").c_str(), F_OK), 0) << redis->Err();
-  }
-};
-
-// A relay on a free port; its address once it listens.
-std::string StartRelay(std::unique_ptr<Child>* relay, const std::string& errPath,
-                       const std::vector<std::string>& extra) {
+// A relay on a free port, a scripted game's pace allowed; its address once it listens.
+std::string StartRelay(Process* relay, std::vector<std::string> args) {
   // A scripted game plays a whole match in well under a second: far beyond a player's rate.
-  std::vector<std::string> args = {kRelay, "--listen", "127.0.0.1:0", "--messages-per-second",
-                                   "1000"};
-  args.insert(args.end(), extra.begin(), extra.end());
-  *relay = std::make_unique<Child>(args, errPath);
-  const std::string where = (*relay)->AwaitAfter("listening on ");
-  return where.empty() ? "" : "ws://" + where;
+  args.insert(args.end(), {"--listen", "127.0.0.1:0", "--messages-per-second", "1000"});
+  *relay = std::make_unique<ServerProcess>(kRelay, args);
+  const int port = (*relay)->RelayPort();
+  return port == 0 ? "" : "ws://127.0.0.1:" + std::to_string(port);
 }
 
 // What befalls the match once both games have made a move.
@@ -189,9 +120,15 @@ enum class Trouble {
   kRedisRestarted  // Redis, killed and started again empty
 };
 
+enum class Store {
+  kEmbedded,  // one relay on its own store
+  kRedis,     // two relays on one Redis
+  kCluster,   // two relays on a Redis Cluster of three masters, each knowing another node
+};
+
 struct MatchCase {
   const char* name;
-  bool redis;  // two relays on Redis, else one relay on its embedded store
+  Store store;
   std::vector<Round> rounds;
   int scoreOne;
   int scoreTwo;
@@ -235,70 +172,83 @@ class OnlineMatch : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
   const MatchCase& c = GetParam();
   ASSERT_EQ(access(kRelay.c_str(), X_OK), 0) << kRelay << " is not built";
-  Store store;
-  std::unique_ptr<Child> relayOne, relayTwo;
   // A stopped game is found by its unanswered pings (30 s), then has a second to come back.
-  std::vector<std::string> storeArgs = {"--grace-ms", "1000"};
-  if (c.redis) {
-    ASSERT_EQ(access("/usr/bin/redis-server", X_OK), 0) << "redis-server is not installed";
-    store.StartRedis();
-    storeArgs.insert(storeArgs.end(), {"--redis", store.Url()});
+  std::vector<std::string> relayArgs = {"--grace-ms", "1000"};
+  std::optional<Redis> redis;
+  std::optional<RedisCluster> cluster;
+  std::vector<std::string> relayOneArgs = relayArgs, relayTwoArgs = relayArgs;
+  if (c.store != Store::kEmbedded) {
+    ASSERT_EQ(access(kRedisServer, X_OK), 0) << "redis-server is not installed";
   }
-  const std::string one = StartRelay(&relayOne, store.folder.Path("relay1.err"), storeArgs);
-  ASSERT_FALSE(one.empty()) << relayOne->Err();
+  if (c.store == Store::kRedis) {
+    redis.emplace();
+    relayOneArgs.insert(relayOneArgs.end(), {"--redis", redis->Url()});
+    relayTwoArgs.insert(relayTwoArgs.end(), {"--redis", redis->Url()});
+  } else if (c.store == Store::kCluster) {
+    cluster.emplace();
+    relayOneArgs.insert(relayOneArgs.end(),
+                        {"--redis", "redis://127.0.0.1:" + std::to_string(cluster->Port(0))});
+    relayTwoArgs.insert(relayTwoArgs.end(),
+                        {"--redis", "redis://127.0.0.1:" + std::to_string(cluster->Port(2))});
+  }
+  Process relayOne, relayTwo;
+  const std::string one = StartRelay(&relayOne, relayOneArgs);
+  ASSERT_FALSE(one.empty()) << relayOne->Log();
   std::string two = one;
-  if (c.redis) {
-    two = StartRelay(&relayTwo, store.folder.Path("relay2.err"), storeArgs);
-    ASSERT_FALSE(two.empty()) << relayTwo->Err();
+  if (c.store != Store::kEmbedded) {
+    two = StartRelay(&relayTwo, relayTwoArgs);
+    ASSERT_FALSE(two.empty()) << relayTwo->Log();
   }
 
   Sandbox sandbox;
   const std::string root = sandbox.Root();
-  std::vector<std::unique_ptr<Child>> games;
+  std::vector<Process> games;
   for (int seat = 1; seat <= 2; ++seat) {
     const std::string n = std::to_string(seat);
     std::ofstream(root + "/seat" + n + ".txt") << SeatScript(seat, c.rounds);
   }
   auto game = [&](int seat, const std::vector<std::string>& online) {
     const std::string n = std::to_string(seat);
-    std::vector<std::string> args = {KORVANE_BINARY, "--headless",
-                                     "--settings",   root + "/settings" + n,
-                                     "--script",     root + "/seat" + n + ".txt",
-                                     "--trace",      root + "/seat" + n + ".trace",
-                                     "--record",     root + "/seat" + n + ".rec"};
+    std::vector<std::string> args = {"--headless",
+                                     "--settings",
+                                     root + "/settings" + n,
+                                     "--script",
+                                     root + "/seat" + n + ".txt",
+                                     "--trace",
+                                     root + "/seat" + n + ".trace",
+                                     "--record",
+                                     root + "/seat" + n + ".rec"};
     args.insert(args.end(), online.begin(), online.end());
-    return std::make_unique<Child>(args, root + "/seat" + n + ".err");
+    return std::make_unique<ServerProcess>(KORVANE_BINARY, args);
   };
   // Each game has the other relay to resume through; when the relay is to be killed, both
   // play on it.
   const std::string joinersRelay = c.trouble == Trouble::kRelayKilled ? one : two;
   games.push_back(game(1, {"--online", "--relay", one, "--relay", two}));
-  const std::string code = games[0]->AwaitAfter("korvane: room ");
-  ASSERT_EQ(code.size(), 8u) << games[0]->Err();
+  const std::string code = AwaitAfter(*games[0], "korvane: room ");
+  ASSERT_EQ(code.size(), 8u) << games[0]->Log();
   games.push_back(game(
       2, {"--online", code, "--relay", joinersRelay, "--relay", joinersRelay == one ? two : one}));
   if (c.trouble != Trouble::kNone) {
     // The joining game stopped while the maker waits for its move: the match is mid-way.
-    ASSERT_TRUE(AwaitMoves(one, 2)) << games[0]->Err();
+    ASSERT_TRUE(AwaitMoves(one, 2)) << games[0]->Log();
     games[1]->Signal(SIGSTOP);
     if (c.trouble == Trouble::kRelayKilled) {
       relayOne->Signal(SIGKILL);
     } else if (c.trouble == Trouble::kRedisRestarted) {
-      store.redis->Signal(SIGKILL);
-      ASSERT_NE(store.redis->Wait(), 0);
-      unlink(store.folder.Path("redis.sock").c_str());
-      store.StartRedis();
+      redis->Kill();
+      redis->Start();
     } else {
       // Found away once its pings go unanswered, then gone after the grace time.
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (games[0]->Err().find("the match ended") == std::string::npos &&
+      while (games[0]->Log().find("the match ended") == std::string::npos &&
              std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     }
     games[1]->Signal(SIGCONT);
   }
-  for (auto& g : games) EXPECT_EQ(g->Wait(), 0) << g->Err();
+  for (auto& g : games) EXPECT_EQ(g->Wait(kBound), 0) << g->Log();
   if (c.trouble == Trouble::kGameStopped || c.trouble == Trouble::kRedisRestarted) {
     // Told, never frozen: each game either finished the match or heard that it ended.
     for (int seat = 1; seat <= 2; ++seat) {
@@ -307,11 +257,11 @@ TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
       const bool finished = !moves.empty() && (moves.back().find("Two\":3}") != std::string::npos ||
                                                moves.back().find("One\":3,") != std::string::npos);
       EXPECT_TRUE(finished || trace.find("\"what\":\"end\"") != std::string::npos)
-          << "seat " << seat << games[static_cast<size_t>(seat - 1)]->Err();
+          << "seat " << seat << games[static_cast<size_t>(seat - 1)]->Log();
     }
     if (c.trouble == Trouble::kGameStopped) {
-      EXPECT_NE(games[0]->Err().find("the friend is away"), std::string::npos) << games[0]->Err();
-      EXPECT_NE(games[1]->Err().find("the match"), std::string::npos) << games[1]->Err();
+      EXPECT_NE(games[0]->Log().find("the friend is away"), std::string::npos) << games[0]->Log();
+      EXPECT_NE(games[1]->Log().find("the match"), std::string::npos) << games[1]->Log();
     }
     return;
   }
@@ -338,7 +288,7 @@ TEST_P(OnlineMatch, BothGamesSeeTheSameMatchAndEachRecordingReplaysIt) {
     EXPECT_EQ(GameEvents(ReadAll(root + "/replay" + n + ".trace")),
               GameEvents(ReadAll(root + "/seat" + n + ".trace")))
         << "seat " << seat << ", recorded as:\n"
-        << ReadAll(root + "/seat" + n + ".rec") << games[static_cast<size_t>(seat - 1)]->Err();
+        << ReadAll(root + "/seat" + n + ".rec") << games[static_cast<size_t>(seat - 1)]->Log();
   }
 }
 
@@ -352,44 +302,50 @@ const Round kTwoBeginsOneWins = {4, 0, 8, 1, 5, 2};        // mark 1's top row
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, OnlineMatch,
     ::testing::Values(MatchCase{"one_wins_three_nil",
-                                true,
+                                Store::kRedis,
                                 {kOneBeginsOneWins, kTwoBeginsOneWins, kOneBeginsOneWins},
                                 3,
                                 0},
                       MatchCase{"one_wins_three_two",
-                                true,
+                                Store::kRedis,
                                 {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsTwoWins,
                                  kTwoBeginsOneWins, kOneBeginsOneWins},
                                 3,
                                 2},
                       MatchCase{
                           "two_wins_after_a_draw",
-                          true,
+                          Store::kRedis,
                           {kOneBeginsDraw, kTwoBeginsTwoWins, kOneBeginsTwoWins, kTwoBeginsTwoWins},
                           0,
                           3},
                       MatchCase{"embedded_store_one_relay",
-                                false,
+                                Store::kEmbedded,
                                 {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
                                  kTwoBeginsOneWins, kOneBeginsOneWins},
                                 3,
                                 1},
+                      MatchCase{"three_two_on_a_redis_cluster",
+                                Store::kCluster,
+                                {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsTwoWins,
+                                 kTwoBeginsOneWins, kOneBeginsOneWins},
+                                3,
+                                2},
                       MatchCase{"relay_killed_mid_match",
-                                true,
+                                Store::kRedis,
                                 {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
                                  kTwoBeginsOneWins, kOneBeginsOneWins},
                                 3,
                                 1,
                                 Trouble::kRelayKilled},
                       MatchCase{"redis_restarted_mid_match",
-                                true,
+                                Store::kRedis,
                                 {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
                                  kTwoBeginsOneWins, kOneBeginsOneWins},
                                 3,
                                 1,
                                 Trouble::kRedisRestarted},
                       MatchCase{"game_stopped_past_the_grace_time",
-                                true,
+                                Store::kRedis,
                                 {kOneBeginsOneWins, kTwoBeginsTwoWins, kOneBeginsDraw,
                                  kTwoBeginsOneWins, kOneBeginsOneWins},
                                 3,
