@@ -355,3 +355,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace korvane_test
+
+namespace korvane_test {
+namespace {
+
+struct RefusalCase {
+  const char* name;
+  std::string script;
+  std::vector<std::string> args;  // "RELAY" stands for a relay that listens
+  const char* message;
+};
+
+class OnlineRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+// An online run that cannot be played fails with a clear line and exit status 2.
+TEST_P(OnlineRefusal, FailsWithItsReason) {
+  const RefusalCase& c = GetParam();
+  Process relay;
+  const std::string listening = StartRelay(&relay, {});
+  ASSERT_FALSE(listening.empty());
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) {
+    if (arg == "RELAY") arg = listening;
+    if (arg == "NOBODY") arg = "ws://127.0.0.1:" + std::to_string(FreePort());
+  }
+  const RunResult result = RunKorvane(c.script, args);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(result.stderrText.find(c.message), std::string::npos) << result.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, OnlineRefusal,
+    ::testing::Values(
+        RefusalCase{"wait_friend_offline", "wait-friend\n", {}, "needs an online match"},
+        RefusalCase{"bad_code",
+                    "wait 100\n",
+                    {"--online", "K7Q2!", "--relay", "RELAY"},
+                    "is no room's code"},
+        RefusalCase{"no_such_room",
+                    "wait-friend\n",
+                    {"--online", "K7Q29XMD", "--relay", "RELAY"},
+                    "the relay refused: no room"},
+        RefusalCase{"no_relay_listening",
+                    "wait-friend\n",
+                    {"--online", "--relay", "NOBODY"},
+                    "no relay answers"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvane_test
