@@ -303,7 +303,7 @@ int RunHeadless(const CommandLine& commandLine) {
     }
     if (commandLine.online && !commandLine.recordFile.empty()) {
       if (std::string fault =
-              recorder.Open(commandLine.recordFile, commandLine.startTick, 1, commandLine.dataFile);
+              recorder.Open(commandLine.recordFile, commandLine.startTick, 1, commandLine.dataFile, true);
           !fault.empty()) {
         std::fprintf(stderr, "korvane: %s\n", fault.c_str());
         return 2;

@@ -25,8 +25,10 @@ class Recorder {
   // held, which a replay needs too. The paths are quoted as a shell would need them; one
   // holding a newline, which would end the comment and start a live line, is refused. Empty on
   // success, else the fault.
+  // An online match's recording (online) says so instead, and names no level: the match never
+  // reads it.
   [[nodiscard]] std::string Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
-                                 const std::string& dataFile = "");
+                                 const std::string& dataFile = "", bool online = false);
   bool IsOpen() const { return file_ != nullptr; }
 
   // One input, as the game received it at tick; a wait goes before it when time has passed
