@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <sstream>
@@ -109,6 +110,14 @@ const std::vector<Option> kOptions = {
        c.pixelFormat555 = v == "555";
        return v == "555" || v == "565";
      }},
+    {"--timedemo", nullptr, nullptr, Mode::kHeadless,
+     "run the script as fast as it goes and print what a frame step costs in real time",
+     Flag(&CommandLine::timedemo)},
+};
+
+// The online match's options, listed after the others. A table of their own, on no heap, so
+// that a game on one screen starts with its memory exactly as it always has.
+const std::array<Option, 2> kOnlineOptions = {{
     {"--online", nullptr, "[CODE]", Mode::kHeadless,
      "play the script against a friend through the relay: join the room CODE, or without it "
      "make a room and print its code on standard error as 'korvane: room CODE'",
@@ -125,19 +134,24 @@ const std::vector<Option> kOptions = {
        if (!(v.starts_with("ws://") || v.starts_with("wss://"))) return false;
        c.relays.push_back(v);
        return true;
-     }},
-    {"--timedemo", nullptr, nullptr, Mode::kHeadless,
-     "run the script as fast as it goes and print what a frame step costs in real time",
-     Flag(&CommandLine::timedemo)},
-};
+     }}
+}};
+
+// Calls f with every option, in the order --help lists them.
+template <typename F>
+void ForEachOption(F&& f) {
+  for (const Option& option : kOptions) f(option);
+  for (const Option& option : kOnlineOptions) f(option);
+}
 
 const Option* FindOption(const std::string& name) {
-  for (const Option& option : kOptions) {
+  const Option* found = nullptr;
+  ForEachOption([&](const Option& option) {
     if (name == option.name || (option.shortName != nullptr && name == option.shortName)) {
-      return &option;
+      found = &option;
     }
-  }
-  return nullptr;
+  });
+  return found;
 }
 
 }  // namespace
@@ -289,14 +303,14 @@ std::string HelpText() {
       {Mode::kBoth, "Options"}, {Mode::kWindowed, "In the window"}, {Mode::kHeadless, "Headless"}};
   for (const auto& [mode, heading] : groups) {
     text += std::string("\n") + heading + ":\n";
-    for (const Option& option : kOptions) {
-      if (option.mode != mode) continue;
+    ForEachOption([&](const Option& option) {
+      if (option.mode != mode) return;
       std::string left = option.shortName != nullptr
                              ? std::string("  ") + option.shortName + ", " + option.name
                              : std::string("      ") + option.name;
       if (option.value != nullptr) left += std::string(" ") + option.value;
       text += HelpEntry(left, option.help);
-    }
+    });
   }
   text += "\nKeys in the window:\n";
   for (const auto& [keys, what] : kWindowKeys) text += HelpEntry(std::string("  ") + keys, what);

@@ -292,7 +292,7 @@ int RunHeadless(const CommandLine& commandLine) {
   // An online match: on the relays, or the one a recording's `online` line replays.
   int replaySeat = 0;
   for (const ScriptCommand& command : commands) {
-    if (command.op == ScriptOp::kOnline && replaySeat == 0) replaySeat = command.value;
+    if (command.op == ScriptOp::kOnline && replaySeat == 0) replaySeat = static_cast<int>(command.ms);
   }
   Recorder recorder;
   std::unique_ptr<HeadlessOnline> online;

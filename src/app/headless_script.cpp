@@ -107,11 +107,11 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
     }
     case ScriptOp::kOnline:
       if (!Number(words[1], 2, &a) || a == 0) return Echo(words[1]) + " is not a seat, 1 or 2";
-      command->value = static_cast<int>(a);
+      command->ms = static_cast<uint32_t>(a);
       break;
     case ScriptOp::kFriendMove:
       if (!Number(words[1], 8, &a)) return Echo(words[1]) + " is not a cell from 0 to 8";
-      command->value = static_cast<int>(a);
+      command->ms = static_cast<uint32_t>(a);
       break;
     case ScriptOp::kShot:
       if (words[1].find('/') != std::string::npos) return "a shot's name has no '/'";
@@ -157,7 +157,7 @@ std::string FormatCommand(const ScriptCommand& command) {
         break;
       case ScriptOp::kOnline:
       case ScriptOp::kFriendMove:
-        line += " " + std::to_string(command.value);
+        line += " " + std::to_string(command.ms);
         break;
       default:
         break;

@@ -34,11 +34,10 @@ enum class ScriptOp {
 struct ScriptCommand {
   ScriptOp op = ScriptOp::kState;
   int line = 0;
-  uint32_t ms = 0;  // wait
+  uint32_t ms = 0;  // wait; online's seat and friend-move's cell
   uint16_t x = 0;   // down, move, up, tap
   uint16_t y = 0;
   std::string name;  // shot, key, pad
-  int value = 0;     // online's seat, friend-move's cell
 };
 
 // The command as one line of a script, without its newline; ParseScript reads it back.

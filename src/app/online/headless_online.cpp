@@ -62,7 +62,7 @@ class HeadlessMatch final : public HeadlessOnline {
     if (recorder_ != nullptr) {
       ScriptCommand seat;
       seat.op = ScriptOp::kOnline;
-      seat.value = code.empty() ? 1 : 2;
+      seat.ms = code.empty() ? 1 : 2;
       recorder_->Note(commandLine.startTick, seat);
     }
     session_ = std::make_unique<online::ClientSession>(
@@ -117,7 +117,7 @@ class HeadlessMatch final : public HeadlessOnline {
         break;
       case ScriptOp::kFriendMove:
         action.kind = online::FriendAction::Kind::kMove;
-        action.cell = command.value;
+        action.cell = static_cast<int>(command.ms);
         break;
       case ScriptOp::kFriendNext:
         action.kind = online::FriendAction::Kind::kNext;
@@ -142,7 +142,7 @@ class HeadlessMatch final : public HeadlessOnline {
         break;
       case online::FriendAction::Kind::kMove:
         command.op = ScriptOp::kFriendMove;
-        command.value = action.cell;
+        command.ms = static_cast<uint32_t>(action.cell);
         break;
       case online::FriendAction::Kind::kNext:
         command.op = ScriptOp::kFriendNext;
