@@ -7,7 +7,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 #include <cstdio>
-#include <deque>
+#include <vector>
 #include <filesystem>
 #include <memory>
 
@@ -72,6 +72,8 @@ class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
     websocket::stream_base::timeout timeout{10s, 30s, true};
     ws_.set_option(timeout);
     ws_.read_message_max(kReadLimit);
+    // The relay's messages are small: a small write buffer keeps an idle seat's memory low.
+    ws_.write_buffer_bytes(512);
     ws_.async_accept(request, [self = shared_from_this()](beast::error_code e) {
       if (!e) self->Start();
     });
@@ -142,7 +144,7 @@ class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
       queue_.clear();
       return;
     }
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     if (!queue_.empty()) {
       Write();
     } else if (closeWanted_) {
@@ -159,7 +161,8 @@ class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
   Context& context_;
   websocket::stream<beast::tcp_stream> ws_;
   beast::flat_buffer buffer_;
-  std::deque<std::string> queue_;
+  // Seldom more than one message: a vector, which holds nothing once empty as a deque would.
+  std::vector<std::string> queue_;
   bool originOk_ = true;
   bool closeWanted_ = false;
   bool shut_ = false;
@@ -296,6 +299,11 @@ void RaiseFileLimit() {
 }  // namespace
 
 int Serve(const Options& options) {
+  if (!options.tlsCert.empty()) {
+    std::fprintf(stderr, "korvane-relay: --tls-cert: this relay serves plain ws:// only; put it "
+                         "behind a reverse proxy that ends TLS (korvane-relay(1))\n");
+    return 2;
+  }
   RaiseFileLimit();
   std::unique_ptr<Store> store;
   asio::io_context io;
