@@ -301,8 +301,9 @@ std::string HelpText() {
       "       korvane --headless [OPTION]...  play a script on virtual time\n";
   const std::pair<Mode, const char*> groups[] = {
       {Mode::kBoth, "Options"}, {Mode::kWindowed, "In the window"}, {Mode::kHeadless, "Headless"}};
-  for (const auto& [mode, heading] : groups) {
-    text += std::string("\n") + heading + ":\n";
+  for (const auto& group : groups) {
+    const Mode mode = group.first;
+    text += std::string("\n") + group.second + ":\n";
     ForEachOption([&](const Option& option) {
       if (option.mode != mode) return;
       std::string left = option.shortName != nullptr
