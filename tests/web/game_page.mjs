@@ -24,6 +24,20 @@ export const PHONE = {
     "Chrome/156.0.0.0 Mobile Safari/537.36",
 };
 
+// Every line the live region is given, in order, as window.liveRegion (an init script).
+export function watchLiveRegion() {
+  window.liveRegion = [];
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.target.id !== "announce") continue;
+      for (const node of record.addedNodes) window.liveRegion.push(node.textContent);
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// The live region's lines as sentences: what one task said goes in one line, joined.
+export const sentences = (lines) => lines.join(". ").split(". ");
+
 // from: a page to come from, so that going back from the game has somewhere to go.
 export async function openGame(context, serverUrl, { query = "", touch = false, from = null } = {}) {
   const page = await context.newPage();
