@@ -152,6 +152,8 @@ describe("played without a pointer", () => {
       // The new round takes presses once its first half second is over.
       if (key === "next round") await game.page.waitForTimeout(600);
     }
+    assert.equal(await game.page.evaluate(() => window.liveRegionRunning[0]), 1,
+      "the selection screen was said once it took keys, not behind the logos");
     const last = await game.state();
     assert.deepEqual([last.gameState, last.scoreOne], [0, 0], "back on the selection screen");
     // What the page keeps of it is the last few lines.

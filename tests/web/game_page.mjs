@@ -24,13 +24,19 @@ export const PHONE = {
     "Chrome/156.0.0.0 Mobile Safari/537.36",
 };
 
-// Every line the live region is given, in order, as window.liveRegion (an init script).
+// Every line the live region is given, in order, as window.liveRegion (an init script), and
+// whether the game ran (took keys) as each came, as window.liveRegionRunning.
 export function watchLiveRegion() {
   window.liveRegion = [];
+  window.liveRegionRunning = [];
   new MutationObserver((records) => {
     for (const record of records) {
       if (record.target.id !== "announce") continue;
-      for (const node of record.addedNodes) window.liveRegion.push(node.textContent);
+      for (const node of record.addedNodes) {
+        window.liveRegion.push(node.textContent);
+        const state = window.korvane && window.korvane.state();
+        window.liveRegionRunning.push(state ? JSON.parse(state).running : null);
+      }
     }
   }).observe(document, { childList: true, subtree: true });
 }

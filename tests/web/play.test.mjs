@@ -145,6 +145,17 @@ describe("played in a desktop viewport", () => {
     assert.equal(await game.page.getAttribute("#mute", "aria-pressed"), "true");
     await game.page.click("#mute");
     assert.equal(await game.page.getAttribute("#mute", "aria-pressed"), "false");
+    // Pressed by a key, the button keeps the focus and says what it did; the arrows stay the
+    // game's.
+    await game.page.focus("#mute");
+    await game.page.keyboard.press("Enter");
+    const mute = await game.page.evaluate(() => ({ focused: document.activeElement.id,
+      pressed: document.activeElement.getAttribute("aria-pressed"),
+      said: window.korvane.announced.slice(-3) }));
+    assert.deepEqual(mute, { focused: "mute", pressed: "true",
+      said: ["Sound off", "Sound on", "Sound off"] });
+    await game.page.keyboard.press("ArrowUp");
+    await game.page.waitForFunction(() => window.korvane.announced.at(-1) === "centre, empty");
     await game.page.keyboard.press("Escape");
     await game.waitFor((s) => s.gameState === 0);
     assert.deepEqual(game.said, []);
@@ -211,6 +222,7 @@ async function shownCouldNotStart(page, said) {
   assert.equal(await page.textContent("#dialog-caption"), "Korvane could not start");
   assert.match(await page.textContent("#dialog-text"), said);
   assert.equal(await page.evaluate(() => document.activeElement.id), "dialog-retry");
+  assert.equal(await page.getAttribute("#dialog", "aria-describedby"), "dialog-text");
   assert.deepEqual(await page.$$eval(".card:not([hidden])", (cards) => cards.map((c) => c.id)),
     ["dialog"]);
 }
