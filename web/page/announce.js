@@ -177,7 +177,7 @@ let selectionWatch = 0;
 function sayWhenSelectionRuns() {
   clearInterval(selectionWatch);
   const trySay = () => {
-    const state = gameState();
+    const state = korvane.ended ? null : gameState();
     if (!state || state.gameState !== 0) {
       clearInterval(selectionWatch);
     } else if (state.running === 1) {
