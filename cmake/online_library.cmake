@@ -23,3 +23,5 @@ endif()
 target_compile_definitions(korvane_online PUBLIC BOOST_JSON_NO_LIB BOOST_CONTAINER_NO_LIB)
 # The tests of the online library need no more than it.
 set(links_online korvane_online)
+# The online match a person plays, in the page and the window: the session and its words.
+korvane_folder_library(korvane_app_live app/live korvane_app korvane_online)

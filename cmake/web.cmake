@@ -29,6 +29,7 @@ add_compile_options(-msimd128 -mbulk-memory -idirafter /usr/include)
 set(KORVANE_SYSTEM korvane_platform_posix korvane_platform_web korvane_web_settings
   korvane_image_stb)
 include(${CMAKE_SOURCE_DIR}/cmake/libraries.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/online_library.cmake)
 korvane_folder_library(korvane_platform_posix platform/posix korvane_platform)
 korvane_folder_library(korvane_platform_web platform/web korvane_platform)
 korvane_folder_library(korvane_web_settings platform/web/settings korvane_platform)
@@ -41,7 +42,7 @@ target_compile_definitions(korvane_package PRIVATE KORVANE_DATA_FOLDER="")
 
 add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/web/web_main.cpp)
 target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
-target_link_libraries(korvane PRIVATE korvane_app korvane_platform_web)
+target_link_libraries(korvane PRIVATE korvane_app korvane_app_live korvane_platform_web)
 target_link_options(korvane PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=KorvaneModule -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFILESYSTEM=1

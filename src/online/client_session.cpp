@@ -114,9 +114,10 @@ void ClientSession::Request(online::Request type, int cell) {
   message.version = version_ + static_cast<uint64_t>(OwnPending());
   if (type == Request::kMove || type == Request::kNext) outbox_.push_back(message);
   platform::trace::Event("online", {{"what", "send"},
-                                    {"t", type == Request::kMove   ? "move"
-                                          : type == Request::kNext ? "next"
-                                                                   : "leave"},
+                                    {"t", type == Request::kMove    ? "move"
+                                          : type == Request::kNext  ? "next"
+                                          : type == Request::kAgain ? "again"
+                                                                    : "leave"},
                                     {"cell", cell}});
   if (live_) Send(message);
 }
@@ -278,6 +279,18 @@ void ClientSession::HandleEvent(const Event& event) {
     } else {
       Queue({move ? FriendAction::Kind::kMove : FriendAction::Kind::kNext, event.cell});
     }
+  } else if (event.kind == "again") {
+    if (event.seat == 0) {
+      // Both asked: a new match, mark 1 starting, on the same room.
+      matchStarted_ = false;
+      matchOver_ = false;
+      againAsked_ = false;
+      markOneStarts_ = 1;
+      platform::trace::Event("online", {{"what", "again"}});
+      TryStart();
+    } else if (!mine && calls_.tell) {
+      calls_.tell("the friend asks for another match");
+    }
   } else if (event.kind == "away" || event.kind == "back") {
     if (!mine) {
       platform::trace::Event("online", {{"what", "friend"}, {"kind", event.kind}});
@@ -421,6 +434,12 @@ void ClientSession::Observe() {
     Request(Request::kLeave);
     End("left the match");
   }
+}
+
+void ClientSession::Again() {
+  if (!matchOver_ || ended_ || againAsked_) return;
+  againAsked_ = true;
+  Request(Request::kAgain);
 }
 
 void ClientSession::Closing() {

@@ -68,11 +68,18 @@ class ClientSession {
   void Observe();
   // The program is closing.
   void Closing();
+  // Another match once this one has ended: it begins when the friend has asked too.
+  void Again();
 
   int Seat() const { return seat_; }
   const std::string& Code() const { return code_; }
   bool FriendThere() const { return friendThere_; }
   bool MatchStarted() const { return matchStarted_; }
+  // The match has ended with its last next; the room waits for both to ask for another.
+  bool MatchOver() const { return matchOver_; }
+  bool AgainAsked() const { return againAsked_; }
+  // A seat was had, its connection is lost, and no relay has given it back yet.
+  bool Reconnecting() const { return live_ && !ended_ && !token_.empty() && !welcomed_; }
   // The friend's moves, next taps and leaving that the game has applied.
   uint64_t FriendActionsApplied() const { return friendApplied_; }
   // A friend's action has arrived that the game has not yet applied.
@@ -121,6 +128,7 @@ class ClientSession {
   bool friendThere_ = false;
   bool matchStarted_ = false;
   bool matchOver_ = false;  // the match ended with its last next; phase 3
+  bool againAsked_ = false;  // this game asked for another match
   bool ended_ = false;
   std::string fault_;
 

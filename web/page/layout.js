@@ -9,7 +9,7 @@ import { $, FRAME_H, FRAME_W } from "./record.js";
 
 const touchScreen = window.matchMedia("(pointer: coarse)").matches;
 const BAND = 56;  // CSS pixels: the buttons' 40 and their margins
-const BUTTONS_WIDE = 104;  // the two buttons, their gap, their margin and as much again clear
+const BUTTONS_WIDE = 200;  // the four buttons, their gaps, their margin and some clear
 
 // The frame's size in CSS pixels, given the height it may take.
 function frameSize(stage, ratio, room) {

@@ -11,6 +11,7 @@ import { connectControls } from "./controls.js";
 import { downloads, startedBefore } from "./download.js";
 import { keepFitted } from "./layout.js";
 import { registerServiceWorker, watchServiceWorker } from "./offline.js";
+import { connectFriend } from "./friend.js";
 import { connectFullscreen, connectMatchWatch, startMatchWatch } from "./phone.js";
 import { connectPads } from "./pads.js";
 import { checkProgram, makeProgram, packageFault, stopProgram } from "./program.js";
@@ -92,6 +93,7 @@ async function play() {
   module.callMain(["--data", "/Data.pkg"]);
   $("start").hidden = true;  // a message the program gave as it started stays
   korvane.started = true;
+  connectFriend();
   startMatchWatch();
   registerServiceWorker();
 }

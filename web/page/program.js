@@ -7,6 +7,7 @@ import { LoadFailure } from "./download.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
 import { showEnd, showFailure, showMessage, showProgressNotKept } from "./cards.js";
 import { announce, noteInput } from "./announce.js";
+import { socketCalls } from "./friend.js";
 
 let context = null;
 let frameImage = null;  // the program's widened frame, read where it lies in its memory
@@ -52,6 +53,7 @@ const page = {
   message: showMessage,
   storageRefused: showProgressNotKept,
   event: announce,
+  ...socketCalls,
   ended(code) {
     korvane.exitCode = code;
     korvane.ended = true;

@@ -14,11 +14,13 @@
 #include "app/command_line.h"
 #include "app/game_keys.h"
 #include "app/headless_runner.h"
+#include "app/live/live_match.h"
 #include "app/shell.h"
 #include "package/package.h"
 #include "platform/settings_store.h"
 #include "platform/wave_out.h"
 #include "platform/trace.h"
+#include "platform/web/page_socket.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -32,6 +34,21 @@ EM_JS(void, ReportEnd, (int code), { Module.page.ended(code); });
 EM_JS(void, ReportEvent, (const char* line), { Module.page.event(UTF8ToString(line)); });
 
 void Ended(int code) { ReportEnd(app::EndGame(code)); }
+
+// The online match with a friend, from "Play a friend" or a link, through the page's own
+// WebSocket; kept once ended, for its words, until the next.
+std::unique_ptr<app::LiveMatch> liveMatch;
+std::string liveWords;
+EM_JS(void, ReportOnline, (int status, const char* words),
+      { Module.page.online(status, UTF8ToString(words)); });
+
+void PumpOnline() {
+  if (!liveMatch) return;
+  liveMatch->Pump();
+  // An ended match leaves the game as a game on one screen.
+  if (liveMatch->Status() == app::LiveStatus::kEnded && app::onlineSeam == liveMatch.get())
+    app::onlineSeam = nullptr;
+}
 
 int RunInPage() {
   webBackend = std::make_unique<platform::web::WebBackend>();
@@ -53,7 +70,44 @@ int RunInPage() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void korvane_frame() {
+  PumpOnline();
   if (webBackend) webBackend->Window().Frame();
+}
+
+// An online match on the relay at url: makes a room when code is empty, else joins it. What
+// it does comes to the page's online(status, words), status a LiveStatus's number.
+EMSCRIPTEN_KEEPALIVE void korvane_online_start(const char* url, const char* code) {
+  if (!webBackend || url == nullptr) return;
+  if (liveMatch) liveMatch->Leave();
+  app::onlineSeam = nullptr;
+  liveMatch.reset();
+  liveMatch = std::make_unique<app::LiveMatch>(
+      std::vector<std::string>{url}, code == nullptr ? "" : code,
+      platform::web::ConnectPageWebSocket,
+      [](app::LiveStatus status, const std::string& words) {
+        ReportOnline(static_cast<int>(status), words.c_str());
+      });
+  if (liveMatch->Status() != app::LiveStatus::kEnded) app::onlineSeam = liveMatch.get();
+}
+
+EMSCRIPTEN_KEEPALIVE void korvane_online_again() {
+  if (liveMatch) liveMatch->Again();
+  PumpOnline();
+}
+
+EMSCRIPTEN_KEEPALIVE void korvane_online_leave() {
+  if (liveMatch) liveMatch->Leave();
+  PumpOnline();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* korvane_online_code() {
+  liveWords = liveMatch ? liveMatch->Code() : "";
+  return liveWords.c_str();
+}
+
+// What the page's WebSocket id did (kind: SocketEvent::Kind), for the network role.
+EMSCRIPTEN_KEEPALIVE void korvane_socket_event(int id, int kind, const char* text) {
+  platform::web::PageSocketEvent(id, kind, text);
 }
 
 // kind: a code of web/input-codes.txt, as the page's INPUT table gives it.

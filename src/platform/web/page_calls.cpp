@@ -18,6 +18,10 @@ EM_JS(int, JsAudioOpen, (int rate, int channels, int bits),
 EM_JS(void, JsAudioWrite, (const uint8_t* data, int length),
       { Module.page.audioWrite(HEAPU8.slice(data, data + length)); });
 EM_JS(void, JsAudioReset, (), { Module.page.audioReset(); });
+EM_JS(void, JsSocketOpen, (int id, const char* url), { Module.page.socketOpen(id, UTF8ToString(url)); });
+EM_JS(void, JsSocketSend, (int id, const char* text),
+      { Module.page.socketSend(id, UTF8ToString(text)); });
+EM_JS(void, JsSocketClose, (int id), { Module.page.socketClose(id); });
 
 }  // namespace
 
@@ -28,5 +32,8 @@ void DrawRows(const uint8_t* rgba, int first, int count) { JsDrawRows(rgba, firs
 bool AudioOpen(int rate, int channels, int bits) { return JsAudioOpen(rate, channels, bits) != 0; }
 void AudioWrite(const uint8_t* data, int length) { JsAudioWrite(data, length); }
 void AudioReset() { JsAudioReset(); }
+void SocketOpen(int id, const char* url) { JsSocketOpen(id, url); }
+void SocketSend(int id, const char* text) { JsSocketSend(id, text); }
+void SocketClose(int id) { JsSocketClose(id); }
 
 }  // namespace platform::web::page

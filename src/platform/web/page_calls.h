@@ -19,5 +19,10 @@ bool AudioOpen(int rate, int channels, int bits);
 void AudioWrite(const uint8_t* data, int length);
 // Whatever is scheduled, stopped.
 void AudioReset();
+// The browser's WebSocket to url, known as id: what it does comes back through
+// korvane_socket_event (page_socket.h). Sent only once open; closed for good.
+void SocketOpen(int id, const char* url);
+void SocketSend(int id, const char* text);
+void SocketClose(int id);
 
 }  // namespace platform::web::page

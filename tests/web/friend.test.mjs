@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// Playing a friend from the page: two pages in two browser contexts on one korvane-relay,
+// which serves the page too, play a whole match by link; the code typed the way people type
+// it; and the failures said in words.
+import { spawn } from "node:child_process";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, nativeBuild, webBuild } from "./support.mjs";
+import { openGame, rowPlayer, watchLiveRegion } from "./game_page.mjs";
+
+const CELL_CENTRES = [0, 1, 2, 3, 4, 5, 6, 7, 8].map((i) => [40 + 80 * (i % 3), 80 + 80 * Math.floor(i / 3)]);
+const NEXT_ROUND = [120, 300];
+
+// korvane-relay on a free port of the loopback, serving the web build; its address once it
+// says where it listens.
+export async function startRelay(extra = []) {
+  const relay = spawn(join(nativeBuild, "korvane-relay"), ["--listen", "127.0.0.1:0", "--web",
+    webBuild, "--messages-per-second", "1000", ...extra], { stdio: ["ignore", "ignore", "pipe"] });
+  let said = "";
+  const url = await new Promise((resolve, reject) => {
+    relay.stderr.on("data", (chunk) => {
+      said += chunk;
+      const found = /listening on (\S+)/.exec(said);
+      if (found) resolve(`http://${found[1]}`);
+    });
+    relay.on("exit", (code) => reject(new Error(`korvane-relay stopped (${code}): ${said}`)));
+  });
+  return { url, stop: () => new Promise((done) => { relay.once("exit", done); relay.kill(); }) };
+}
+
+async function friendPage(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  await context.addInitScript(watchLiveRegion);
+  const game = await openGame(context, url);
+  game.context = context;
+  game.friend = () => game.page.evaluate(() => ({ ...window.korvane.friend }));
+  game.line = () => game.page.locator("#friend-line").textContent();
+  return game;
+}
+
+// The maker's page: started, "Play a friend", the link its card shows.
+async function makeRoom(game) {
+  await game.start();
+  await game.untilSelection();
+  await game.page.click("#friend-play");
+  await game.page.waitForSelector("#friend-wait:not([hidden])");
+  await game.page.waitForFunction(() => document.getElementById("friend-link").value !== "");
+  return game.page.locator("#friend-link").inputValue();
+}
+
+// Plays from both pages, each tapping only on its own turn, until the match is over; mark 1 is
+// the maker's (a), taking the top row every round. What b's live region said after each of
+// a's moves.
+async function playMatch(a, b) {
+  const heard = [];
+  for (let steps = 0; steps < 400; steps++) {
+    const s = await a.state();
+    const friend = await a.friend();
+    if (friend.status === "match-over") return heard;
+    const cells = [...s.board].map(Number);
+    if (s.gameState === 1 && cells.includes(0)) {
+      const mover = s.markOneToMove === 1 ? a : b;
+      const mine = await mover.state();
+      if (mine.gameState !== 1 || mine.board !== s.board) {
+        await a.page.waitForTimeout(50);
+        continue;
+      }
+      const cell = rowPlayer(cells, s.markOneToMove === 1 ? 1 : 2);
+      await mover.tap(CELL_CENTRES[cell]);
+      const moved = await a.waitFor((t) => t.board !== s.board || t.gameState !== 1, 3000)
+        .catch(() => null);
+      if (moved && mover === a) {
+        await b.waitFor((t) => t.board === moved.board, 3000);
+        heard.push(await b.page.evaluate(() => window.liveRegion.at(-1)));
+      }
+    } else if (s.gameState !== 1) {
+      await a.page.waitForTimeout(600);
+      await a.tap(NEXT_ROUND);
+      await a.waitFor((t) => t.gameState !== s.gameState || t.board !== s.board, 2000)
+        .catch(() => {});
+    } else {
+      await a.page.waitForTimeout(100);
+    }
+  }
+  throw new Error("the match never ended");
+}
+
+describe("playing a friend", () => {
+  let relay;
+  let browser;
+  before(async () => {
+    relay = await startRelay();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    await relay?.stop();
+  });
+
+  test("two pages play a whole match by link, and both may play again", async () => {
+    const a = await friendPage(browser, relay.url);
+    const b = await friendPage(browser, relay.url);
+    const link = await makeRoom(a);
+    assert.match(link, /#join=[0-9A-HJKMNP-TV-Z]{8}$/);
+    const code = link.slice(-8);
+    assert.equal(await a.page.locator("#friend-code").textContent(),
+      `${code.slice(0, 4)} ${code.slice(4)}`);
+    await b.page.goto(link);
+    await b.start();
+    await b.page.waitForSelector("#friend-ask:not([hidden])");
+    await b.page.click("#friend-ask-yes");
+    // Asked once: the fragment is gone.
+    assert.equal(await b.page.evaluate(() => location.hash), "");
+    await a.waitFor((s) => s.gameState === 1);
+    await b.waitFor((s) => s.gameState === 1);
+    await a.page.waitForFunction(() => window.korvane.friend.status === "yours");
+    assert.equal(await a.line(), "Your turn");
+    assert.equal(await b.line(), "Your friend's turn");
+    assert.ok(await a.page.evaluate(() => window.korvane.announced.includes("Your friend joined")));
+    assert.equal(await a.page.locator("#friend-wait").isHidden(), true);
+
+    const heard = await playMatch(a, b);
+    // The friend's moves said as a local player's: the mark, the cell, who moves next.
+    assert.ok(heard.length >= 6, heard.join(" | "));
+    assert.ok(heard.some((line) => /Crosses in the top left\. Noughts to move/.test(line)),
+      heard.join(" | "));
+    await b.page.waitForFunction(() => window.korvane.friend.status === "match-over");
+    for (const game of [a, b]) {
+      const s = await game.state();
+      assert.equal(s.gameState, 0);
+      await game.page.waitForSelector("#friend-end:not([hidden])");
+    }
+    // Another match begins only when both have asked.
+    await a.page.click("#friend-again");
+    await a.page.waitForTimeout(500);
+    assert.equal((await a.state()).gameState, 0);
+    await b.page.click("#friend-again");
+    await a.waitFor((s) => s.gameState === 1);
+    await b.waitFor((s) => s.gameState === 1);
+    // The back button leaves, and the friend is told.
+    await b.page.keyboard.press("Escape");
+    await a.page.waitForFunction(() => window.korvane.friend.status === "ended");
+    assert.equal(await a.page.locator("#friend-end-text").textContent(), "Your friend left");
+    await a.context.close();
+    await b.context.close();
+  });
+});
