@@ -86,6 +86,24 @@ async function playMatch(a, b) {
   throw new Error("the match never ended");
 }
 
+// The end card's words once the match with a friend is over.
+async function endWords(game) {
+  await game.page.waitForFunction(() => window.korvane.friend.status === "ended", null,
+    { timeout: 20000 });
+  await game.page.waitForSelector("#friend-end:not([hidden])");
+  return game.page.locator("#friend-end-text").textContent();
+}
+
+async function joinByCode(game, typed) {
+  await game.page.click("#friend-join-open");
+  await game.page.fill("#friend-code-box", typed);
+  await game.page.click("#friend-join-go");
+}
+
+// The code as a hurried person might type it: lower case, a dash, spaces, O for 0 and l for 1.
+const sloppy = (code) => ` ${code.slice(0, 4)}-${code.slice(4)} `.toLowerCase()
+  .replaceAll("0", "O").replaceAll("1", "l");
+
 describe("playing a friend", () => {
   let relay;
   let browser;
@@ -144,5 +162,86 @@ describe("playing a friend", () => {
     assert.equal(await a.page.locator("#friend-end-text").textContent(), "Your friend left");
     await a.context.close();
     await b.context.close();
+  });
+
+  test("a code typed carelessly joins the room", async () => {
+    const a = await friendPage(browser, relay.url);
+    const b = await friendPage(browser, relay.url);
+    const code = (await makeRoom(a)).slice(-8);
+    await b.start();
+    await b.untilSelection();
+    await joinByCode(b, sloppy(code));
+    await b.page.waitForFunction(() => window.korvane.friend.status === "friends");
+    assert.equal(await b.line(), "Your friend's turn");
+    await a.context.close();
+    await b.context.close();
+  });
+
+  // Each failure, and the words the page says for it.
+  const failures = [
+    ["a code that names no room", "No game has that code: check it with your friend",
+      async (game) => joinByCode(game, "ZZZZ ZZZZ")],
+    ["a code too short", "That is not a game's code: 8 letters and digits",
+      async (game) => joinByCode(game, "K7Q2 9X")],
+    ["a room already full", "That game already has two players", async (game) => {
+      const a = await friendPage(browser, relay.url);
+      const b = await friendPage(browser, relay.url);
+      const code = (await makeRoom(a)).slice(-8);
+      await b.start();
+      await joinByCode(b, code);
+      await b.page.waitForFunction(() => window.korvane.friend.status === "friends");
+      await joinByCode(game, code);
+    }],
+  ];
+  for (const [what, words, act] of failures) {
+    test(`${what} is said in words`, async () => {
+      const game = await friendPage(browser, relay.url);
+      await game.start();
+      await game.untilSelection();
+      await act(game);
+      assert.equal(await endWords(game), words);
+      // Offline play goes on: the game is on its selection screen, the buttons back.
+      assert.equal((await game.state()).gameState, 0);
+      assert.equal(await game.page.locator("#friend-play").isVisible(), true);
+      await game.context.close();
+    });
+  }
+});
+
+describe("a friend's connection and the relay's", () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => browser?.close());
+
+  test("the friend's page closed: away, counted down, then gone", async () => {
+    const relay = await startRelay(["--grace-ms", "3000"]);
+    try {
+      const a = await friendPage(browser, relay.url);
+      const b = await friendPage(browser, relay.url);
+      const code = (await makeRoom(a)).slice(-8);
+      await b.start();
+      await joinByCode(b, code);
+      await a.page.waitForFunction(() => window.korvane.friend.status === "yours");
+      await b.context.close();
+      await a.page.waitForFunction(() => window.korvane.friend.status === "away");
+      assert.match(await a.line(), /^Your friend lost the connection — waiting \d+ s$/);
+      assert.equal(await endWords(a), "Your friend lost the connection and did not come back");
+      await a.context.close();
+    } finally {
+      await relay.stop();
+    }
+  });
+
+  test("a relay that stopped is said to be out of reach", async () => {
+    const relay = await startRelay();
+    const game = await friendPage(browser, relay.url);
+    await game.start();
+    await game.untilSelection();
+    await relay.stop();
+    await game.page.click("#friend-play");
+    assert.equal(await endWords(game), "The relay cannot be reached: check the connection");
+    await game.context.close();
   });
 });

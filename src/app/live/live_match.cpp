@@ -88,8 +88,9 @@ void LiveMatch::Tell(const std::string& line) {
   } else if (line == "the friend is back") {
     away_ = false;
   } else if (line != "the friend asks for another match" && ending_.empty()) {
-    // Every other line ends the match.
-    ending_ = PlayerWords(line);
+    // Every other line ends the match; one that could not be played at all says why.
+    const bool fault = session_ != nullptr && !session_->Fault().empty();
+    ending_ = PlayerWords(fault ? session_->Fault() : line);
   }
 }
 
