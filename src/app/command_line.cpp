@@ -118,17 +118,19 @@ const std::vector<Option> kOptions = {
 // The online match's options, listed after the others. A table of their own, on no heap, so
 // that a game on one screen starts with its memory exactly as it always has.
 const std::array<Option, 2> kOnlineOptions = {{
-    {"--online", nullptr, "[CODE]", Mode::kHeadless,
-     "play the script against a friend through the relay: join the room CODE, or without it "
-     "make a room and print its code on standard error as 'korvane: room CODE'",
+    {"--online", nullptr, "[CODE]", Mode::kBoth,
+     "play a friend through the relay: join the room CODE, or without it make a room and "
+     "print its code on standard error as 'korvane: room CODE'; the window's title tells "
+     "where the match stands",
      [](CommandLine& c, const std::string& v, std::string*) {
        c.online = true;
        c.onlineCode = v;
        return true;
      }},
-    {"--relay", nullptr, "URL", Mode::kHeadless,
+    {"--relay", nullptr, "URL", Mode::kBoth,
      "the relay of --online, ws://HOST:PORT or wss://HOST:PORT (at /relay); given again, "
-     "another relay of the same rooms, tried when the connection is lost",
+     "another relay of the same rooms, tried when the connection is lost (the window's "
+     "default: $KORVANE_RELAY, else ws://127.0.0.1:8480, where korvane-relay listens)",
      [](CommandLine& c, const std::string& v, std::string* wanted) {
        *wanted = "ws://HOST:PORT or wss://HOST:PORT";
        if (!(v.starts_with("ws://") || v.starts_with("wss://"))) return false;
@@ -209,7 +211,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
       *error = "--record works with --headless only with --online";
       return false;
     }
-    if (parsed.online && parsed.relays.empty()) {
+    if (parsed.headless && parsed.online && parsed.relays.empty()) {
       *error = "--online needs --relay URL";
       return false;
     }

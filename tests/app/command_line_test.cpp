@@ -105,7 +105,6 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAOneLineMessage) {
       {{"--headless", "--online"}, "--online needs --relay URL"},
       {{"--headless", "--relay", "ws://h:1"}, "--relay works only with --online"},
       {{"--headless", "--online", "--relay", "http://h:1"}, "expected ws://HOST:PORT"},
-      {{"--online", "--relay", "ws://h:1"}, "--online works only with --headless"},
       {{"--record"}, "--record needs FILE"},
       {{"--trace="}, "bad value '' for --trace"},
   };
@@ -127,6 +126,11 @@ TEST(CommandLine, OnlineTakesItsCodeOnlyWhenOneFollows) {
   const CommandLine joiner = Parsed({"--headless", "--online", "k7q2-9xmd", "--relay", "ws://a:1"});
   EXPECT_EQ(joiner.onlineCode, "k7q2-9xmd");
   EXPECT_EQ(Parsed({"--headless", "--relay", "ws://a:1", "--online"}).onlineCode, "");
+  // The window finds its relay itself when none is given.
+  const CommandLine window = Parsed({"--online", "K7Q2 9XMD"});
+  EXPECT_TRUE(window.online);
+  EXPECT_EQ(window.onlineCode, "K7Q2 9XMD");
+  EXPECT_TRUE(window.relays.empty());
 }
 
 TEST(CommandLine, HelpGivesEveryWorkingOptionALineOfItsOwn) {

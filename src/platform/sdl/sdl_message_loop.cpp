@@ -27,7 +27,14 @@ uint64_t SdlWindow::Chores(uint64_t realNow) {
     }
   }
   RestoreTitleWhenDue(realNow);
-  return titleRestoreAt_ > realNow ? titleRestoreAt_ - realNow : kLongestWaitMs;
+  if (chore_) chore_();
+  const uint64_t wait = titleRestoreAt_ > realNow ? titleRestoreAt_ - realNow : kLongestWaitMs;
+  return chore_ && choreMs_ < wait ? choreMs_ : wait;
+}
+
+void SdlWindow::SetChore(std::function<void()> chore, uint64_t ms) {
+  chore_ = std::move(chore);
+  choreMs_ = ms;
 }
 
 }  // namespace platform::sdl

@@ -51,13 +51,14 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   // the same signal a moment later leaves whole. A window that fails to open still ends with
   // the signal's status after its outputs are closed (EndIfStopped).
   SetStopPolled(true);
-  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  // A title the program set before the window opened (an online match's state) stands.
+  if (title_.empty()) title_ = title;
+  window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kFrameWidth * scale, kFrameHeight * scale, flags));
   if (window_ == nullptr) {
     std::fprintf(stderr, "korvane: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
   }
-  title_ = title;
   SetIcon();
   controllers_ = std::make_unique<GameControllers>();
   SDL_SetWindowMinimumSize(window_.get(), kFrameWidth, kFrameHeight);

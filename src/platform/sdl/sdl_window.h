@@ -73,6 +73,11 @@ class SdlWindow : public LoopWindow {
   [[nodiscard]] std::string SaveScreenshot();
   // Ends a title notice whose time is up.
   void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
+  // The window's own title from now on (a notice showing stays its time).
+  void SetTitle(const std::string& title);
+  // Work of the program's done in the loop's turns, at most every ms of real time (the
+  // network of an online match, whose messages do not wake the loop).
+  void SetChore(std::function<void()> chore, uint64_t ms);
 
  private:
   bool IsOpen() const override { return window_ != nullptr; }
@@ -99,6 +104,8 @@ class SdlWindow : public LoopWindow {
   SdlWindowPtr window_;
   SdlRendererPtr renderer_;
   std::string title_;
+  std::function<void()> chore_;
+  uint64_t choreMs_ = 0;
   uint64_t titleRestoreAt_ = 0;                   // real time; 0 when the title is the game's own
   std::unique_ptr<GameControllers> controllers_;  // from the window's creation to its end
   // A wait that timed out has just found the queue empty; asking again at once would only

@@ -12,4 +12,9 @@ void SdlWindow::RestoreTitleWhenDue(uint64_t realNow) {
   SDL_SetWindowTitle(window_.get(), title_.c_str());
 }
 
+void SdlWindow::SetTitle(const std::string& title) {
+  title_ = title;
+  if (titleRestoreAt_ == 0 && window_ != nullptr) SDL_SetWindowTitle(window_.get(), title_.c_str());
+}
+
 }  // namespace platform::sdl
