@@ -3,18 +3,13 @@
 
 #include <cstring>
 
+#include "platform/pixel_565.h"
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
 namespace {
 
 constexpr size_t kRowPixels = kFrameWidth;
-
-// Widens a channel to 8 bits, its top bits repeated into the low ones so white stays 255,
-// as the headless pictures are made.
-uint8_t Widen(uint32_t value, int bits) {
-  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
-}
 
 // Whether two rows hold the same pixels, eight bytes at a time: the C library's memcmp here
 // goes byte by byte, and every end-draw compares the whole frame.
@@ -65,10 +60,10 @@ void WebDisplay::EndDraw() {
 
   uint8_t* out = &rgba_[size_t(first) * kRowPixels * 4];
   for (size_t i = size_t(first) * kRowPixels; i < size_t(last + 1) * kRowPixels; ++i, out += 4) {
-    const uint32_t p = pixels_[i];
-    out[0] = Widen(p >> 11, 5);
-    out[1] = Widen((p >> 5) & 0x3F, 6);
-    out[2] = Widen(p & 0x1F, 5);
+    const Rgb8 colour = Widen565(pixels_[i]);
+    out[0] = colour.red;
+    out[1] = colour.green;
+    out[2] = colour.blue;
     out[3] = 255;
   }
   std::memcpy(&drawnPixels_[size_t(first) * kRowPixels], &pixels_[size_t(first) * kRowPixels],
