@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/settings_store.h"
+#include "platform/settings_medium.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -39,9 +39,6 @@ namespace {
 // A key's record is the handle the caller holds: made here, freed by CloseKey. Made before its
 // fields are, as the heap that the state lines report depends on the order.
 SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
-
-// Set by --settings; empty means the default root.
-std::string settingsRootOverride;
 
 // A well-formed value is 15 bytes; reading a little more is enough to see that a file is longer.
 constexpr size_t kValueReadLimit = 32;
@@ -94,11 +91,7 @@ std::string LockFileName(const std::string& name) { return "." + name + ".lock";
 
 }  // namespace
 
-void SetSettingsRoot(const std::string& folder) { settingsRootOverride = folder; }
-
-std::string SettingsRoot() {
-  return settingsRootOverride.empty() ? DefaultSettingsRoot() : settingsRootOverride;
-}
+void SpellSettingsRoot(std::string*) {}  // a folder's path as given
 
 std::string DefaultSettingsRoot() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -112,50 +105,38 @@ std::string DefaultSettingsRoot() {
   return std::string(home) + "/.config/korvane/registry";
 }
 
-uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
-                   uint32_t* disposition) {
-  if (key == nullptr) return kSettingsInvalidParameter;
-  *key = nullptr;
-  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
-
+uint32_t OpenMediumKey(SettingsKey parent, const std::string& subKey, bool create, SettingsKey* key,
+                       bool* created) {
+  auto folderOf = [&] {
+    return (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
+  };
+  if (!create) {
+    const std::string folder = folderOf();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+      return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
+                                                                    : kSettingsFileNotFound;
+    }
+    *key = NewHandle();
+    (*key)->folder = folder;
+    return kSettingsOk;
+  }
   // Each key's folder is opened below its parent's, the root's made and opened once.
   Folder root;
   if (parent == nullptr && !root.Make(SettingsRoot()).empty()) return ErrorFor(errno);
   const Folder& base = parent != nullptr ? parent->handle : root;
   Folder handle;
-  bool created = false;
-  if (!handle.MakeIn(base, subKey, &created).empty()) return ErrorFor(errno);
+  if (!handle.MakeIn(base, subKey, created).empty()) return ErrorFor(errno);
 
   SettingsKey made = NewHandle();
-  made->folder = (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
+  made->folder = folderOf();
   made->handle = std::move(handle);
   *key = made;
-  if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
   return kSettingsOk;
 }
 
-uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key) {
-  if (key == nullptr) return kSettingsInvalidParameter;
-  *key = nullptr;
-  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
-  const std::string folder = (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
-                                                                   : kSettingsFileNotFound;
-  }
-  *key = NewHandle();
-  (*key)->folder = folder;
-  return kSettingsOk;
-}
-
-uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
-                  uint32_t size) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
-    return kSettingsInvalidParameter;
-  }
-  const std::string line = DwordLine(DwordFromBytes(data));
+uint32_t WriteMediumValue(SettingsKey key, const std::string& name, uint32_t value) {
+  const std::string line = DwordLine(value);
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
   OutputFile file;
@@ -170,12 +151,7 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
   return kSettingsOk;
 }
 
-uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
-                    uint32_t* size) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name)) return kSettingsFileNotFound;
-  if (data != nullptr && size == nullptr) return kSettingsInvalidParameter;
-
+uint32_t ReadMediumValue(SettingsKey key, const std::string& name, uint32_t* value) {
   const std::string path = key->folder + "/" + name;
   // Non-blocking, so that a pipe standing in for the value cannot hang the game.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -189,16 +165,13 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) length = ::read(fd, text, sizeof text);
   ::close(fd);
 
-  uint32_t value = 0;
-  if (length < 0 || !ParseDwordLine(text, static_cast<size_t>(length), &value)) {
+  if (length < 0 || !ParseDwordLine(text, static_cast<size_t>(length), value)) {
     return kSettingsInvalidData;
   }
-  return HandOutDword(value, type, data, size);
+  return kSettingsOk;
 }
 
-uint32_t DeleteValue(SettingsKey key, const std::string& name) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name)) return kSettingsFileNotFound;
+uint32_t RemoveMediumValue(SettingsKey key, const std::string& name) {
   const std::string path = key->folder + "/" + name;
   if (::unlink(path.c_str()) != 0) {
     return errno == ENOENT ? kSettingsFileNotFound : ErrorFor(errno);
@@ -207,9 +180,8 @@ uint32_t DeleteValue(SettingsKey key, const std::string& name) {
   return kSettingsOk;
 }
 
-uint32_t LockValue(SettingsKey key, const std::string& name) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name) || key->lockFd >= 0) return kSettingsInvalidParameter;
+uint32_t LockMediumValue(SettingsKey key, const std::string& name) {
+  if (key->lockFd >= 0) return kSettingsInvalidParameter;  // one value's lock a key
   // The lock file is never replaced or removed, so that every game locks the same file; it is
   // empty, and O_NOFOLLOW keeps a planted link from making it anything else.
   const std::string path = key->folder + "/" + LockFileName(name);
@@ -229,11 +201,9 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
   return kSettingsOk;
 }
 
-uint32_t CloseKey(SettingsKey key) {
-  if (key == nullptr) return kSettingsInvalidHandle;
+void CloseMediumKey(SettingsKey key) {
   const std::unique_ptr<SettingsKeyRecord> record(key);
   if (record->lockFd >= 0) ::close(record->lockFd);  // which releases the lock
-  return kSettingsOk;
 }
 
 }  // namespace platform
