@@ -16,7 +16,7 @@
 namespace platform::win32 {
 
 std::string Win32Window::SaveScreenshot() {
-  if (display_ == nullptr || display_->Pixels() == nullptr || hwnd_ == nullptr) return {};
+  if (display_ == nullptr || !display_->IsOpen() || hwnd_ == nullptr) return {};
   std::string folder;
   wchar_t* known = nullptr;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &known))) {
