@@ -20,7 +20,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kBackends = {"headless", "sdl", "web", "win32"};
+// A backend as the build's manifest (cmake/backends.cmake) names it: its folders are
+// platform/NAME and app/NAME, and only they may include the headers of its library.
+struct Backend {
+  std::set<std::string> headers;  // a name, or the start of names when it ends in '*'
+};
+
+// The rows "korvane_backend(NAME [SYSTEM folder...] [HEADERS header...])" of the manifest.
+std::map<std::string, Backend> ReadBackends(std::istream& manifest) {
+  std::map<std::string, Backend> backends;
+  for (std::string line; std::getline(manifest, line);) {
+    const std::string start = "korvane_backend(";
+    if (line.rfind(start, 0) != 0) continue;
+    std::istringstream words(line.substr(start.size(), line.find(')') - start.size()));
+    std::string name, word, part;
+    words >> name;
+    Backend& backend = backends[name];
+    while (words >> word) {
+      if (word == "SYSTEM" || word == "HEADERS") {
+        part = word;
+      } else if (part == "HEADERS") {
+        backend.headers.insert(word);
+      }
+    }
+  }
+  return backends;
+}
+
+const std::map<std::string, Backend>& Backends() {
+  static const std::map<std::string, Backend> backends = [] {
+    std::ifstream manifest(fs::path(KORVANE_SOURCE_DIR) / "cmake" / "backends.cmake");
+    return ReadBackends(manifest);
+  }();
+  return backends;
+}
 
 // The layer of a path under src/ ("game/match.cpp", "platform/sdl/sdl_window.h"): its first
 // folder, or "platform/NAME" and "app/NAME" for a backend's two folders.
@@ -32,7 +65,7 @@ std::string LayerOf(const std::string& path) {
     const size_t next = path.find('/', slash + 1);
     if (next != std::string::npos) {
       const std::string sub = path.substr(slash + 1, next - slash - 1);
-      if (kBackends.count(sub) != 0) return top + "/" + sub;
+      if (Backends().count(sub) != 0) return top + "/" + sub;
     }
   }
   return top;
@@ -71,15 +104,20 @@ bool MayInclude(const std::string& file, const std::string& included) {
   return from == to || rule->second.count(to) != 0;
 }
 
-// The backend whose library a header belongs to, or "" for any other header.
+// The backend whose library a header belongs to, or "" for any other header. Windows' own
+// headers are named without regard to case, as its file system names them.
 std::string BackendOfLibrary(const std::string& header) {
-  static const std::set<std::string> windows = {
-      "windows.h", "mmsystem.h", "shlobj.h", "xinput.h", "windowsx.h", "shellapi.h", "winreg.h"};
-  if (header.rfind("SDL", 0) == 0) return "sdl";
-  if (header.rfind("emscripten", 0) == 0) return "web";
   std::string lower = header;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return windows.count(lower) != 0 ? "win32" : "";
+  for (const auto& [name, backend] : Backends()) {
+    for (const std::string& named : backend.headers) {
+      if (named.ends_with('*') ? header.rfind(named.substr(0, named.size() - 1), 0) == 0
+                               : named == header || named == lower) {
+        return name;
+      }
+    }
+  }
+  return "";
 }
 
 // A backend's library is seen by its own two folders only.
@@ -303,6 +341,30 @@ TEST(Layering, NoIncludeUnderSrcRunsUpwardOrAcrossBackends) {
   }
 }
 
+TEST(Layering, TheBuildsManifestNamesEveryBackendFolder) {
+  ASSERT_GE(Backends().size(), 4u) << "cmake/backends.cmake was not read";
+  const fs::path platform = fs::path(KORVANE_SOURCE_DIR) / "src" / "platform";
+  for (const auto& [name, backend] : Backends()) {
+    EXPECT_TRUE(fs::is_directory(platform / name)) << "src/platform/" << name;
+  }
+  // A backend's folder that the manifest leaves out would be a shared layer the rule misreads.
+  for (const char* folder : {"headless", "sdl", "web", "win32"}) {
+    EXPECT_EQ(Backends().count(folder), 1u) << folder;
+  }
+}
+
+TEST(Layering, AManifestRowNamesTheBackendAndItsHeaders) {
+  std::istringstream manifest(
+      "# korvane_backend(commented)\n"
+      "function(korvane_backend name)\n"
+      "korvane_backend(kms SYSTEM platform/posix platform/linux HEADERS drm* gbm.h)\n"
+      "korvane_backend(null)\n");
+  const std::map<std::string, Backend> backends = ReadBackends(manifest);
+  ASSERT_EQ(backends.size(), 2u);
+  EXPECT_EQ(backends.at("kms").headers, (std::set<std::string>{"drm*", "gbm.h"}));
+  EXPECT_TRUE(backends.at("null").headers.empty());
+}
+
 TEST(Layering, TheGameLayersReachTheMachineOnlyThroughThePlatform) {
   const std::vector<Source> sources = SourcesUnderSrc();
   std::set<std::string> used;
@@ -381,8 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"render/back_buffer.h", "platform/headless/headless_display.h", false},
         RuleCase{"app/headless_runner.cpp", "platform/headless/headless_backend.h", true},
         RuleCase{"app/shell.cpp", "platform/sdl/sdl_window.h", false},
-        RuleCase{"app/shell.cpp", "app/sdl/window_session.h", false},
-        RuleCase{"app/sdl/window_session.h", "platform/sdl/sdl_window.h", true},
+        RuleCase{"app/shell.cpp", "app/sdl/run_windowed.h", false},
+        RuleCase{"app/sdl/run_windowed_sdl.cpp", "platform/sdl/sdl_backend.h", true},
         RuleCase{"app/sdl/run_windowed_sdl.cpp", "platform/win32/win32_backend.h", false},
         RuleCase{"app/sdl/run_windowed_sdl.cpp", "app/win32/anything.h", false},
         RuleCase{"app/web/web_main.cpp", "app/shell.h", true},
