@@ -52,9 +52,9 @@ bool StartUpUnlessRunning() { return shellState.running || RunStartUpBlock(); }
 // once a run, not at every new match.
 uint32_t ReadLevel(uint32_t* level) {
   const uint32_t result = ReadSetting(kCurrentLevel, level);
-  static bool told = false;
-  if (platform::KindOfLevelRead(result) == platform::LevelRead::kUnreadable && !told) {
-    told = true;
+  if (platform::KindOfLevelRead(result) == platform::LevelRead::kUnreadable &&
+      shellState.unreadableLevelTold == 0) {
+    shellState.unreadableLevelTold = 1;
     const char* reason =
         result == platform::kSettingsAccessDenied ? "permission denied" : "it cannot be read";
     std::fprintf(stderr, "korvane: %s: %s; it is kept, and this run plays on with its own level\n",
