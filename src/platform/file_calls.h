@@ -54,6 +54,8 @@ void TakeOver(const Folder& folder, const std::string& name, int fd);
 // Some of the bytes, at the file's position or at offset: how many, or -1.
 int64_t WriteSome(int fd, const void* data, size_t size, Failure* failure);
 int64_t WriteSomeAt(int fd, uint64_t offset, const void* data, size_t size, Failure* failure);
+// Cuts the file to size bytes and goes on writing at its end.
+bool Truncate(int fd, uint64_t size, Failure* failure);
 // Down to the disk, which may only then say it is full.
 bool Flush(int fd, Failure* failure);
 // Renames from over to in the folder, then makes the rename last (POSIX) or shows the file

@@ -165,6 +165,15 @@ std::string OutputFile::WriteAt(uint64_t offset, const void* data, size_t size) 
   return {};
 }
 
+std::string OutputFile::CutTo(uint64_t size) {
+  if (fd_ < 0) return Fail(EBADF);
+  calls::Failure failure;
+  if (!calls::Truncate(fd_, size, &failure)) return Fail(failure.error, failure.text);
+  fault_.clear();
+  faultErrno_ = 0;
+  return {};
+}
+
 std::string OutputFile::Publish() {
   if (!fault_.empty()) return fault_;
   if (fd_ < 0) return Fail(EBADF);

@@ -39,6 +39,10 @@ class OutputFile {
   [[nodiscard]] std::string Write(std::string_view text) { return Write(text.data(), text.size()); }
   // Over bytes already written, for a header whose sizes are known only at the end.
   [[nodiscard]] std::string WriteAt(uint64_t offset, const void* data, size_t size);
+  // Gives up every byte past size and the fault that stopped the writing, so that what was
+  // whole before it can still be put in place (a recording cut at its last whole line when
+  // the disk fills). Empty, or why the file cannot be cut (which is then its fault).
+  [[nodiscard]] std::string CutTo(uint64_t size);
   // Flushes and puts the file in place at its path; it stays open, so that later writes land
   // in the published file.
   [[nodiscard]] std::string Publish();

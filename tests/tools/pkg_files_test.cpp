@@ -123,15 +123,37 @@ TEST_F(PkgFiles, PackRefusesNamesTheGameCannotTellApartOrPrint) {
 }
 
 TEST_F(PkgFiles, PackJudgesAFilesSizeBeforeReadingIt) {
-  const fs::path in = Path("in");
-  fs::create_directories(in);
-  WriteText(in / "big", "");
-  fs::resize_file(in / "big", 5ull << 30);  // sparse: 5 GB that take no room
-  const RunResult run = RunPkg({"pack", in.string(), "-o", Path("big.pkg").string()});
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.stderrText, "korvane-pkg: pack: \"big\": the package would pass 4 GB\n");
-  EXPECT_LT(run.peakMemoryKb, 64 * 1024);
-  EXPECT_FALSE(fs::exists(Path("big.pkg")));
+  // Sparse: files of gigabytes that take no room. The second is the largest a package of its
+  // own would hold without the package's header: that counts too.
+  for (const uint64_t size : {5ull << 30, 4'294'967'263ull}) {
+    SCOPED_TRACE(size);
+    const fs::path in = Path("in");
+    fs::remove_all(in);
+    fs::create_directories(in);
+    WriteText(in / "a", "");
+    fs::resize_file(in / "a", size);
+    const RunResult run = RunPkg({"pack", in.string(), "-o", Path("big.pkg").string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.stderrText, "korvane-pkg: pack: \"a\": the package would pass 4 GB\n");
+    EXPECT_LT(run.peakMemoryKb, 64 * 1024);
+    EXPECT_FALSE(fs::exists(Path("big.pkg")));
+  }
+}
+
+// Whatever the size rule lets through, the reader can address: the largest entry it allows
+// ends inside the reader's 32-bit offsets, header and directory included.
+TEST(PackSizeRule, AllowsExactlyWhatTheReaderCanAddress) {
+  constexpr uint64_t kAddressable = 0xFFFFFFFFull;
+  uint64_t largest = 0;
+  for (uint64_t step = 1ull << 32; step != 0; step /= 2) {
+    if (pkg::CheckPlan({{"a", largest + step}}).empty()) largest += step;
+  }
+  const std::vector<pkg::EntryPlan> plan = {{"a", largest}};
+  const uint64_t packageSize =
+      pkg::EncodeDirectory(plan).size() + pkg::RecordHead(largest).size() + largest;
+  EXPECT_LE(packageSize, kAddressable);
+  EXPECT_EQ(packageSize, pkg::kLargestPackage);
+  EXPECT_EQ(pkg::CheckPlan({{"a", largest + 1}}), "\"a\": the package would pass 4 GB");
 }
 
 TEST_F(PkgFiles, AFileThatCannotBeReadFailsThePackWithItsReason) {
@@ -320,6 +342,78 @@ TEST_F(PkgFiles, CheckJudgesAPicturesClaimedSizeBeforeDecodingIt) {
               std::string::npos)
         << run.stderrText;
     EXPECT_LT(run.peakMemoryKb, 64 * 1024) << "decoded nothing of the claimed size";
+  }
+}
+
+// The game's package with the entry named moved to the end and given size bytes: head, then a
+// hole that takes no room on the disk.
+void WriteWithSparseEntry(const std::string& path, const std::string& name,
+                          const std::vector<uint8_t>& head, uint64_t size) {
+  std::vector<pkg::PackageEntry> entries = korvane_test::Without(korvane_test::GamePackageEntries(), name);
+  std::vector<pkg::EntryPlan> plan;
+  for (const pkg::PackageEntry& entry : entries) plan.push_back({entry.name, entry.bytes.size()});
+  plan.push_back({name, size});
+  std::vector<uint8_t> bytes = pkg::EncodeDirectory(plan);
+  for (const pkg::PackageEntry& entry : entries) {
+    const std::vector<uint8_t> record = pkg::RecordHead(entry.bytes.size());
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    bytes.insert(bytes.end(), entry.bytes.begin(), entry.bytes.end());
+  }
+  const std::vector<uint8_t> record = pkg::RecordHead(size);
+  bytes.insert(bytes.end(), record.begin(), record.end());
+  const uint64_t end = bytes.size() + size;
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  fs::resize_file(path, end);
+}
+
+// A WAV header whose "data" chunk announces size bytes.
+std::vector<uint8_t> WavHead(uint32_t size) {
+  std::vector<uint8_t> wav = korvane_test::ShortWav(2);
+  wav.resize(44);
+  for (int i = 0; i < 4; ++i) wav[40 + i] = static_cast<uint8_t>(size >> (8 * i));
+  return wav;
+}
+
+// A PNG's signature and header, then the head of a text chunk of size bytes.
+std::vector<uint8_t> PngHeadWithChunk(uint32_t size) {
+  std::vector<uint8_t> png = korvane_test::SolidPng(63, 25, {1, 2, 3});
+  png.resize(33);  // the signature and the IHDR chunk
+  for (int i = 0; i < 4; ++i) png.push_back(static_cast<uint8_t>(size >> (24 - 8 * i)));
+  png.insert(png.end(), {'t', 'E', 'X', 't'});
+  return png;
+}
+
+// Entries of gigabytes, made sparse, are judged in place: a picture longer than the game would
+// read of it is refused unread, and a sound's chunks are walked without holding its data.
+TEST_F(PkgFiles, CheckHoldsNoEntryWholeAndRefusesWhatTheGameWould) {
+  const std::string refused = " (the game's decoder refuses it)";
+  const struct {
+    const char* what;
+    const char* name;
+    std::vector<uint8_t> head;
+    uint64_t size;
+    std::string line;  // the fault after "korvane-pkg: PACKAGE: ", or empty when none
+  } cases[] = {
+      {"a 4 GB picture", "Sky.jpg", {}, 0xFFFF0000ull,
+       "\"Sky.jpg\": holds more than the 5177344 bytes the game reads for a picture shown at "
+       "240 x 320" + refused},
+      {"a 4 GB sound", "C2.WAV", {}, 0xFFFF0000ull, "\"C2.WAV\": is not a RIFF WAVE file"},
+      {"a PNG with a 2 GiB chunk", "Score.png", PngHeadWithChunk(0x80000000u), 0x80000100ull,
+       "\"Score.png\": holds more than the 569344 bytes the game reads for a picture shown at "
+       "63 x 25" + refused},
+      {"a WAV with 2 GiB of silence", "C2.WAV", WavHead(0x80000000u), 44 + 0x80000000ull, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string package = Path("sparse.pkg").string();
+    WriteWithSparseEntry(package, c.name, c.head, c.size);
+    const RunResult run = RunPkg({"check", package});
+    EXPECT_EQ(run.exitStatus, c.line.empty() ? 0 : 1) << run.stderrText;
+    EXPECT_EQ(run.stderrText, c.line.empty() ? "" : "korvane-pkg: " + package + ": " + c.line + "\n");
+    EXPECT_LT(run.peakMemoryKb, 64 * 1024);
+    fs::remove(package);
   }
 }
 

@@ -40,10 +40,19 @@ int RunWindowed(const CommandLine& commandLine) {
       return 2;
     }
     RecordInputs(backend.Window(), recorder);
+    // Said as it happens, in the title too; the game goes on, and the script keeps what was
+    // written before.
+    recorder.OnFault([&backend](const std::string& fault) {
+      std::fprintf(stderr, "korvane: %s; the recording stops here, and keeps what it holds\n",
+                   fault.c_str());
+      const size_t reason = fault.rfind(": ");
+      backend.Window().ShowTitleNotice(
+          "recording stopped: " + (reason == std::string::npos ? fault : fault.substr(reason + 2)));
+    });
   }
   const int status = GameEntry(1);  // shown normally
   if (std::string fault = recorder.Close(); !fault.empty()) {
-    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    std::fprintf(stderr, "korvane: the recording stopped early: %s\n", fault.c_str());
     return 2;
   }
   return status;

@@ -154,6 +154,15 @@ int64_t WriteSome(int fd, const void* data, size_t size, Failure* failure) {
   }
 }
 
+bool Truncate(int fd, uint64_t size, Failure* failure) {
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0 ||
+      ::lseek(fd, static_cast<off_t>(size), SEEK_SET) < 0) {
+    Lost(failure);
+    return false;
+  }
+  return true;
+}
+
 int64_t WriteSomeAt(int fd, uint64_t offset, const void* data, size_t size, Failure* failure) {
   for (;;) {
     const ssize_t wrote = ::pwrite(fd, data, size, static_cast<off_t>(offset));

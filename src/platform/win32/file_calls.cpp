@@ -169,6 +169,17 @@ int64_t WriteSome(int fd, const void* data, size_t size, Failure* failure) {
   return wrote;
 }
 
+bool Truncate(int fd, uint64_t size, Failure* failure) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(size);
+  HANDLE file = HandleOf(fd);
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+    Lost(failure);
+    return false;
+  }
+  return true;
+}
+
 int64_t WriteSomeAt(int fd, uint64_t offset, const void* data, size_t size, Failure* failure) {
   // An explicit offset leaves the file's own position, as pwrite does.
   HANDLE file = HandleOf(fd);
