@@ -48,6 +48,17 @@ Kind KindAt(int folderFd, const std::string& name, bool followLinks);
 int CreatePending(const Folder& folder, const std::string& name, int* slot, Failure* failure);
 // No longer to be removed on a stop.
 void ForgetPending(int slot);
+// A new folder at name in the folder, noted (in slot) for RemovePendingOutputs like a temporary
+// file; it is removed after the files noted in it. False and why (EEXIST when the name is
+// taken) when it cannot be made.
+bool MakePendingFolder(const Folder& folder, const std::string& name, int* slot,
+                       Failure* failure);
+// A file already at its name in a folder, noted for RemovePendingOutputs: its slot, or -1.
+int NotePending(const Folder& folder, const std::string& name);
+// Renames the folder from over to in the folder: onto nothing, or with exchange onto a folder
+// there, which then stands at from (on POSIX the two swap as one step).
+bool RenameFolder(const Folder& folder, const std::string& from, const std::string& to,
+                  bool exchange, Failure* failure);
 // The new file takes what the file it replaces had (on POSIX its owner, where the user may give
 // it, and its mode; a new file the mode the umask gives).
 void TakeOver(const Folder& folder, const std::string& name, int fd);

@@ -16,17 +16,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pkg/commands.h"
 #include "pkg/package_writer.h"
 #include "platform/printable.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
 #include "support/temp_folder.h"
@@ -267,7 +272,9 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
 
 namespace {
 
-TEST_F(PkgFiles, ExtractWritesEveryEntryIntoTheFolderItOpenedThoughItIsSwapped) {
+// The folder is put in place as one step at the end, so a link put at the target meanwhile is
+// replaced, never followed.
+TEST_F(PkgFiles, ExtractWritesNothingThroughAFolderSwappedForALink) {
   const std::string package = Path("three.pkg").string();
   Encode(package, {{"a.txt", {'a'}}, {"b.txt", {'b'}}, {"c.txt", {'c'}}});
   const fs::path out = Path("out"), moved = Path("moved"), elsewhere = Path("elsewhere");
@@ -282,8 +289,99 @@ TEST_F(PkgFiles, ExtractWritesEveryEntryIntoTheFolderItOpenedThoughItIsSwapped) 
   EXPECT_FALSE(betweenRenames) << "the swap took place";
   betweenRenames = nullptr;
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing appears outside the folder";
-  EXPECT_EQ(Snapshot(moved), (std::map<std::string, std::string>{
-                                 {"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
+  EXPECT_FALSE(fs::is_symlink(out));
+  EXPECT_EQ(Snapshot(out), (std::map<std::string, std::string>{
+                               {"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
+}
+
+// Over an earlier extraction the folder is replaced whole, and said so: no old file stays
+// beside the new ones. A folder holding more than files is not extract's to replace.
+TEST_F(PkgFiles, ExtractReplacesAnEarlierExtractionWholeAndSaysSo) {
+  const std::string package = Path("two.pkg").string();
+  Encode(package, {{"a.txt", {'n', 'e', 'w'}}, {"b.txt", {'b'}}});
+  const fs::path out = Path("out");
+  fs::create_directories(out);
+  WriteText(out / "a.txt", "old");
+  WriteText(out / "stale.txt", "from before");
+  const RunResult run = RunPkg({"extract", package, out.string()});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.stderrText, "korvane-pkg: " + out.string() +
+                                " is there already: it is replaced by the package's entries\n");
+  EXPECT_EQ(Snapshot(out), (std::map<std::string, std::string>{{"a.txt", "new"}, {"b.txt", "b"}}));
+  EXPECT_EQ(Snapshot(folder_.Path()).size(), 4u) << "two.pkg, out and its two files: no leftovers";
+
+  fs::create_directories(out / "keep");
+  WriteText(out / "keep" / "mine.txt", "mine");
+  const RunResult refused = RunPkg({"extract", package, out.string()});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.stderrText, "korvane-pkg: " + package + ": cannot extract into \"" +
+                                    out.string() + "\": it cannot be replaced: " +
+                                    (out / "keep").string() +
+                                    ": it is a folder; nothing was extracted\n");
+  EXPECT_EQ(korvane_test::ReadText(out / "keep" / "mine.txt"), "mine");
+}
+
+// A disk that fills half-way leaves nothing of the extraction, and says where and why.
+TEST_F(PkgFiles, ExtractOntoAFullDiskLeavesNothingBehind) {
+  const std::string package = Path("two.pkg").string();
+  Encode(package, {{"a.bin", std::vector<uint8_t>(16 << 10, 'a')},
+                   {"b.bin", std::vector<uint8_t>(256 << 10, 'b')}});
+  const fs::path box = Path("box");
+  fs::create_directories(box);
+  korvane_test::FullDisk disk(box);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  fs::remove(box / "filler");  // room for the first entry, not for the second
+  WriteText(box / "filler", std::string(32 << 10, 'f'));
+  const RunResult run = RunPkg({"extract", package, (box / "out").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.stderrText, "korvane-pkg: cannot write " + (box / "out" / "b.bin").string() +
+                                ": No space left on device; nothing was extracted\n");
+  std::set<std::string> left;
+  for (const auto& item : fs::directory_iterator(box)) left.insert(item.path().filename());
+  EXPECT_EQ(left, std::set<std::string>{"filler"});
+}
+
+// A stop signal at any moment of an extraction leaves the target as it was or whole, and no
+// folder or file of extract's behind.
+TEST_F(PkgFiles, ExtractIsAllOrNothingAgainstAStopSignal) {
+  std::vector<pkg::PackageEntry> entries;
+  for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+    entries.push_back({name, std::vector<uint8_t>(6u << 20, static_cast<uint8_t>(name[0]))});
+  }
+  const std::string package = Path("big.pkg").string();
+  Encode(package, entries);
+  const std::map<std::string, size_t> whole = {
+      {"a.bin", 6u << 20}, {"b.bin", 6u << 20}, {"c.bin", 6u << 20}};
+  for (const bool earlier : {false, true}) {
+    for (int delayMs = 0; delayMs < 60; delayMs += 4) {
+      SCOPED_TRACE(std::string(earlier ? "over an earlier extraction" : "into a new folder") +
+                   ", after " + std::to_string(delayMs) + " ms");
+      korvane_test::TempFolder box;
+      const fs::path out = fs::path(box.Path()) / "out";
+      if (earlier) {
+        fs::create_directories(out);
+        WriteText(out / "old.txt", "old");
+      }
+      korvane_test::RunOptions options;
+      options.started = [delayMs](int pid) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(pid, SIGTERM);
+      };
+      const RunResult run = RunPkg({"extract", package, out.string()}, options);
+      std::map<std::string, size_t> sizes;
+      for (const auto& item : fs::directory_iterator(box.Path())) {
+        ASSERT_EQ(item.path().filename(), "out") << "nothing else is left in the folder";
+      }
+      if (fs::exists(out)) {
+        for (const auto& item : fs::directory_iterator(out)) {
+          sizes[item.path().filename()] = fs::file_size(item.path());
+        }
+      }
+      const std::map<std::string, size_t> before =
+          earlier ? std::map<std::string, size_t>{{"old.txt", 3}} : std::map<std::string, size_t>{};
+      EXPECT_TRUE(sizes == before || sizes == whole) << run.stderrText;
+    }
+  }
 }
 
 TEST_F(PkgFiles, ListEscapesEveryNameItPrints) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdio.h>  // renameat2
 #include <unistd.h>
 
 #include <atomic>
@@ -53,16 +54,18 @@ mode_t CreatedMode() {
 // filled name first and folder last, so the handler never sees half a slot.
 struct PendingSlot {
   std::atomic<int> folderFd{-1};
+  bool isFolder = false;
   char name[256] = {};
 };
 constexpr int kPendingSlots = 128;  // an extract holds up to 99 at once
 PendingSlot pendingSlots[kPendingSlots];
 
-int RegisterPending(int folderFd, const std::string& name) {
+int RegisterPending(int folderFd, const std::string& name, bool isFolder = false) {
   if (name.size() >= sizeof pendingSlots[0].name) return -1;
   for (int i = 0; i < kPendingSlots; ++i) {
     if (pendingSlots[i].folderFd.load() != -1) continue;
     std::memcpy(pendingSlots[i].name, name.c_str(), name.size() + 1);
+    pendingSlots[i].isFolder = isFolder;
     pendingSlots[i].folderFd.store(folderFd);
     return i;
   }
@@ -72,9 +75,14 @@ int RegisterPending(int folderFd, const std::string& name) {
 }  // namespace
 
 void RemovePendingOutputs() {
-  for (PendingSlot& slot : pendingSlots) {
-    const int folderFd = slot.folderFd.load();
-    if (folderFd >= 0) ::unlinkat(folderFd, slot.name, 0);
+  // The files first, then the folders they were in.
+  for (const bool folders : {false, true}) {
+    for (PendingSlot& slot : pendingSlots) {
+      const int folderFd = slot.folderFd.load();
+      if (folderFd >= 0 && slot.isFolder == folders) {
+        ::unlinkat(folderFd, slot.name, folders ? AT_REMOVEDIR : 0);
+      }
+    }
   }
 }
 
@@ -122,6 +130,27 @@ int CreatePending(const Folder& folder, const std::string& name, int* slot, Fail
   if (fd < 0) return Lost(failure);
   *slot = RegisterPending(folder.Fd(), name);
   return fd;
+}
+
+bool MakePendingFolder(const Folder& folder, const std::string& name, int* slot,
+                       Failure* failure) {
+  const StopSignalsHeld held;
+  if (::mkdirat(folder.Fd(), name.c_str(), 0700) != 0) return Failed(failure);
+  *slot = RegisterPending(folder.Fd(), name, true);
+  return true;
+}
+
+int NotePending(const Folder& folder, const std::string& name) {
+  return RegisterPending(folder.Fd(), name);
+}
+
+bool RenameFolder(const Folder& folder, const std::string& from, const std::string& to,
+                  bool exchange, Failure* failure) {
+  const unsigned flags = exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+  if (::renameat2(folder.Fd(), from.c_str(), folder.Fd(), to.c_str(), flags) != 0) {
+    return Failed(failure);
+  }
+  return true;
 }
 
 void ForgetPending(int slot) {
