@@ -78,11 +78,16 @@ std::string StandardOutputFault(int error) {
 
 }  // namespace
 
+// A name the system would take for another (on Windows a device's, or one whose trailing dots
+// and spaces it drops, however the path is spelt, \\?\ included) is refused before it is
+// looked at.
 std::string TargetFault(const std::string& path) {
+  if (std::string fault = SystemNameFault(BaseOf(path)); !fault.empty()) return fault;
   return FaultOf(calls::KindAt(path, false), [&] { return calls::KindAt(path, true); });
 }
 
 std::string TargetFault(int folderFd, const std::string& name) {
+  if (std::string fault = SystemNameFault(name); !fault.empty()) return fault;
   return FaultOf(calls::KindAt(folderFd, name, false),
                  [&] { return calls::KindAt(folderFd, name, true); });
 }

@@ -20,13 +20,12 @@ struct Character {
   uint32_t code = 0;
 };
 
-// The valid UTF-8 character at the start of text that is not a C1 control, or length 0 when
-// its first byte must be escaped: a bad lead or continuation byte, a cut sequence, an overlong
-// form, a surrogate, a code point past U+10FFFF, or U+0080 to U+009F.
-Character FirstCharacter(std::string_view text) {
+// The valid UTF-8 character at the start of text, or length 0 for a bad lead or continuation
+// byte, a cut sequence, an overlong form, a surrogate or a code point past U+10FFFF.
+Character DecodeCharacter(std::string_view text) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  if (lead < 0x80) return {IsControl(lead) || lead == '\\' ? 0u : 1u, lead};
+  if (lead < 0x80) return {1, lead};
   size_t length = 0;
   uint32_t code = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -50,8 +49,19 @@ Character FirstCharacter(std::string_view text) {
   if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
     return {};
   }
-  if (code <= 0x9F) return {};  // a C1 control
   return {length, code};
+}
+
+// The character at the start of text as it may be printed, or length 0 when its first byte
+// must be escaped: not UTF-8, a control (C0, DEL or C1) or the backslash.
+Character FirstCharacter(std::string_view text) {
+  const Character character = DecodeCharacter(text);
+  if (character.code < 0x80 && (IsControl(static_cast<unsigned char>(character.code)) ||
+                                character.code == '\\')) {
+    return {};
+  }
+  if (character.code >= 0x80 && character.code <= 0x9F) return {};  // a C1 control
+  return character;
 }
 
 }  // namespace
@@ -90,6 +100,15 @@ std::string Printable(std::string_view text, size_t limit) {
     }
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const size_t length = DecodeCharacter(text).length;
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
 }
 
 bool HasControlByte(std::string_view text) {

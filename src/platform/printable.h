@@ -29,5 +29,8 @@ std::string Printable(std::string_view text, size_t limit = kLongestShown);
 inline std::string Echoed(std::string_view word) { return Printable(word, kLongestEcho); }
 
 bool HasControlByte(std::string_view text);
+// Whether text is UTF-8 throughout (no surrogates, nothing past U+10FFFF, no overlong form):
+// what a name must be to mean the same on every system.
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace platform

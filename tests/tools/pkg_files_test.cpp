@@ -114,6 +114,12 @@ TEST_F(PkgFiles, PackRefusesNamesTheGameCannotTellApartOrPrint) {
       {"a delete byte",
        {"del\x7f"},
        "korvane-pkg: pack: \"del\\x7F\": the name holds a control character\n"},
+      {"a byte that is not UTF-8",
+       {"a\xFF"},
+       "korvane-pkg: pack: \"a\\xFF\": the name is not valid UTF-8\n"},
+      {"a surrogate",
+       {"a\xED\xA0\x80"},
+       "korvane-pkg: pack: \"a\\xED\\xA0\\x80\": the name is not valid UTF-8\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,6 +241,8 @@ TEST_F(PkgFiles, ExtractJudgesEveryNameUpFrontByThePacksRules) {
       {"a bell", "ring\x07", ": the name holds a control character", true},
       {"a newline", "two\nlines", ": the name holds a control character", false},
       {"a delete", "del\x7f", ": the name holds a control character", false},
+      {"a byte that is not UTF-8", "a\xFE", ": the name is not valid UTF-8", false},
+      {"an overlong slash", "a\xC0\xAF", ": the name is not valid UTF-8", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

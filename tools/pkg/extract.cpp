@@ -41,7 +41,10 @@ std::string Label(const Package& package, int32_t i) {
          Quoted(std::string_view(package.entryNames[i].get(), package.entryNameLength[i])) + ")";
 }
 
+// The same name where letter case is ignored: by the game (ASCII letters), and by this system
+// as it compares names (on Windows every letter, é and É, σ and Σ, as NTFS folds them).
 bool SameWithoutCase(const char* a, const char* b) {
+  if (platform::calls::ComparedName(a) == platform::calls::ComparedName(b)) return true;
   for (;; ++a, ++b) {
     if (std::tolower(static_cast<unsigned char>(*a)) !=
         std::tolower(static_cast<unsigned char>(*b))) {

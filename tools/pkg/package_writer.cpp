@@ -51,6 +51,8 @@ std::string NameFault(const std::string& name) {
     return "the name is " + std::to_string(name.size()) + " bytes long; at most 259 are allowed";
   }
   if (platform::HasControlByte(name)) return "the name holds a control character";
+  // Windows would make such a name into another, which may be a second entry's.
+  if (!platform::IsValidUtf8(name)) return "the name is not valid UTF-8";
   return {};
 }
 
