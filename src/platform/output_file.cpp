@@ -108,7 +108,8 @@ std::string OutputFolder::Open(const Folder& parent, const std::string& name, bo
     }
   }
   slots_.push_back(slot);
-  return held_.Open(parent.PathOf(hidden_), false);
+  // Removable while held, so that a Ctrl+C on Windows takes it away with its files.
+  return held_.Open(parent.PathOf(hidden_), false, true);
 }
 
 void OutputFolder::Noted(const std::string& name) {
