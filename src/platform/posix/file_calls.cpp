@@ -146,10 +146,26 @@ int NotePending(const Folder& folder, const std::string& name) {
 
 bool RenameFolder(const Folder& folder, const std::string& from, const std::string& to,
                   bool exchange, Failure* failure) {
+  const int at = folder.Fd();
+#ifdef RENAME_EXCHANGE
   const unsigned flags = exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-  if (::renameat2(folder.Fd(), from.c_str(), folder.Fd(), to.c_str(), flags) != 0) {
-    return Failed(failure);
+  if (::renameat2(at, from.c_str(), at, to.c_str(), flags) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return Failed(failure);
+#endif
+  // Where the system cannot swap two names (the page's file system), the folder there steps
+  // aside first, then takes from's name once the new one is in its place.
+  if (!exchange) {
+    if (::renameat(at, from.c_str(), at, to.c_str()) != 0) return Failed(failure);
+    return true;
   }
+  const std::string aside = from + ".old";
+  if (::renameat(at, to.c_str(), at, aside.c_str()) != 0) return Failed(failure);
+  if (::renameat(at, from.c_str(), at, to.c_str()) != 0) {
+    Failed(failure);
+    ::renameat(at, aside.c_str(), at, to.c_str());
+    return false;
+  }
+  if (::renameat(at, aside.c_str(), at, from.c_str()) != 0) return Failed(failure);
   return true;
 }
 
