@@ -329,6 +329,23 @@ TEST_F(PkgFiles, ExtractReplacesAnEarlierExtractionWholeAndSaysSo) {
   EXPECT_EQ(korvane_test::ReadText(out / "keep" / "mine.txt"), "mine");
 }
 
+// The folder may be named with a trailing slash or as "." of itself: the same folder either way.
+TEST_F(PkgFiles, ExtractTakesItsFolderHoweverItIsSpelt) {
+  const std::string package = Path("one.pkg").string();
+  Encode(package, {{"a.txt", {'a'}}});
+  fs::create_directories(Path("out"));
+  for (const std::string& spelling : {Path("new").string() + "/", Path("out").string() + "/.",
+                                     Path("out").string() + "/../new2"}) {
+    SCOPED_TRACE(spelling);
+    const RunResult run = RunPkg({"extract", package, spelling});
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  }
+  for (const char* made : {"new", "out", "new2"}) {
+    EXPECT_EQ(Snapshot(Path(made)), (std::map<std::string, std::string>{{"a.txt", "a"}})) << made;
+  }
+  EXPECT_EQ(RunPkg({"extract", package, "/"}).exitStatus, 1) << "not the root";
+}
+
 // A disk that fills half-way leaves nothing of the extraction, and says where and why.
 TEST_F(PkgFiles, ExtractOntoAFullDiskLeavesNothingBehind) {
   const std::string package = Path("two.pkg").string();

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "package/package.h"
@@ -105,6 +107,22 @@ std::string ReplaceRefusal(const std::string& path,
   return {};
 }
 
+// The target as a parent and a name of its own, which the hidden folder is made beside and
+// renamed to: "out/" is "out", and "." or "a/.." the folder they stand for.
+std::string TargetPath(std::string path) {
+  const auto trim = [](std::string& text) {
+    while (text.size() > 1 && platform::calls::IsSeparator(text.back())) text.pop_back();
+  };
+  trim(path);
+  const std::string base = platform::BaseOf(path);
+  if (base == "." || base == "..") {
+    std::error_code error;
+    path = std::filesystem::absolute(path, error).lexically_normal().string();
+    trim(path);
+  }
+  return path;
+}
+
 // A fault names the hidden folder the entries were written into by the target's name, which is
 // where the player looks.
 std::string AsTarget(std::string fault, const std::string& hidden, const std::string& target) {
@@ -138,8 +156,14 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
   // rename at the end: a fault or a stop signal on the way (a full disk, a short package, a
   // Ctrl+C) leaves the target as it was, and no folder of ours behind. Its parent is held open
   // throughout, so that a link put in its place cannot take the entries elsewhere.
-  const std::string parentPath = platform::FolderOf(folder);
-  const std::string base = platform::BaseOf(folder);
+  const std::string targetPath = TargetPath(folder);
+  const std::string parentPath = platform::FolderOf(targetPath);
+  const std::string base = platform::BaseOf(targetPath);
+  if (base.empty() || base == "." || base == "..") {
+    return Fail(package, err,
+                refused + "cannot extract into " + Quoted(folder) + ": extract makes or replaces "
+                "a folder of its own, and this is the root" + nothing);
+  }
   bool madeParent = false;
   if (std::string fault = platform::MakeFolders(parentPath, &madeParent); !fault.empty()) {
     return Fail(package, err, "cannot create " + Quoted(parentPath) + ": " + fault);
@@ -154,7 +178,7 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
   }
   const auto input = platform::IdentifyFile(file);
   bool replace = false;
-  if (std::string refusal = ReplaceRefusal(folder, input, &replace); !refusal.empty()) {
+  if (std::string refusal = ReplaceRefusal(targetPath, input, &replace); !refusal.empty()) {
     unmake();
     return Fail(package, err,
                 refused + "cannot extract into " + Quoted(folder) + ": " + refusal + nothing);
