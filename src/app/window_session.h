@@ -4,6 +4,8 @@
 // window's Escape key to the back button, its game keys and pad buttons to the game, and its
 // inputs to a recorder of the session. Every backend's windowed run plays through here.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/headless_script.h"
@@ -24,7 +26,9 @@ void ConnectKeys(platform::WindowRules& window);
 void RecordInputs(platform::LoopWindow& window, Recorder& recorder);
 
 // The game played in the window until it closes, recorded when the command line asks
-// (--record), the clock starting at startTick; the program's exit status.
-int PlayInWindow(platform::LoopWindow& window, uint32_t startTick, const CommandLine& commandLine);
+// (--record), the clock starting at startTick; the program's exit status. A recording that
+// stops early is said on stderr and, where the window can show one, by a notice.
+int PlayInWindow(platform::LoopWindow& window, uint32_t startTick, const CommandLine& commandLine,
+                 const std::function<void(const std::string&)>& notice = {});
 
 }  // namespace app

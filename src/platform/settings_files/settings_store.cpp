@@ -53,6 +53,11 @@ uint32_t ErrorFor(int error) {
     case ENOTDIR:
     case EEXIST:  // a file stands where a key's folder should be
       return kSettingsPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return kSettingsDiskFull;
+    case ELOOP:
+      return kSettingsStoppedOnLink;
     default:
       return kSettingsWriteFault;
   }
@@ -113,6 +118,10 @@ uint32_t OpenMediumKey(SettingsKey parent, const std::string& subKey, bool creat
   if (!create) {
     const std::string folder = folderOf();
     std::error_code error;
+    // Nothing is done through a link: what lies behind it is not this store's.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) {
+      return kSettingsStoppedOnLink;
+    }
     if (!std::filesystem::is_directory(folder, error)) {
       return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
                                                                     : kSettingsFileNotFound;
@@ -126,7 +135,16 @@ uint32_t OpenMediumKey(SettingsKey parent, const std::string& subKey, bool creat
   if (parent == nullptr && !root.Make(SettingsRoot()).empty()) return ErrorFor(errno);
   const Folder& base = parent != nullptr ? parent->handle : root;
   Folder handle;
-  if (!handle.MakeIn(base, subKey, created).empty()) return ErrorFor(errno);
+  if (!handle.MakeIn(base, subKey, created).empty()) {
+    const int error = errno;
+    // Opening a link without following it fails with ENOTDIR as well as ELOOP: say what it is.
+    struct stat info {};
+    if (::fstatat(base.Fd(), subKey.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(info.st_mode)) {
+      return kSettingsStoppedOnLink;
+    }
+    return ErrorFor(error);
+  }
 
   SettingsKey made = NewHandle();
   made->folder = folderOf();
@@ -146,7 +164,13 @@ uint32_t WriteMediumValue(SettingsKey key, const std::string& name, uint32_t val
     static_cast<void>(file.Write(line));  // a fault of the write is also Close's
     fault = file.Close();
   }
-  if (!fault.empty()) return ErrorFor(file.FaultErrno());
+  if (!fault.empty()) {
+    // The file rules refuse a folder at the target without an errno of their own.
+    struct stat info {};
+    const std::string path = key->folder + "/" + name;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kSettingsIsFolder;
+    return ErrorFor(file.FaultErrno());
+  }
   RemoveLeftovers(key->folder, name, key->lockFd >= 0 && key->lockedValue == name);
   return kSettingsOk;
 }
