@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/record.h"
 #include "app/run_windowed.h"
-#include "app/settings.h"
-#include "app/shell.h"
 #include "app/window_icon.h"
 #include "app/live/live_match.h"
-#include "app/sdl/window_session.h"
+#include "app/window_session.h"
 #include "platform/beast/beast_web_socket.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -83,31 +80,16 @@ int RunWindowed(const CommandLine& commandLine) {
     std::fprintf(stderr, "korvane: %s\n", backend.Error().c_str());
     return 1;
   }
-  ConnectKeys(backend.Window());
-
-  Recorder recorder;
-  if (!commandLine.recordFile.empty()) {
-    // Read as the game is about to read it, which it then finds unchanged.
-    uint32_t level = 1;
-    if (ReadSetting(kCurrentLevel, &level) != 0) level = 1;
-    if (std::string fault = recorder.Open(commandLine.recordFile, backend.Clock().StartTick(),
-                                          level, commandLine.dataFile);
-        !fault.empty()) {
-      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-      return 2;
-    }
-    RecordInputs(backend.Window(), recorder);
-  }
   std::unique_ptr<LiveMatch> live;
   if (commandLine.online) live = StartLiveMatch(commandLine, backend.Window());
-  const int status = GameEntry(1);  // shown normally
+  // A recording that stops says so in the title for a while too.
+  const int status = PlayInWindow(backend.Window(), backend.Clock().StartTick(), commandLine,
+                                  [&backend](const std::string& notice) {
+                                    backend.Window().ShowTitleNotice(notice);
+                                  });
   backend.Window().SetChore(nullptr, 0);
   onlineSeam = nullptr;
   windowMatch = nullptr;
-  if (std::string fault = recorder.Close(); !fault.empty()) {
-    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-    return 2;
-  }
   return status;
 }
 
