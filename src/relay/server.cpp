@@ -267,14 +267,19 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<http::request_parser<http::string_body>> parser_;
 };
 
-void Accept(Context& context, tcp::acceptor& acceptor) {
-  acceptor.async_accept([&context, &acceptor](beast::error_code error, tcp::socket socket) {
+void Accept(Context& context, tcp::acceptor& acceptor, asio::steady_timer& pause) {
+  acceptor.async_accept([&](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (!error) {
       socket.set_option(tcp::no_delay(true), error);
       std::make_shared<HttpSession>(context, std::move(socket))->Read();
+      return Accept(context, acceptor, pause);
     }
-    Accept(context, acceptor);
+    // Out of files, most often: accepting again at once would only spin.
+    pause.expires_after(100ms);
+    pause.async_wait([&](beast::error_code e) {
+      if (!e) Accept(context, acceptor, pause);
+    });
   });
 }
 
@@ -342,7 +347,8 @@ int Serve(const Options& options) {
                bound.address().to_string().c_str(), bound.port());
   std::fflush(stderr);
 
-  Accept(context, acceptor);
+  asio::steady_timer acceptPause(context.io);
+  Accept(context, acceptor, acceptPause);
   asio::steady_timer sweep(context.io);
   Sweep(context, sweep);
   asio::steady_timer stop(context.io);
@@ -354,6 +360,7 @@ int Serve(const Options& options) {
     std::fprintf(stderr, "korvane-relay: draining\n");
     context.draining = true;
     acceptor.close();
+    acceptPause.cancel();
     sweep.cancel();
     hub.Drain();
     // Stops once every game is gone; those that do not answer the close are not waited for long.
