@@ -349,6 +349,7 @@ TEST(RelayServer, HealthMetricsAndTheDrainOnStop) {
     const std::optional<online::RelayMessage> got = match.Of(seat).Next();
     ASSERT_TRUE(got.has_value());
     EXPECT_TRUE(std::holds_alternative<online::Drain>(*got)) << online::Encode(*got);
+    EXPECT_TRUE(match.Of(seat).Closed());
   }
   EXPECT_EQ(relay.Process().Wait(), 0) << relay.Process().Log();
   EXPECT_NE(relay.Process().Log().find("draining"), std::string::npos);
