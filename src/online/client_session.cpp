@@ -299,9 +299,11 @@ void ClientSession::HandleEvent(const Event& event) {
     }
   } else if (event.kind == "leave" || event.kind == "end") {
     if (!mine || event.kind == "end") {
-      if (calls_.friendArrived) calls_.friendArrived({FriendAction::Kind::kLeave});
-      ++friendApplied_;
-      End(event.kind == "leave" ? "the friend left" : "the match ended: " + event.reason);
+      // After whatever the friend did before it, which the game still takes first.
+      FriendAction leave;
+      leave.kind = FriendAction::Kind::kLeave;
+      if (event.kind == "end") leave.reason = "the match ended: " + event.reason;
+      Queue(leave);
     }
   }
 }
@@ -315,11 +317,8 @@ void ClientSession::Friend(const FriendAction& action) {
       break;
     case FriendAction::Kind::kMove:
     case FriendAction::Kind::kNext:
-      Queue(action);
-      break;
     case FriendAction::Kind::kLeave:
-      ++friendApplied_;
-      End("the friend left");
+      Queue(action);
       break;
   }
 }
@@ -352,8 +351,15 @@ void ClientSession::TryStart() {
 
 void ClientSession::TryApply() {
   game::MatchState& m = game::matchState;
-  while (!queue_.empty() && matchStarted_ && !ended_ && !friendMoveTapped_) {
+  while (!queue_.empty() && !ended_ && !friendMoveTapped_) {
     const FriendAction action = queue_.front();
+    if (action.kind == FriendAction::Kind::kLeave) {
+      queue_.pop_front();
+      ++friendApplied_;
+      End(action.reason);
+      return;
+    }
+    if (!matchStarted_) return;
     if (action.kind == FriendAction::Kind::kMove) {
       if (m.gameState != game::kPlaying || !FriendsTurn() || m.tapPending ||
           m.outcomeCheckPending || game::ElapsedSince(m.roundStartTime) <= game::kInputGuardMs) {

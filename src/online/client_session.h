@@ -25,6 +25,7 @@ struct FriendAction {
   enum class Kind { kJoin, kMove, kNext, kLeave };
   Kind kind = Kind::kMove;
   int cell = -1;
+  std::string reason = "the friend left";  // leave: how the match ended
 };
 
 struct SessionCalls {

@@ -34,7 +34,8 @@ void Tell(const std::string& line) { std::fprintf(stderr, "korvane: %s\n", line.
 class HeadlessMatch final : public HeadlessOnline {
  public:
   HeadlessMatch(const CommandLine& commandLine, int replaySeat, Recorder* recorder)
-      : recorder_(recorder) {
+      : recorder_(recorder),
+        maker_(replaySeat != 0 ? replaySeat == 1 : commandLine.onlineCode.empty()) {
     online::SessionCalls calls;
     calls.startMatch = PressStartKey;
     calls.tell = Tell;
@@ -81,7 +82,7 @@ class HeadlessMatch final : public HeadlessOnline {
   std::string WaitFriend(platform::headless::HeadlessBackend& backend) override {
     // The maker's first wait is for the friend to join; every other one for the friend's next
     // action, counted, so that one that came early is not waited for again.
-    const bool forJoin = session_->Seat() != 2 && !joinWaited_;
+    const bool forJoin = maker_ && !joinWaited_;
     const auto deadline = std::chrono::steady_clock::now() + kFriendWait;
     uint64_t taking = 0;
     for (;;) {
@@ -155,6 +156,8 @@ class HeadlessMatch final : public HeadlessOnline {
   }
 
   Recorder* recorder_;
+  // This game makes the room (seat 1), known before the relay has answered.
+  bool maker_;
   std::unique_ptr<online::ClientSession> session_;
   std::string fault_;
   bool joinWaited_ = false;

@@ -27,6 +27,7 @@ using PlainStream = ws::stream<boost::beast::tcp_stream>;
 using SecureStream = ws::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
 
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
+constexpr auto kClosingTime = std::chrono::seconds(2);
 // The relay's largest message is a room's whole state; anything far beyond it is no relay's.
 constexpr size_t kLargestMessage = 64 * 1024;
 
@@ -43,8 +44,13 @@ class BeastSocket final : public WebSocket {
     }
     thread_ = std::thread([this] { Run(); });
   }
+  // What was sent goes first, but the program never waits long for a peer that takes nothing.
   ~BeastSocket() override {
     Close();
+    std::unique_lock lock(mutex_);
+    const bool done = ready_.wait_for(lock, kClosingTime, [this] { return finished_; });
+    lock.unlock();
+    if (!done) io_.stop();
     thread_.join();
   }
 
@@ -94,6 +100,11 @@ class BeastSocket final : public WebSocket {
   void Run() {
     asio::post(io_, [this] { Start(); });
     io_.run();
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    ready_.notify_all();
   }
 
   void Start() {
@@ -208,6 +219,7 @@ class BeastSocket final : public WebSocket {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::vector<SocketEvent> events_;
+  bool finished_ = false;  // the io thread has run its last handler
   std::thread thread_;  // last: it starts once everything it uses is made
 };
 
