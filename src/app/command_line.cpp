@@ -166,6 +166,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
     const std::string& arg = args[i];
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
+    // A korvane://join/CODE link, as the desktop hands it over: the room to join.
+    if (constexpr std::string_view kJoinLink = "korvane://join/"; arg.starts_with(kJoinLink)) {
+      parsed.online = true;
+      parsed.onlineCode = arg.substr(kJoinLink.size());
+      while (!parsed.onlineCode.empty() && parsed.onlineCode.back() == '/')
+        parsed.onlineCode.pop_back();
+      continue;
+    }
     const Option* option = arg.starts_with("-") ? FindOption(name) : nullptr;
     if (option == nullptr) {
       *error = arg.starts_with("-") ? "unknown option " + platform::Echoed(name)

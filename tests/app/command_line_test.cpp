@@ -131,6 +131,10 @@ TEST(CommandLine, OnlineTakesItsCodeOnlyWhenOneFollows) {
   EXPECT_TRUE(window.online);
   EXPECT_EQ(window.onlineCode, "K7Q2 9XMD");
   EXPECT_TRUE(window.relays.empty());
+  // A korvane://join/ link, as the desktop opens it.
+  const CommandLine link = Parsed({"korvane://join/K7Q29XMD/"});
+  EXPECT_TRUE(link.online);
+  EXPECT_EQ(link.onlineCode, "K7Q29XMD");
 }
 
 TEST(CommandLine, HelpGivesEveryWorkingOptionALineOfItsOwn) {

@@ -226,7 +226,7 @@ describe("a friend's connection and the relay's", () => {
       await a.page.waitForFunction(() => window.korvane.friend.status === "yours");
       await b.context.close();
       await a.page.waitForFunction(() => window.korvane.friend.status === "away");
-      assert.match(await a.line(), /^Your friend lost the connection — waiting \d+ s$/);
+      assert.match(await a.line(), /^Your friend lost the connection — waiting \d+\u00a0s$/);
       assert.equal(await endWords(a), "Your friend lost the connection and did not come back");
       await a.context.close();
     } finally {

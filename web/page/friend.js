@@ -51,7 +51,7 @@ function showLine(text) {
 
 function awayLine() {
   const left = Math.max(0, GRACE_S - Math.floor((performance.now() - friend.awaySince) / 1000));
-  showLine(`Your friend lost the connection — waiting ${left} s`);
+  showLine(`Your friend lost the connection — waiting ${left}\u00a0s`);
 }
 
 function hideFriendCards() {

@@ -153,7 +153,7 @@ std::string LiveMatch::Words() const {
     case LiveStatus::kMatchOver:
       return AgainAsked() ? "Waiting for your friend to play again" : "The match is over";
     case LiveStatus::kAway:
-      return "Your friend lost the connection — waiting 60 s";
+      return "Your friend lost the connection — waiting 60\u00a0s";
     case LiveStatus::kReconnecting:
       return "Reconnecting…";
     case LiveStatus::kEnded:
