@@ -3,12 +3,14 @@
 // which serves the page too, play a whole match by link; the code typed the way people type
 // it; and the failures said in words.
 import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, nativeBuild, webBuild } from "./support.mjs";
+import { launchBrowser, nativeBuild, sourceDir, webBuild } from "./support.mjs";
 import { openGame, rowPlayer, watchLiveRegion } from "./game_page.mjs";
 
+const axePath = createRequire(`${sourceDir}/web/`).resolve("axe-core/axe.min.js");
 const CELL_CENTRES = [0, 1, 2, 3, 4, 5, 6, 7, 8].map((i) => [40 + 80 * (i % 3), 80 + 80 * Math.floor(i / 3)]);
 const NEXT_ROUND = [120, 300];
 
@@ -37,6 +39,18 @@ async function friendPage(browser, url) {
   game.friend = () => game.page.evaluate(() => ({ ...window.korvane.friend }));
   game.line = () => game.page.locator("#friend-line").textContent();
   return game;
+}
+
+// axe-core finds nothing wrong with the page as it stands, a card open; its focused element
+// is a named control showing its focus.
+async function checkAccess(game, where) {
+  await game.page.addScriptTag({ path: axePath });
+  const result = await game.page.evaluate(() => window.axe.run(document));
+  const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`);
+  assert.deepEqual(found, [], where);
+  const focused = await game.page.evaluate(() => ({ tag: document.activeElement.tagName,
+    outline: getComputedStyle(document.activeElement).outlineStyle }));
+  assert.ok(["BUTTON", "INPUT"].includes(focused.tag), `${where}: ${JSON.stringify(focused)}`);
 }
 
 // The maker's page: started, "Play a friend", the link its card shows.
@@ -122,11 +136,13 @@ describe("playing a friend", () => {
     const link = await makeRoom(a);
     assert.match(link, /#join=[0-9A-HJKMNP-TV-Z]{8}$/);
     const code = link.slice(-8);
+    await checkAccess(a, "the waiting card");
     assert.equal(await a.page.locator("#friend-code").textContent(),
       `${code.slice(0, 4)} ${code.slice(4)}`);
     await b.page.goto(link);
     await b.start();
     await b.page.waitForSelector("#friend-ask:not([hidden])");
+    await checkAccess(b, "the question of a link");
     await b.page.click("#friend-ask-yes");
     // Asked once: the fragment is gone.
     assert.equal(await b.page.evaluate(() => location.hash), "");
@@ -149,6 +165,7 @@ describe("playing a friend", () => {
       assert.equal(s.gameState, 0);
       await game.page.waitForSelector("#friend-end:not([hidden])");
     }
+    await checkAccess(a, "the end card");
     // Another match begins only when both have asked.
     await a.page.click("#friend-again");
     await a.page.waitForTimeout(500);
@@ -170,6 +187,9 @@ describe("playing a friend", () => {
     const code = (await makeRoom(a)).slice(-8);
     await b.start();
     await b.untilSelection();
+    await b.page.click("#friend-join-open");
+    await checkAccess(b, "the join card");
+    await b.page.click("#friend-join-cancel");
     await joinByCode(b, sloppy(code));
     await b.page.waitForFunction(() => window.korvane.friend.status === "friends");
     assert.equal(await b.line(), "Your friend's turn");

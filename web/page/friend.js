@@ -64,12 +64,13 @@ function setButtons(playing) {
   $("friend-join-open").hidden = playing;
 }
 
-function showEndCard(title, text, { again }) {
+function showEndCard(title, text, { again, waiting = false }) {
   $("friend-end-title").textContent = title;
   $("friend-end-text").textContent = text;
   $("friend-again").hidden = !again;
   $("friend-leave").textContent = again ? "Leave" : "OK";
-  showCard("friend-end", { focus: again ? "friend-again" : "friend-leave" });
+  $("friend-again").disabled = waiting;
+  showCard("friend-end", { focus: again && !waiting ? "friend-again" : "friend-leave" });
 }
 
 // Each change of the match, from the program: status a LiveStatus's number, words its words.
@@ -102,9 +103,10 @@ function changed(number, words) {
     say(friend.again ? "Another match" : friend.joining ? "You joined your friend's game"
       : "Your friend joined");
   } else if (status === "match-over") {
+    const waiting = words.startsWith("Waiting");
     showEndCard("The match is over", words === "The match is over" ? "Play again?" : words,
-      { again: true });
-    $("friend-again").disabled = words !== "The match is over";
+      { again: true, waiting });
+    if (before === "match-over") say(words);
   } else if (status === "ended") {
     setButtons(false);
     korvane.friendEnded = words;
@@ -226,8 +228,9 @@ export function connectFriend() {
   $("friend-join-cancel").addEventListener("click", hideFriendCards);
   $("friend-again").addEventListener("click", () => {
     call("korvane_online_again");
-    $("friend-end-text").textContent = "Waiting for your friend to play again…";
+    $("friend-end-text").textContent = "Waiting for your friend to play again";
     $("friend-again").disabled = true;
+    $("friend-leave").focus();
     friend.started = false;
     friend.again = true;
   });

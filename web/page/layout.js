@@ -9,7 +9,8 @@ import { $, FRAME_H, FRAME_W } from "./record.js";
 
 const touchScreen = window.matchMedia("(pointer: coarse)").matches;
 const BAND = 56;  // CSS pixels: the buttons' 40 and their margins
-const BUTTONS_WIDE = 200;  // the four buttons, their gaps, their margin and some clear
+const BUTTONS_WIDE = 104;  // a button, its margin and as much again clear
+const ROW_WIDE = 200;  // the buttons side by side, their gaps, their margin and some clear
 
 // The frame's size in CSS pixels, given the height it may take.
 function frameSize(stage, ratio, room) {
@@ -38,6 +39,8 @@ function fit() {
   canvas.style.left = `${left}px`;
   canvas.style.top = `${snap(top)}px`;
   document.body.classList.toggle("beside", beside);
+  // Beside a frame that leaves little room, the buttons stand one above the other.
+  document.body.classList.toggle("stacked", beside && (stage.width - whole.width) / 2 < ROW_WIDE);
   document.body.style.setProperty("--side-room", `${left}px`);
   canvas.classList.add("fitted");  // shown only once sized, so that it never jumps
 }

@@ -87,7 +87,9 @@ void LiveMatch::Tell(const std::string& line) {
     away_ = true;
   } else if (line == "the friend is back") {
     away_ = false;
-  } else if (line != "the friend asks for another match" && ending_.empty()) {
+  } else if (line == "the friend asks for another match") {
+    friendAsked_ = true;
+  } else if (ending_.empty()) {
     // Every other line ends the match; one that could not be played at all says why.
     const bool fault = session_ != nullptr && !session_->Fault().empty();
     ending_ = PlayerWords(fault ? session_->Fault() : line);
@@ -96,6 +98,7 @@ void LiveMatch::Tell(const std::string& line) {
 
 void LiveMatch::Pump() {
   session_->Pump();
+  if (!session_->MatchOver()) friendAsked_ = false;
   Changed();
 }
 
@@ -151,7 +154,8 @@ std::string LiveMatch::Words() const {
     case LiveStatus::kRoundOver:
       return "Round over: a tap from either of you starts the next";
     case LiveStatus::kMatchOver:
-      return AgainAsked() ? "Waiting for your friend to play again" : "The match is over";
+      if (AgainAsked()) return "Waiting for your friend to play again";
+      return friendAsked_ ? "Your friend wants to play again" : "The match is over";
     case LiveStatus::kAway:
       return "Your friend lost the connection — waiting 60\u00a0s";
     case LiveStatus::kReconnecting:

@@ -59,6 +59,7 @@ class LiveMatch final : public OnlineSeam {
   std::unique_ptr<online::ClientSession> session_;
   std::function<void(LiveStatus, const std::string&)> told_;
   bool away_ = false;
+  bool friendAsked_ = false;  // the friend asked for another match
   std::string ending_;
   LiveStatus shown_ = LiveStatus::kConnecting;
   std::string shownWords_;
