@@ -59,6 +59,12 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   }
   title_ = title;
   SetIcon();
+  // Pushed from the watcher's thread, the event only ends the loop's wait.
+  watched_ = instance_.WakeOnRequest([] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
   controllers_ = std::make_unique<GameControllers>();
   SDL_SetWindowMinimumSize(window_.get(), kFrameWidth, kFrameHeight);
   renderer_.reset(MakeRenderer(window_.get()));
@@ -88,6 +94,7 @@ void SdlWindow::Destroy() {
   window_.reset();
   Forget();
   pen_ = Pen::kUp;
+  shownKnown_ = false;
 }
 
 void SdlWindow::Paint() {
@@ -128,9 +135,11 @@ ShownSizes SdlWindow::Sizes() const {
     outputWidth = width;
     outputHeight = height;
   }
-  int shownWidth = width, shownHeight = height;
-  ShownWindowSize(window_.get(), &shownWidth, &shownHeight);
-  return ShownPart(width, height, outputWidth, outputHeight, shownWidth, shownHeight);
+  if (!shownKnown_) {
+    ShownWindowSize(window_.get(), &shownWidth_, &shownHeight_);
+    shownKnown_ = true;
+  }
+  return ShownPart(width, height, outputWidth, outputHeight, shownWidth_, shownHeight_);
 }
 
 }  // namespace platform::sdl
