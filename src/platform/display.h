@@ -29,6 +29,9 @@ class Display {
   // Address of the pixel the frame shows at (0, 0), or nullptr when it cannot be drawn on now.
   virtual uint16_t* BeginDraw() = 0;
   virtual void EndDraw() = 0;
+  // Ends a draw that wrote no pixel. A display that finds what changed by comparing its memory
+  // with what it shows may skip the compare; by default it is any end of a draw.
+  virtual void EndDrawUntouched() { EndDraw(); }
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   virtual void Close() = 0;

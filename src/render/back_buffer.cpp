@@ -108,6 +108,7 @@ void PresentChanges() {
   if (display == nullptr) return;  // the marks stay for the next present that gets the display
   LayFocusOutline();
   const Walk walk = DisplayWalk();
+  bool drew = false;
   for (uint32_t y = 0; y < walk.height; ++y) {
     uint16_t* row = display + std::ptrdiff_t(y) * walk.yStep;
     const size_t start = size_t{y} * kFrameWidth;
@@ -115,6 +116,7 @@ void PresentChanges() {
     const uint16_t* frame = BackBuffer + start;
     const uint32_t first = NextMarked(marks, 0, walk.width);
     if (first == walk.width) continue;
+    drew = true;
     uint32_t last = first;
     for (uint32_t x = first; x < walk.width; x = NextMarked(marks, last, walk.width)) {
       last = NextUnmarked(marks, x, walk.width);
@@ -130,7 +132,12 @@ void PresentChanges() {
     std::memset(marks + first, 0, last - first);
   }
   LiftFocusOutline();
-  platform::GetDisplay().EndDraw();
+  // A still screen: nothing for the display to look for.
+  if (drew) {
+    platform::GetDisplay().EndDraw();
+  } else {
+    platform::GetDisplay().EndDrawUntouched();
+  }
 }
 
 }  // namespace render

@@ -34,6 +34,7 @@ bool SdlDisplay::Open() {
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
   suspended_ = false;
   uploaded_ = false;
+  inSync_ = false;
   textureBehind_ = false;
   return true;
 }
@@ -53,11 +54,24 @@ uint16_t* SdlDisplay::BeginDraw() { return texture_ != nullptr ? pixels_.data() 
 
 void SdlDisplay::EndDraw() {
   if (texture_ == nullptr) return;
+  inSync_ = false;
   const Rows rows = ChangedRows();
-  if (rows.count == 0) return;  // the window shows this already
-  if (DrawRowsIntoWindow(rows)) return;
-  Upload(rows);
+  if (rows.count == 0) {
+    inSync_ = uploaded_;  // the window shows this already
+    return;
+  }
+  if (DrawRowsIntoWindow(rows)) {
+    inSync_ = true;
+    return;
+  }
+  inSync_ = Upload(rows);
   PresentRows(rows);
+}
+
+void SdlDisplay::EndDrawUntouched() {
+  // Nothing written since an end-draw that showed it all: the window shows the buffer.
+  if (texture_ != nullptr && inSync_) return;
+  EndDraw();
 }
 
 bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
@@ -146,16 +160,16 @@ void SdlDisplay::MakeWidening() {
   SDL_FreeFormat(format);
 }
 
-void SdlDisplay::Upload(Rows rows) {
+bool SdlDisplay::Upload(Rows rows) {
   const SDL_Rect band{0, rows.first, kFrameWidth, rows.count};
   const size_t at = static_cast<size_t>(rows.first) * kFrameWidth;
   const size_t count = static_cast<size_t>(rows.count) * kFrameWidth;
   if (!wide_) {
-    if (SDL_UpdateTexture(texture_.get(), &band, &pixels_[at], kRowBytes) != 0) return;
+    if (SDL_UpdateTexture(texture_.get(), &band, &pixels_[at], kRowBytes) != 0) return false;
   } else {
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), &band, &texels, &pitch) != 0) return;
+    if (SDL_LockTexture(texture_.get(), &band, &texels, &pitch) != 0) return false;
     for (int y = 0; y < rows.count; ++y) {
       auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
       const uint16_t* in = &pixels_[at + static_cast<size_t>(y) * kFrameWidth];
@@ -169,6 +183,7 @@ void SdlDisplay::Upload(Rows rows) {
   // Only what reached the texture counts as uploaded; a failed upload is tried again.
   std::copy_n(&pixels_[at], count, &uploadedPixels_[at]);
   uploaded_ = true;
+  return true;
 }
 
 void SdlDisplay::PresentRows(Rows rows) {
@@ -192,8 +207,7 @@ bool SdlDisplay::Render() {
   SDL_Renderer* renderer = window_.Renderer();
   if (texture_ == nullptr || renderer == nullptr) return false;
   if (textureBehind_) {
-    Upload({0, kFrameHeight});
-    textureBehind_ = false;
+    textureBehind_ = !Upload({0, kFrameHeight});
   }
   const ShownSizes sizes = window_.Sizes();
   const FrameRect rect = LetterboxRect(sizes.outputWidth, sizes.outputHeight);

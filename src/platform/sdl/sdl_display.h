@@ -32,6 +32,7 @@ class SdlDisplay : public Display {
   DisplayProperties Properties() const override;
   uint16_t* BeginDraw() override;
   void EndDraw() override;
+  void EndDrawUntouched() override;
   void Suspend() override { suspended_ = true; }
   void Resume() override { suspended_ = false; }
   void Close() override;
@@ -59,7 +60,8 @@ class SdlDisplay : public Display {
   };
   // The rows where the buffer differs from what the window shows.
   Rows ChangedRows() const;
-  void Upload(Rows rows);
+  // False when the texture could not take them; the rows count as not shown.
+  bool Upload(Rows rows);
   void MakeWidening();
   // Redraws only these rows, where the renderer keeps its picture; else the whole window.
   void PresentRows(Rows rows);
@@ -72,6 +74,7 @@ class SdlDisplay : public Display {
   bool uploaded_ = false;  // the texture holds the buffer as it was at the last upload
   bool textureBehind_ = false;  // rows went straight to the window since the last upload
   bool keepsPicture_ = false;
+  bool inSync_ = false;  // the last end-draw showed every row it found changed
   bool wide_ = false;  // the texture holds 0x00RRGGBB, widened from the buffer here
   struct Widening {
     std::array<uint32_t, 32> red;

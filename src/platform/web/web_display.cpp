@@ -78,4 +78,9 @@ void WebDisplay::EndDraw() {
   page::DrawRows(rgba_.data(), first, count);
 }
 
+void WebDisplay::EndDrawUntouched() {
+  if (open_ && drawn_) return;  // the canvas shows the buffer already
+  EndDraw();
+}
+
 }  // namespace platform::web

@@ -19,6 +19,7 @@ class WebDisplay : public Display {
   DisplayProperties Properties() const override;
   uint16_t* BeginDraw() override;
   void EndDraw() override;
+  void EndDrawUntouched() override;
   void Suspend() override { suspended_ = true; }
   void Resume() override { suspended_ = false; }
   void Close() override { open_ = false; }
