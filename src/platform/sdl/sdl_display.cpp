@@ -54,8 +54,18 @@ uint16_t* SdlDisplay::BeginDraw() { return texture_ != nullptr ? pixels_.data() 
 
 void SdlDisplay::EndDraw() {
   if (texture_ == nullptr) return;
+  Show(ChangedRows());
+}
+
+void SdlDisplay::EndDrawRows(int first, int count) {
+  // After an end-draw that showed it all, only the rows written since can differ.
+  if (texture_ == nullptr || !inSync_) return EndDraw();
+  first = std::clamp(first, 0, kFrameHeight);
+  Show(ChangedRows({first, std::clamp(count, 0, kFrameHeight - first)}));
+}
+
+void SdlDisplay::Show(Rows rows) {
   inSync_ = false;
-  const Rows rows = ChangedRows();
   if (rows.count == 0) {
     inSync_ = uploaded_;  // the window shows this already
     return;
@@ -68,11 +78,6 @@ void SdlDisplay::EndDraw() {
   PresentRows(rows);
 }
 
-void SdlDisplay::EndDrawUntouched() {
-  // Nothing written since an end-draw that showed it all: the window shows the buffer.
-  if (texture_ != nullptr && inSync_) return;
-  EndDraw();
-}
 
 bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
   if (!keepsPicture_ || !wide_ || !uploaded_) return false;
@@ -131,17 +136,19 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
   return true;
 }
 
-SdlDisplay::Rows SdlDisplay::ChangedRows() const {
+SdlDisplay::Rows SdlDisplay::ChangedRows(Rows within) const {
   if (!uploaded_) return {0, kFrameHeight};
   auto same = [this](int y) {
     const size_t at = static_cast<size_t>(y) * kFrameWidth;
     return std::memcmp(&pixels_[at], &uploadedPixels_[at], kRowBytes) == 0;
   };
-  int first = 0;
-  while (first < kFrameHeight && same(first)) ++first;
-  int last = kFrameHeight - 1;
+  const int end = within.first + within.count;
+  int first = within.first;
+  while (first < end && same(first)) ++first;
+  if (first == end) return {first, 0};
+  int last = end - 1;
   while (last > first && same(last)) --last;
-  return {first, first < kFrameHeight ? last - first + 1 : 0};
+  return {first, last - first + 1};
 }
 
 void SdlDisplay::MakeWidening() {

@@ -32,7 +32,7 @@ class SdlDisplay : public Display {
   DisplayProperties Properties() const override;
   uint16_t* BeginDraw() override;
   void EndDraw() override;
-  void EndDrawUntouched() override;
+  void EndDrawRows(int first, int count) override;
   void Suspend() override { suspended_ = true; }
   void Resume() override { suspended_ = false; }
   void Close() override;
@@ -58,8 +58,10 @@ class SdlDisplay : public Display {
     int first = 0;
     int count = 0;
   };
-  // The rows where the buffer differs from what the window shows.
-  Rows ChangedRows() const;
+  // The rows where the buffer differs from what the window shows, looked for within these.
+  Rows ChangedRows(Rows within = {0, kFrameHeight}) const;
+  // Shows the rows found changed.
+  void Show(Rows rows);
   // False when the texture could not take them; the rows count as not shown.
   bool Upload(Rows rows);
   void MakeWidening();
