@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Game controllers through the Gamepad API, polled on each of the browser's frames: a press of
+// Game controllers through the Gamepad API, polled at each frame step while the browser says a
+// pad is connected (none is polled before its first press shows it): a press of
 // the d-pad, A, B or Start, and the left stick pushed half way out, are the program's pad
 // inputs. Standard mapping: buttons 12 to 15 the d-pad, 0 A, 1 B, 9 Start; axes 0 and 1 the
 // left stick.
@@ -14,6 +15,9 @@ const BACK_IN = 0.25;  // and the next only once it came back under a quarter
 
 const held = new Map();  // pad index -> { buttons: Set, x, y }
 let named = "";
+const connected = new Set();  // indices of the pads the browser has said are connected
+
+export const padsConnected = () => connected.size > 0;
 
 function stick(pad, state, axis, less, more) {
   const value = pad.axes[axis] || 0;
@@ -52,5 +56,12 @@ export function pollPads() {
 }
 
 export function connectPads() {
-  window.addEventListener("gamepaddisconnected", (event) => held.delete(event.gamepad.index));
+  for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+    if (pad && pad.connected) connected.add(pad.index);
+  }
+  window.addEventListener("gamepadconnected", (event) => connected.add(event.gamepad.index));
+  window.addEventListener("gamepaddisconnected", (event) => {
+    connected.delete(event.gamepad.index);
+    held.delete(event.gamepad.index);
+  });
 }

@@ -19,7 +19,7 @@ class WebDisplay : public Display {
   DisplayProperties Properties() const override;
   uint16_t* BeginDraw() override;
   void EndDraw() override;
-  void EndDrawUntouched() override;
+  void EndDrawRows(int first, int count) override;
   void Suspend() override { suspended_ = true; }
   void Resume() override { suspended_ = false; }
   void Close() override { open_ = false; }
@@ -32,6 +32,9 @@ class WebDisplay : public Display {
  private:
   bool open_ = false;
   bool suspended_ = false;
+  // Puts what changed within count rows from first into the canvas.
+  void Draw(int first, int count);
+
   bool drawn_ = false;  // the canvas holds the buffer as it was at the last end-draw
   uint64_t rowsDrawn_ = 0;
   std::array<uint16_t, kFrameWidth * kFrameHeight> pixels_{};
