@@ -33,7 +33,6 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       Deliver({Input::Kind::kClose});
       break;
     case SDL_WINDOWEVENT:
-      shownKnown_ = false;  // moved, resized, shown or hidden: the size is asked again
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!Focused()) Deliver({Input::Kind::kFocusGained});

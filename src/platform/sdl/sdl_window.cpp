@@ -58,6 +58,7 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
     return nullptr;
   }
   title_ = title;
+  SDL_AddEventWatch(&SdlWindow::ForgetShownSize, this);
   SetIcon();
   // Pushed from the watcher's thread, the event only ends the loop's wait.
   watched_ = instance_.WakeOnRequest([] {
@@ -86,7 +87,17 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   return this;
 }
 
+int SdlWindow::ForgetShownSize(void* window, SDL_Event* event) {
+  auto* self = static_cast<SdlWindow*>(window);
+  if (event->type == SDL_WINDOWEVENT && self->window_ != nullptr &&
+      event->window.windowID == SDL_GetWindowID(self->window_.get())) {
+    self->shownKnown_ = false;  // moved, resized, shown or hidden: the size is asked again
+  }
+  return 0;
+}
+
 void SdlWindow::Destroy() {
+  SDL_DelEventWatch(&SdlWindow::ForgetShownSize, this);
   controllers_.reset();
   // The display's texture goes with the window's renderer.
   if (display_ != nullptr) display_->Close();

@@ -110,7 +110,9 @@ class SdlWindow : public LoopWindow {
   // The pen is the left mouse button or the first finger on the screen, whichever came first.
   enum class Pen { kUp, kMouse, kFinger } pen_ = Pen::kUp;
   int64_t finger_ = 0;
-  // The window system's size of the window, as last asked; forgotten at every window event.
+  // The window system's size of the window, as last asked; forgotten at every window event, as
+  // SDL takes it from the window system (an event watch), whoever pumps the events.
+  static int ForgetShownSize(void* window, SDL_Event* event);
   mutable bool shownKnown_ = false;
   mutable int shownWidth_ = 0;
   mutable int shownHeight_ = 0;
