@@ -11,22 +11,24 @@ import { bestPlayer, openGame } from "./game_page.mjs";
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
 const axePath = createRequire(`${sourceDir}/web/`).resolve("axe-core/axe.min.js");
 
-// A standard-mapping pad whose buttons the test holds down for a few of the page's frames.
+// A standard-mapping pad whose buttons the test holds down for a few of the page's steps.
 function fakePad() {
   const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
   const pad = { id: "Test Pad (STANDARD GAMEPAD)", index: 0, connected: true,
     mapping: "standard", axes: [0, 0, 0, 0], buttons, timestamp: 0 };
   navigator.getGamepads = () => [pad];
-  const frames = (n) => new Promise((resolve) => {
-    const step = () => (--n <= 0 ? resolve() : requestAnimationFrame(step));
-    requestAnimationFrame(step);
+  // The page polls a pad at its frame steps: a press lasts two of them, and so does the release.
+  const steps = (n) => new Promise((resolve) => {
+    const until = window.korvane.framesRun + n;
+    const look = () => (window.korvane.framesRun >= until ? resolve() : setTimeout(look, 5));
+    look();
   });
   window.testPad = {
     async press(index) {
       buttons[index].pressed = true;
-      await frames(3);
+      await steps(2);
       buttons[index].pressed = false;
-      await frames(3);
+      await steps(2);
     },
   };
 }
