@@ -6,11 +6,11 @@ import { $, FRAME_H, FRAME_W, korvane, program } from "./record.js";
 import { LoadFailure } from "./download.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
 import { showEnd, showFailure, showMessage, showProgressNotKept } from "./cards.js";
-import { announce } from "./announce.js";
-import { padsConnected, pollPads } from "./pads.js";
+import { announce, noteInput } from "./announce.js";
 
 let context = null;
 let frameImage = null;  // the program's widened frame, read where it lies in its memory
+let frameRgba = 0;  // where it lies
 let showEndCard = true;
 // The program runs from a timer set at its next step's deadline, which it tells (its virtual
 // clock knows), not on every browser frame: a still screen wakes the page 22 times a second,
@@ -25,7 +25,6 @@ function step() {
   stepTimer = 0;
   stepAt = Infinity;
   korvane.framesRun += 1;
-  if (padsConnected()) pollPads();
   const ms = program.module._korvane_frame();
   if (ms >= 0) stepIn(ms);
 }
@@ -44,8 +43,17 @@ function stopFrames() {
   stepAt = Infinity;
 }
 
+function frameView(memory, rgba) {
+  return new ImageData(new Uint8ClampedArray(memory, rgba, FRAME_W * FRAME_H * 4), FRAME_W,
+    FRAME_H);
+}
+
 function show() {
   showRequest = 0;
+  // The memory may have grown since the draw, which leaves the old view empty.
+  const heap = program.module && program.module.HEAPU8;
+  if (frameImage.data.length === 0 && heap) frameImage = frameView(heap.buffer, frameRgba);
+  if (frameImage.data.length === 0) return;  // shown at the next draw
   const [left, top, right, bottom] = unshown;
   unshown = null;
   context.putImageData(frameImage, 0, 0, left, top, right - left, bottom - top);
@@ -64,9 +72,9 @@ const page = {
     // Made again only when the memory grew, which leaves the old view empty.
     if (frameImage === null || frameImage.data.buffer !== memory ||
         frameImage.data.byteOffset !== rgba) {
-      frameImage = new ImageData(new Uint8ClampedArray(memory, rgba, FRAME_W * FRAME_H * 4),
-        FRAME_W, FRAME_H);
+      frameImage = frameView(memory, rgba);
     }
+    frameRgba = rgba;
     if (unshown === null) {
       unshown = [x, y, x + width, y + height];
     } else {
@@ -156,5 +164,12 @@ export async function makeProgram(script, wasm, print, { endCard = true } = {}) 
 
 // One input to the program (INPUT in input-codes.js), in frame pixels for the pen.
 export function input(kind, x = 0, y = 0) {
-  if (program.module && !korvane.ended) program.module._korvane_input(kind, x, y);
+  if (!program.module || korvane.ended) return;
+  noteInput(kind);
+  program.module._korvane_input(kind, x, y);
+}
+
+// Why the package written at path cannot be read, or "" when it can.
+export function packageFault(path) {
+  return program.module.ccall("korvane_package_fault", "string", ["string"], [path]);
 }
