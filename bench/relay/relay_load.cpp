@@ -57,12 +57,15 @@ Figures Percentiles(std::vector<double> samples) {
   return f;
 }
 
-void RaiseFileLimit() {
+// As many files as the system lets the bench and the relays (its children) have open.
+size_t RaiseFileLimit() {
   rlimit limit{65536, 65536};
   if (setrlimit(RLIMIT_NOFILE, &limit) != 0 && getrlimit(RLIMIT_NOFILE, &limit) == 0) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
   }
+  getrlimit(RLIMIT_NOFILE, &limit);
+  return static_cast<size_t>(limit.rlim_cur);
 }
 
 // ---- a server process of the bench's own ----
@@ -127,6 +130,7 @@ struct Process {
   double CpuSeconds() const {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.rfind(')') == std::string::npos) return 0;
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string f;
     long utime = 0;
@@ -465,7 +469,14 @@ int main(int argc, char** argv) {
     if (arg == "--seconds") seconds = std::atof(argv[i + 1]);
     if (arg == "--redis-rooms") redisRooms = std::strtoul(argv[i + 1], nullptr, 10);
   }
-  RaiseFileLimit();
+  // Two sockets a room in the bench and in the relay, and a few files besides.
+  const size_t files = RaiseFileLimit();
+  const size_t fit = files > 128 ? (files - 64) / 2 : 0;
+  if (rooms > fit || redisRooms > fit) {
+    std::fprintf(stderr, "bench_relay: %zu open files allowed: at most %zu rooms\n", files, fit);
+    rooms = std::min(rooms, fit);
+    redisRooms = std::min(redisRooms, fit);
+  }
   signal(SIGPIPE, SIG_IGN);
   char folderTemplate[] = "/tmp/korvane-bench-relay-XXXXXX";
   const std::string folder = mkdtemp(folderTemplate);
@@ -481,7 +492,9 @@ int main(int argc, char** argv) {
   }
   const Figures publish = RedisLimit(folder + "/redis.sock", 2000);
 
-  const std::string relayBinary = KORVANE_RELAY_BINARY;
+  // KORVANE_BENCH_RELAY: another relay program to measure (a wrapper that runs it under a tool).
+  const char* other = std::getenv("KORVANE_BENCH_RELAY");
+  const std::string relayBinary = other != nullptr ? other : KORVANE_RELAY_BINARY;
   const std::vector<std::string> roomy = {"--listen", "127.0.0.1:0", "--max-connections",
                                           "60000", "--max-rooms", "60000",
                                           "--rooms-per-minute", "100000",

@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast.hpp>
+#include <boost/beast/ssl.hpp>
 #include <cstdio>
 #include <vector>
 #include <filesystem>
@@ -19,7 +21,9 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 using namespace std::chrono_literals;
 
 namespace {
@@ -39,6 +43,7 @@ struct Context {
   const Options& options;
   Hub& hub;
   Store& store;
+  ssl::context* tls;  // with --tls-cert and --tls-key
   bool draining = false;
 };
 
@@ -53,10 +58,11 @@ bool OriginAllowed(const Options& options, std::string_view origin, std::string_
   return origin == "http://" + h || origin == "https://" + h;
 }
 
-class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
+// A game's WebSocket, over TCP or over TLS.
+template <typename Stream>
+class WsSession : public Peer, public std::enable_shared_from_this<WsSession<Stream>> {
  public:
-  WsSession(Context& context, tcp::socket&& socket)
-      : context_(context), ws_(std::move(socket)) {}
+  WsSession(Context& context, Stream&& stream) : context_(context), ws_(std::move(stream)) {}
   ~WsSession() override {
     if (!stopped) context_.hub.Closed(*this);
   }
@@ -74,7 +80,7 @@ class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
     ws_.read_message_max(kReadLimit);
     // The relay's messages are small: a small write buffer keeps an idle seat's memory low.
     ws_.write_buffer_bytes(512);
-    ws_.async_accept(request, [self = shared_from_this()](beast::error_code e) {
+    ws_.async_accept(request, [self = this->shared_from_this()](beast::error_code e) {
       if (!e) self->Start();
     });
   }
@@ -109,7 +115,7 @@ class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
   }
 
   void Read() {
-    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code e, size_t) {
+    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code e, size_t) {
       self->OnRead(e);
     });
   }
@@ -135,7 +141,7 @@ class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
   void Write() {
     ws_.text(true);
     ws_.async_write(asio::buffer(queue_.front()),
-                    [self = shared_from_this()](beast::error_code e, size_t) { self->OnWrite(e); });
+                    [self = this->shared_from_this()](beast::error_code e, size_t) { self->OnWrite(e); });
   }
 
   void OnWrite(beast::error_code error) {
@@ -155,11 +161,11 @@ class WsSession : public Peer, public std::enable_shared_from_this<WsSession> {
   void Shut() {
     if (shut_ || gone_) return;
     shut_ = true;
-    ws_.async_close(websocket::close_code::normal, [self = shared_from_this()](beast::error_code) {});
+    ws_.async_close(websocket::close_code::normal, [self = this->shared_from_this()](beast::error_code) {});
   }
 
   Context& context_;
-  websocket::stream<beast::tcp_stream> ws_;
+  websocket::stream<Stream> ws_;
   beast::flat_buffer buffer_;
   // Seldom more than one message: a vector, which holds nothing once empty as a deque would.
   std::vector<std::string> queue_;
@@ -197,18 +203,30 @@ std::string Metrics(Context& context) {
   return text;
 }
 
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+template <typename Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
-  HttpSession(Context& context, tcp::socket&& socket)
-      : context_(context), stream_(std::move(socket)) {}
+  HttpSession(Context& context, Stream&& stream) : context_(context), stream_(std::move(stream)) {}
+
+  void Start() {
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      beast::get_lowest_layer(stream_).expires_after(10s);
+      stream_.async_handshake(ssl::stream_base::server,
+                              [self = this->shared_from_this()](beast::error_code e) {
+                                if (!e) self->Read();
+                              });
+    } else {
+      Read();
+    }
+  }
 
   void Read() {
     parser_.emplace();
     parser_->header_limit(8192);
     parser_->body_limit(1024);
-    stream_.expires_after(10s);
+    beast::get_lowest_layer(stream_).expires_after(10s);
     http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code e, size_t) { self->OnRead(e); });
+                     [self = this->shared_from_this()](beast::error_code e, size_t) { self->OnRead(e); });
   }
 
  private:
@@ -216,7 +234,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (error) return;
     http::request<http::string_body> request = parser_->release();
     if (websocket::is_upgrade(request) && request.target() == "/relay") {
-      std::make_shared<WsSession>(context_, stream_.release_socket())->Accept(std::move(request));
+      std::make_shared<WsSession<Stream>>(context_, std::move(stream_))->Accept(std::move(request));
       return;
     }
     Answer(request);
@@ -256,25 +274,38 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       response->prepare_payload();
     }
     http::async_write(stream_, *response,
-                      [self = shared_from_this(), response](beast::error_code e, size_t) {
+                      [self = this->shared_from_this(), response](beast::error_code e, size_t) {
                         if (!e && response->keep_alive()) self->Read();
                       });
   }
 
   Context& context_;
-  beast::tcp_stream stream_;
+  Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
 };
 
-void Accept(Context& context, tcp::acceptor& acceptor) {
-  acceptor.async_accept([&context, &acceptor](beast::error_code error, tcp::socket socket) {
+void Accept(Context& context, tcp::acceptor& acceptor, asio::steady_timer& pause) {
+  acceptor.async_accept([&](beast::error_code error, tcp::socket socket) {
     if (error == asio::error::operation_aborted) return;
     if (!error) {
       socket.set_option(tcp::no_delay(true), error);
-      std::make_shared<HttpSession>(context, std::move(socket))->Read();
+      if (context.tls != nullptr) {
+        std::make_shared<HttpSession<TlsStream>>(
+            context, TlsStream(beast::tcp_stream(std::move(socket)), *context.tls))
+            ->Start();
+      } else {
+        std::make_shared<HttpSession<beast::tcp_stream>>(context,
+                                                         beast::tcp_stream(std::move(socket)))
+            ->Start();
+      }
+      return Accept(context, acceptor, pause);
     }
-    Accept(context, acceptor);
+    // Out of files, most often: accepting again at once would only spin.
+    pause.expires_after(100ms);
+    pause.async_wait([&](beast::error_code e) {
+      if (!e) Accept(context, acceptor, pause);
+    });
   });
 }
 
@@ -299,12 +330,25 @@ void RaiseFileLimit() {
 }  // namespace
 
 int Serve(const Options& options) {
-  if (!options.tlsCert.empty()) {
-    std::fprintf(stderr, "korvane-relay: --tls-cert: this relay serves plain ws:// only; put it "
-                         "behind a reverse proxy that ends TLS (korvane-relay(1))\n");
-    return 2;
-  }
   RaiseFileLimit();
+  ssl::context tls(ssl::context::tls_server);
+  if (!options.tlsCert.empty()) {
+    beast::error_code error;
+    tls.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                    ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+    tls.use_certificate_chain_file(options.tlsCert, error);
+    if (error) {
+      std::fprintf(stderr, "korvane-relay: --tls-cert %s: %s\n", options.tlsCert.c_str(),
+                   error.message().c_str());
+      return 1;
+    }
+    tls.use_private_key_file(options.tlsKey, ssl::context::pem, error);
+    if (error) {
+      std::fprintf(stderr, "korvane-relay: --tls-key %s: %s\n", options.tlsKey.c_str(),
+                   error.message().c_str());
+      return 1;
+    }
+  }
   std::unique_ptr<Store> store;
   asio::io_context io;
   try {
@@ -317,7 +361,7 @@ int Serve(const Options& options) {
     return 1;
   }
   Hub hub(*store, options.limits, options.expiry);
-  Context context{io, options, hub, *store};
+  Context context{io, options, hub, *store, options.tlsCert.empty() ? nullptr : &tls};
 
   beast::error_code error;
   const asio::ip::address address = asio::ip::make_address(options.address, error);
@@ -342,7 +386,8 @@ int Serve(const Options& options) {
                bound.address().to_string().c_str(), bound.port());
   std::fflush(stderr);
 
-  Accept(context, acceptor);
+  asio::steady_timer acceptPause(context.io);
+  Accept(context, acceptor, acceptPause);
   asio::steady_timer sweep(context.io);
   Sweep(context, sweep);
   asio::steady_timer stop(context.io);
@@ -354,6 +399,7 @@ int Serve(const Options& options) {
     std::fprintf(stderr, "korvane-relay: draining\n");
     context.draining = true;
     acceptor.close();
+    acceptPause.cancel();
     sweep.cancel();
     hub.Drain();
     // Stops once every game is gone; those that do not answer the close are not waited for long.

@@ -2,9 +2,11 @@
 // A relay with its embedded store: a match played through it, and everything it must refuse.
 #include <signal.h>
 
+#include <fstream>
 #include <thread>
 
 #include "relay_fixture.h"
+#include "support/temp_folder.h"
 
 namespace relay_test {
 namespace {
@@ -349,9 +351,24 @@ TEST(RelayServer, HealthMetricsAndTheDrainOnStop) {
     const std::optional<online::RelayMessage> got = match.Of(seat).Next();
     ASSERT_TRUE(got.has_value());
     EXPECT_TRUE(std::holds_alternative<online::Drain>(*got)) << online::Encode(*got);
+    EXPECT_TRUE(match.Of(seat).Closed());
   }
   EXPECT_EQ(relay.Process().Wait(), 0) << relay.Process().Log();
   EXPECT_NE(relay.Process().Log().find("draining"), std::string::npos);
+}
+
+TEST(RelayServer, ThePageIsServedOnTheRelaysOwnPort) {
+  korvane_test::TempFolder site;
+  std::ofstream(site.Path("index.html")) << "<title>Korvane</title>";
+  Relay relay({"--web", site.Path()});
+  const HttpAnswer page = HttpGet(relay.Port(), "/");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body, "<title>Korvane</title>");
+  EXPECT_EQ(HttpGet(relay.Port(), "/../index.html").status, 404);
+  // The page's own origin may play.
+  WsClient game(relay.Port(), "http://127.0.0.1:" + std::to_string(relay.Port()));
+  game.SendText(R"({"t":"create","v":1})");
+  Expect<online::Welcome>(game);
 }
 
 }  // namespace
