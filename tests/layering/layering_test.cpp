@@ -460,7 +460,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"relay/relay_main.cpp", "online/protocol.h", true},
         RuleCase{"online/protocol.cpp", "relay/hub.h", false},
         RuleCase{"relay/hub.cpp", "app/shell.h", false},
-        RuleCase{"app/shell.cpp", "relay/hub.h", false}));
+        RuleCase{"app/shell.cpp", "relay/hub.h", false},
+        RuleCase{"app/online/headless_online.cpp", "online/client_session.h", true}));
 
 struct LibraryCase {
   const char* file;

@@ -7,45 +7,14 @@
 #include <thread>
 
 #include "relay_fixture.h"
+#include "support/redis_servers.h"
 #include "support/server_process.h"
 
 namespace relay_test {
 namespace {
 
-using korvane_test::ServerProcess;
-
-const char kRedisServer[] = "/usr/bin/redis-server";
-const char kRedisCli[] = "/usr/bin/redis-cli";
-
-// redis-server on a Unix socket of a folder of its own, keeping nothing on disk.
-class Redis {
- public:
-  Redis() { Start(); }
-  std::string Url() const { return "unix://" + socket_; }
-  void Kill() { server_.reset(); }
-  void Start() {
-    server_ = std::make_unique<ServerProcess>(
-        kRedisServer, std::vector<std::string>{"--port", "0", "--unixsocket", socket_,
-                                               "--save", "", "--appendonly", "no", "--dir",
-                                               folder_.Path()});
-    ASSERT_TRUE(server_->WaitFor("eady to accept connections")) << server_->Log();
-  }
-
- private:
-  korvane_test::TempFolder folder_;
-  std::string socket_ = folder_.Path("redis.sock");
-  std::unique_ptr<ServerProcess> server_;
-};
-
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  pclose(pipe);
-  return out;
-}
+using korvane_test::Redis;
+using korvane_test::RedisCluster;
 
 TEST(RelayRedis, TwoRelaysServeOneRoom) {
   Redis redis;
@@ -120,59 +89,8 @@ TEST(RelayRedis, RedisRestartedMidMatchIsToldNeverASilentFreeze) {
   again.Move(1, 0);
 }
 
-// A port for a node of a cluster: its bus listens 10000 higher, which must be free too.
-int ClusterPort() {
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    const int port = korvane_test::FreePort();
-    if (port > 0 && port <= 55535 && korvane_test::PortIsFree(port + 10000)) return port;
-  }
-  ADD_FAILURE() << "no free port for a cluster node";
-  return 0;
-}
-
-// Three masters of a Redis Cluster on free ports, each in a folder of its own.
-class Cluster {
- public:
-  Cluster() {
-    std::string nodes;
-    for (int i = 0; i < 3; ++i) {
-      ports_.push_back(ClusterPort());
-      const std::string port = std::to_string(ports_.back());
-      servers_.push_back(std::make_unique<ServerProcess>(
-          kRedisServer,
-          std::vector<std::string>{"--port", port, "--bind", "127.0.0.1", "--cluster-enabled",
-                                   "yes", "--cluster-config-file",
-                                   folder_.Path("nodes-" + port + ".conf"), "--save", "",
-                                   "--appendonly", "no", "--dir", folder_.Path()}));
-      EXPECT_TRUE(servers_.back()->WaitFor("eady to accept connections")) << servers_.back()->Log();
-      nodes += " 127.0.0.1:" + port;
-    }
-    Run(std::string(kRedisCli) + " --cluster create" + nodes +
-        " --cluster-replicas 0 --cluster-yes 2>&1");
-    for (int attempt = 0; attempt < 100 && !Ready(); ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(Ready()) << "the cluster did not form";
-  }
-  bool Ready() const {
-    for (int port : ports_) {
-      if (Cli(port, "CLUSTER INFO").find("cluster_state:ok") == std::string::npos) return false;
-    }
-    return true;
-  }
-  std::string Cli(int port, const std::string& command) const {
-    return Run(std::string(kRedisCli) + " -p " + std::to_string(port) + " " + command + " 2>&1");
-  }
-  int Port(size_t i) const { return ports_[i]; }
-
- private:
-  korvane_test::TempFolder folder_;
-  std::vector<int> ports_;
-  std::vector<std::unique_ptr<ServerProcess>> servers_;
-};
-
 TEST(RelayRedis, AClusterHoldsRoomsOnAllItsNodes) {
-  Cluster cluster;
+  RedisCluster cluster;
   // The relays know one node each; the others they learn from the cluster.
   Relay one({"--redis", "redis://127.0.0.1:" + std::to_string(cluster.Port(0))});
   Relay two({"--redis", "redis://127.0.0.1:" + std::to_string(cluster.Port(2))});
