@@ -66,9 +66,14 @@ int RunInPage() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void korvane_frame() {
+// The ms until the page should call again, or -1 when the game has ended. A match with a
+// friend is looked at again soon, whatever the game waits for: its moves come from outside.
+EMSCRIPTEN_KEEPALIVE int korvane_frame() {
   PumpOnline();
-  if (webBackend) webBackend->Window().Frame();
+  if (!webBackend) return -1;
+  const int wait = webBackend->Window().Frame();
+  constexpr int kNetworkTurnMs = 30;
+  return app::onlineSeam != nullptr && wait > kNetworkTurnMs ? kNetworkTurnMs : wait;
 }
 
 // An online match on the relay at url: makes a room when code is empty, else joins it. What
