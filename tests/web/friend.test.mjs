@@ -3,7 +3,9 @@
 // which serves the page too, play a whole match by link; the code typed the way people type
 // it; and the failures said in words.
 import { spawn } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
@@ -115,24 +117,30 @@ async function joinByCode(game, typed) {
 }
 
 // The code as a hurried person might type it: lower case, a dash, spaces, O for 0 and l for 1.
+// One relay and one browser for a group's tests, made before the first and closed after the
+// last: read run.relay and run.browser inside the tests.
+function relayAndBrowser() {
+  const run = { relay: null, browser: null };
+  before(async () => {
+    run.relay = await startRelay();
+    run.browser = await launchBrowser();
+  });
+  after(async () => {
+    await run.browser?.close();
+    await run.relay?.stop();
+  });
+  return run;
+}
+
 const sloppy = (code) => ` ${code.slice(0, 4)}-${code.slice(4)} `.toLowerCase()
   .replaceAll("0", "O").replaceAll("1", "l");
 
 describe("playing a friend", () => {
-  let relay;
-  let browser;
-  before(async () => {
-    relay = await startRelay();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await relay?.stop();
-  });
+  const run = relayAndBrowser();
 
   test("two pages play a whole match by link, and both may play again", async () => {
-    const a = await friendPage(browser, relay.url);
-    const b = await friendPage(browser, relay.url);
+    const a = await friendPage(run.browser, run.relay.url);
+    const b = await friendPage(run.browser, run.relay.url);
     const link = await makeRoom(a);
     assert.match(link, /#join=[0-9A-HJKMNP-TV-Z]{8}$/);
     const code = link.slice(-8);
@@ -182,8 +190,8 @@ describe("playing a friend", () => {
   });
 
   test("a code typed carelessly joins the room", async () => {
-    const a = await friendPage(browser, relay.url);
-    const b = await friendPage(browser, relay.url);
+    const a = await friendPage(run.browser, run.relay.url);
+    const b = await friendPage(run.browser, run.relay.url);
     const code = (await makeRoom(a)).slice(-8);
     await b.start();
     await b.untilSelection();
@@ -204,8 +212,8 @@ describe("playing a friend", () => {
     ["a code too short", "That is not a game's code: 8 letters and digits",
       async (game) => joinByCode(game, "K7Q2 9X")],
     ["a room already full", "That game already has two players", async (game) => {
-      const a = await friendPage(browser, relay.url);
-      const b = await friendPage(browser, relay.url);
+      const a = await friendPage(run.browser, run.relay.url);
+      const b = await friendPage(run.browser, run.relay.url);
       const code = (await makeRoom(a)).slice(-8);
       await b.start();
       await joinByCode(b, code);
@@ -215,7 +223,7 @@ describe("playing a friend", () => {
   ];
   for (const [what, words, act] of failures) {
     test(`${what} is said in words`, async () => {
-      const game = await friendPage(browser, relay.url);
+      const game = await friendPage(run.browser, run.relay.url);
       await game.start();
       await game.untilSelection();
       await act(game);
@@ -226,6 +234,43 @@ describe("playing a friend", () => {
       await game.context.close();
     });
   }
+});
+
+describe("a page and a headless game", () => {
+  const run = relayAndBrowser();
+
+  test("play one match: the game's move heard in the page, the page's seen by the game", async () => {
+    const script = join(mkdtempSync(join(tmpdir(), "korvane-friend-")), "maker.txt");
+    // Mark 1 in the centre, then the page's move waited for.
+    writeFileSync(script, "wait-friend\nwait 6000\ntap 120 160\nwait-friend\nwait 500\nstate\n");
+    const maker = spawn(join(nativeBuild, "korvane"), ["--headless", "--script", script,
+      "--online", "--relay", run.relay.url.replace("http://", "ws://")], { stdio: ["ignore", "pipe", "pipe"] });
+    let out = "";
+    let err = "";
+    maker.stdout.on("data", (chunk) => { out += chunk; });
+    const ended = new Promise((done) => maker.on("exit", done));
+    const code = await new Promise((resolve) => {
+      maker.stderr.on("data", (chunk) => {
+        err += chunk;
+        const found = /room ([0-9A-Z]{8})/.exec(err);
+        if (found) resolve(found[1]);
+      });
+    });
+    const game = await friendPage(run.browser, run.relay.url);
+    await game.start();
+    await game.untilSelection();
+    await joinByCode(game, code);
+    await game.waitFor((s) => s.board === "000010000");
+    await game.page.waitForFunction(() => window.korvane.friend.status === "yours");
+    assert.ok(await game.page.evaluate(() => window.liveRegion.some((line) =>
+      line.includes("Crosses in the centre. Noughts to move"))));
+    await game.page.waitForTimeout(600);
+    await game.tap(CELL_CENTRES[0]);
+    assert.equal(await ended, 0, err);
+    assert.match(out, /"board":"200010000"/);
+    assert.equal(await endWords(game), "Your friend left");
+    await game.context.close();
+  });
 });
 
 describe("a friend's connection and the relay's", () => {
