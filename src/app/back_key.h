@@ -7,7 +7,9 @@
 
 namespace app {
 
-// The button's click as the button gives it, when the button is shown; nothing otherwise.
+// The button pressed as the pen would press it, when the button is shown and the pen's guard
+// would let a tap through: the pressed look until the next frame step has been presented,
+// then the click. Nothing otherwise.
 void ClickButton(render::Button* button);
 
 // Runs the back button's click when the game screen shows the button; nothing otherwise.

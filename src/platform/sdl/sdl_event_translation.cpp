@@ -25,6 +25,22 @@ void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
   Deliver({kind, point.x, point.y});
 }
 
+void SdlWindow::NoteKeysHeldAtFocus() {
+  // SDL has already read the keyboard that the focus found, so its state holds every key
+  // down then, and the presses it makes of them are still in the queue, after this event.
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  heldAtFocus_.reset();
+  for (int scancode = 0; scancode < count && scancode < int(heldAtFocus_.size()); ++scancode) {
+    if (state[scancode] != 0) heldAtFocus_.set(size_t(scancode));
+  }
+}
+
+bool SdlWindow::HeldSinceBeforeFocus(int scancode) const {
+  return scancode >= 0 && scancode < int(heldAtFocus_.size()) &&
+         heldAtFocus_.test(size_t(scancode));
+}
+
 void SdlWindow::HandleEvent(const SDL_Event& event) {
   if (window_ == nullptr) return;
   int windowWidth = 0, windowHeight = 0;
@@ -35,6 +51,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          NoteKeysHeldAtFocus();
           if (!Focused()) Deliver({Input::Kind::kFocusGained});
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -51,8 +68,13 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
           break;
       }
       break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode < SDL_Scancode(heldAtFocus_.size())) {
+        heldAtFocus_.reset(event.key.keysym.scancode);
+      }
+      break;
     case SDL_KEYDOWN: {
-      if (event.key.repeat != 0) break;
+      if (event.key.repeat != 0 || HeldSinceBeforeFocus(event.key.keysym.scancode)) break;
       const SDL_Keycode key = event.key.keysym.sym;
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
       if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {

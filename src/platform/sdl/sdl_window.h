@@ -9,6 +9,7 @@
 // sdl_window_icon.cpp, sdl_message_loop.cpp (taking and waiting for SDL's events),
 // sdl_event_translation.cpp (SDL's events as inputs), sdl_fullscreen.cpp, sdl_window_screenshot.cpp
 // and sdl_window_title.cpp.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -92,6 +93,9 @@ class SdlWindow : public LoopWindow {
   bool OnPicture(double x, double y) const;
   // A pen input at a point in window units.
   void PenAt(Input::Kind kind, double x, double y);
+  // Only a key pressed while the window has the focus is the game's.
+  void NoteKeysHeldAtFocus();
+  bool HeldSinceBeforeFocus(int scancode) const;
 
   WindowOptions options_;
   SingleInstance instance_;
@@ -108,6 +112,10 @@ class SdlWindow : public LoopWindow {
   // The pen is the left mouse button or the first finger on the screen, whichever came first.
   enum class Pen { kUp, kMouse, kFinger } pen_ = Pen::kUp;
   int64_t finger_ = 0;
+  // The keys that were already down when the focus came, by scancode: X11 hands them to the
+  // window as fresh presses, but they were pressed for another program. Each is ignored until
+  // it comes up.
+  std::bitset<512> heldAtFocus_;
 };
 
 }  // namespace platform::sdl
