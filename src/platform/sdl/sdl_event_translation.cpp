@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
@@ -26,8 +27,8 @@ void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
 }
 
 void SdlWindow::NoteKeysHeldAtFocus() {
-  // SDL has already read the keyboard that the focus found, so its state holds every key
-  // down then, and the presses it makes of them are still in the queue, after this event.
+  // The keys SDL itself found down when the focus came (the modifiers, on X11) are in its
+  // state already, and the presses it makes of them are still in the queue, after this event.
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   heldAtFocus_.reset();
@@ -37,6 +38,7 @@ void SdlWindow::NoteKeysHeldAtFocus() {
 }
 
 bool SdlWindow::HeldSinceBeforeFocus(int scancode) const {
+  if (x11Keys_.LastPressWasHeldBeforeFocus()) return true;
   return scancode >= 0 && scancode < int(heldAtFocus_.size()) &&
          heldAtFocus_.test(size_t(scancode));
 }
@@ -66,6 +68,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
           break;
         default:
           break;
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        x11Keys_.See(event.syswm.msg->msg.x11.event);
       }
       break;
     case SDL_KEYUP:

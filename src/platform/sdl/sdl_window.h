@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/single_instance.h"
+#include "platform/sdl/x11_held_keys.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -112,10 +113,11 @@ class SdlWindow : public LoopWindow {
   // The pen is the left mouse button or the first finger on the screen, whichever came first.
   enum class Pen { kUp, kMouse, kFinger } pen_ = Pen::kUp;
   int64_t finger_ = 0;
-  // The keys that were already down when the focus came, by scancode: X11 hands them to the
-  // window as fresh presses, but they were pressed for another program. Each is ignored until
-  // it comes up.
+  // The keys that were already down when the focus came, by scancode, as SDL found them: it
+  // hands them to the window as fresh presses, but they were pressed for another program. Each
+  // is ignored until it comes up. X11's repeats of such keys are told apart by x11Keys_.
   std::bitset<512> heldAtFocus_;
+  X11HeldKeys x11Keys_;
 };
 
 }  // namespace platform::sdl
