@@ -108,6 +108,8 @@ std::string ReadFileBounded(const std::string& path, const InputOptions& options
   return fault;
 }
 
+bool SeekInput(std::FILE* stream, uint64_t offset) { return calls::SeekStream(stream, offset); }
+
 std::string OpenRegularFile(const std::string& path, const InputOptions& options, int* fd,
                             uint64_t* size) {
   InputOptions regular = options;

@@ -13,6 +13,7 @@
 #include "package/package.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
+#include "platform/program.h"
 #include "platform/same_file.h"
 #include "platform/settings_store.h"
 #include "platform/stop_signals.h"
@@ -50,6 +51,7 @@ int ResetProgress() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::UseParentConsole();
   platform::HandleStopSignals();
   app::CommandLine commandLine;
   std::string error;
@@ -58,9 +60,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: %s (see korvane --help)\n", error.c_str());
     return 2;
   }
-  if (commandLine.help) return Print(app::HelpText());
+  if (commandLine.help)
+    return Print(app::HelpText({platform::SettingsRootHelp(), app::kWindowHasPads}));
   if (commandLine.version) return Print(std::string(app::kVersionText) + "\n");
-  if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
+  if (!commandLine.settingsDir.empty()) {
+    if (std::string fault = platform::SettingsRootFault(commandLine.settingsDir); !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+      return 2;
+    }
+    platform::SetSettingsRoot(commandLine.settingsDir);
+  }
   if (commandLine.resetProgress) return ResetProgress();
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
   // Before anything is opened for writing, so that an output named twice, or over an input,

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The windowed game on SDL, with the window icon compiled into the program.
 #include <cstdio>
-#include <string>
 
-#include "app/record.h"
 #include "app/run_windowed.h"
-#include "app/settings.h"
-#include "app/shell.h"
 #include "app/window_icon.h"
-#include "app/sdl/window_session.h"
+#include "app/window_session.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace app {
+
+const bool kWindowHasPads = true;
 
 int RunWindowed(const CommandLine& commandLine) {
   platform::sdl::WindowOptions options;
@@ -27,26 +25,7 @@ int RunWindowed(const CommandLine& commandLine) {
     return 1;
   }
   ConnectKeys(backend.Window());
-
-  Recorder recorder;
-  if (!commandLine.recordFile.empty()) {
-    // Read as the game is about to read it, which it then finds unchanged.
-    uint32_t level = 1;
-    if (ReadSetting(kCurrentLevel, &level) != 0) level = 1;
-    if (std::string fault = recorder.Open(commandLine.recordFile, backend.Clock().StartTick(),
-                                          level, commandLine.dataFile);
-        !fault.empty()) {
-      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-      return 2;
-    }
-    RecordInputs(backend.Window(), recorder);
-  }
-  const int status = GameEntry(1);  // shown normally
-  if (std::string fault = recorder.Close(); !fault.empty()) {
-    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-    return 2;
-  }
-  return status;
+  return RunSession(commandLine, backend.Window(), backend.Clock().StartTick());
 }
 
 }  // namespace app

@@ -96,6 +96,13 @@ std::string LockFileName(const std::string& name) { return "." + name + ".lock";
 
 void SetSettingsRoot(const std::string& folder) { settingsRootOverride = folder; }
 
+// Any folder will do.
+std::string SettingsRootFault(const std::string&) { return {}; }
+
+std::string SettingsRootHelp() {
+  return "root of the settings store (default: ${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry)";
+}
+
 std::string SettingsRoot() {
   return settingsRootOverride.empty() ? DefaultSettingsRoot() : settingsRootOverride;
 }
@@ -142,7 +149,7 @@ uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
     return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
-                                                                   : kSettingsFileNotFound;
+                                                                  : kSettingsFileNotFound;
   }
   *key = NewHandle();
   (*key)->folder = folder;
@@ -159,8 +166,8 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
   OutputFile file;
-  std::string fault = key->handle.IsOpen() ? file.Open(key->handle, name)
-                                           : file.Open(key->folder + "/" + name);
+  std::string fault =
+      key->handle.IsOpen() ? file.Open(key->handle, name) : file.Open(key->folder + "/" + name);
   if (fault.empty()) {
     static_cast<void>(file.Write(line));  // a fault of the write is also Close's
     fault = file.Close();

@@ -43,7 +43,7 @@ EM_JS(int, StorageSet, (const char* name, const char* text), {
       result = 1;
     }
   }
-  if (result !== 0 && Module.page && Module.page.storageRefused) Module.page.storageRefused();
+  if (result != = 0 && Module.page && Module.page.storageRefused) Module.page.storageRefused();
   return result;
 });
 
@@ -55,7 +55,7 @@ EM_JS(char*, StorageGet, (const char* name), {
   } catch (e) {
     text = null;
   }
-  if (text === null) return 0;
+  if (text == = null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const out = _malloc(size);
   stringToUTF8(text, out, size);
@@ -69,6 +69,13 @@ std::unique_ptr<char, decltype(&std::free)> Get(const std::string& name) {
 }  // namespace
 
 void SetSettingsRoot(const std::string& folder) { settingsRootOverride = folder; }
+
+// Any folder will do.
+std::string SettingsRootFault(const std::string&) { return {}; }
+
+std::string SettingsRootHelp() {
+  return "root of the settings store in the page's storage (default: korvane/registry)";
+}
 
 std::string SettingsRoot() {
   return settingsRootOverride.empty() ? DefaultSettingsRoot() : settingsRootOverride;

@@ -47,6 +47,38 @@ void SetSettingsRoot(const std::string& folder) {
   storeRoot.subKey = key;
 }
 
+// A key path, not a folder: a drive, a share or a step up would only make keys of those names.
+std::string SettingsRootFault(const std::string& folder) {
+  const std::string given = "--settings \"" + folder + "\"";
+  if (folder.size() >= 2 && folder[1] == ':') {
+    return given + " is a folder; on Windows it names a registry key below HKEY_CURRENT_USER, " +
+           "such as Software\\KorvaneTests";
+  }
+  if (folder.rfind("\\\\", 0) == 0 || folder.rfind("//", 0) == 0) {
+    return given + " is a network path; on Windows it names a registry key below " +
+           "HKEY_CURRENT_USER";
+  }
+  std::string part;
+  for (size_t i = 0; i <= folder.size(); ++i) {
+    if (i < folder.size() && folder[i] != '\\' && folder[i] != '/') {
+      part += folder[i];
+      continue;
+    }
+    if (part == "." || part == "..") {
+      return given + " has a \"" + part + "\" part; a registry key path goes down only";
+    }
+    part.clear();
+  }
+  return {};
+}
+
+std::string SettingsRootHelp() {
+  return "the registry key below HKEY_CURRENT_USER that stands for the settings' root "
+         "(default: HKEY_CURRENT_USER itself, whose SOFTWARE\\Orrinworks\\Korvane holds the "
+         "level); "
+         "a drive's path or a .. part is refused";
+}
+
 std::string SettingsRoot() {
   if (storeRoot.subKey.empty()) return kCurrentUser;
   return std::string(kCurrentUser) + "\\" + storeRoot.subKey;

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
-#include "app/sdl/window_session.h"
+#include "app/window_session.h"
+
+#include <cstdio>
+#include <string>
 
 #include "app/back_key.h"
 #include "app/game_keys.h"
 #include "app/headless_runner.h"
+#include "app/settings.h"
+#include "app/shell.h"
 
 namespace app {
 
-using platform::sdl::Input;
+using Input = platform::WindowInput;
 
 ScriptCommand AsCommand(const Input& input) {
   ScriptCommand command;
@@ -47,17 +52,39 @@ ScriptCommand AsCommand(const Input& input) {
   return command;
 }
 
-void ConnectKeys(platform::sdl::SdlWindow& window) {
+void ConnectKeys(platform::LoopWindow& window) {
   window.SetBackKey(PressBackKey);
   window.SetGameKeys([](const char* name) { PressGameKey(name); });
   window.SetPadButtons([](const char* name) { PressPadButton(name); });
 }
 
-void RecordInputs(platform::sdl::SdlWindow& window, Recorder& recorder) {
+void RecordInputs(platform::LoopWindow& window, Recorder& recorder) {
   window.SetInputObserver([&recorder](uint32_t tick, const Input& input) {
     if (input.kind == Input::Kind::kClose) recorder.NoteState(tick, StateLine(tick));
     recorder.Note(tick, AsCommand(input));
   });
+}
+
+int RunSession(const CommandLine& commandLine, platform::LoopWindow& window, uint32_t startTick) {
+  Recorder recorder;
+  if (!commandLine.recordFile.empty()) {
+    // Read as the game is about to read it, which it then finds unchanged.
+    uint32_t level = 1;
+    if (ReadSetting(kCurrentLevel, &level) != 0) level = 1;
+    if (std::string fault =
+            recorder.Open(commandLine.recordFile, startTick, level, commandLine.dataFile);
+        !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+      return 2;
+    }
+    RecordInputs(window, recorder);
+  }
+  const int status = GameEntry(1);  // shown normally
+  if (std::string fault = recorder.Close(); !fault.empty()) {
+    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace app
