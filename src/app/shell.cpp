@@ -58,7 +58,7 @@ uint32_t ReadLevel(uint32_t* level) {
     const char* reason =
         result == platform::kSettingsAccessDenied ? "permission denied" : "it cannot be read";
     std::fprintf(stderr, "korvane: %s: %s; it is kept, and this run plays on with its own level\n",
-                 platform::Printable(SettingLocation(kCurrentLevel)).c_str(), reason);
+                 platform::PrintablePath(SettingLocation(kCurrentLevel)).c_str(), reason);
   }
   return result;
 }

@@ -28,7 +28,7 @@ constexpr const char* kGraphicsText =
 std::string GraphicsFailure() {
   const render::PictureFault& fault = render::lastPictureFault;
   if (fault.name.empty()) return "the game's pictures cannot be built";
-  return platform::Printable(PackagePath()) + ": entry \"" + platform::Printable(fault.name) +
+  return platform::PrintablePath(PackagePath()) + ": entry \"" + platform::Printable(fault.name) +
          "\" " + (fault.missing ? "is missing" : "is not a picture");
 }
 

@@ -13,7 +13,7 @@ namespace {
 using calls::Kind;
 
 std::string Fault(const std::string& name, const std::string& reason) {
-  return "cannot read " + Printable(name) + ": " + reason;
+  return "cannot read " + PrintablePath(name) + ": " + reason;
 }
 
 std::string KindFault(Kind kind) {

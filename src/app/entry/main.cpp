@@ -32,7 +32,7 @@ int Print(const std::string& text) {
 
 // Removes the stored level, so that the next match finds only Easy and two players open.
 int ResetProgress() {
-  const std::string path = platform::Printable(app::SettingLocation(app::kCurrentLevel));
+  const std::string path = platform::PrintablePath(app::SettingLocation(app::kCurrentLevel));
   const uint32_t result = app::RemoveSetting(app::kCurrentLevel);
   // The message is the result: one that cannot be written fails the run (Print).
   if (result == platform::kSettingsOk) {
