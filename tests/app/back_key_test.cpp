@@ -12,8 +12,6 @@ namespace {
 
 using platform::headless::HeadlessBackend;
 
-constexpr uint16_t kBackX = 20, kBackY = 15;  // on the back button at (5, 5)
-
 TEST_F(ShellTest, EscapeIsTheBackButtonsPressWithThePensGuardAndLook) {
   Run([](HeadlessBackend& backend) {
     app::PressBackKey();  // the logos
