@@ -8,6 +8,7 @@
 #include "platform/trace.h"
 #include "platform/window.h"
 #include "render/focus_outline.h"
+#include "screens/choice_names.h"
 #include "screens/scene_assets.h"
 
 namespace screens {
@@ -19,10 +20,6 @@ namespace {
 // The ring around a cell stands just outside its 50 x 50 mark, well inside the board's lines.
 constexpr int32_t kCellInset = 10;
 constexpr uint16_t kCellSize = game::CellHitTable[1].right - game::CellHitTable[0].right;
-
-constexpr const char* kChoiceNames[kChoiceCount] = {
-    "close", "sky",    "ocean",       "sand", "x",      "starfish", "scorpion", "o",
-    "clam",  "cactus", "two-players", "easy", "medium", "hard",     "start"};
 
 bool OnSelectionScreen() { return game::matchState.gameState == game::kSelectionScreen; }
 
