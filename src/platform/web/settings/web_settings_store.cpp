@@ -43,7 +43,7 @@ EM_JS(int, StorageSet, (const char* name, const char* text), {
       result = 1;
     }
   }
-  if (result != = 0 && Module.page && Module.page.storageRefused) Module.page.storageRefused();
+  if (result !== 0 && Module.page && Module.page.storageRefused) Module.page.storageRefused();
   return result;
 });
 
@@ -55,7 +55,7 @@ EM_JS(char*, StorageGet, (const char* name), {
   } catch (e) {
     text = null;
   }
-  if (text == = null) return 0;
+  if (text === null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const out = _malloc(size);
   stringToUTF8(text, out, size);
