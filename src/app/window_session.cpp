@@ -52,7 +52,7 @@ ScriptCommand AsCommand(const Input& input) {
   return command;
 }
 
-void ConnectKeys(platform::LoopWindow& window) {
+void ConnectKeys(platform::WindowRules& window) {
   window.SetBackKey(PressBackKey);
   window.SetGameKeys([](const char* name) { PressGameKey(name); });
   window.SetPadButtons([](const char* name) { PressPadButton(name); });
@@ -65,7 +65,9 @@ void RecordInputs(platform::LoopWindow& window, Recorder& recorder) {
   });
 }
 
-int RunSession(const CommandLine& commandLine, platform::LoopWindow& window, uint32_t startTick) {
+int PlayInWindow(platform::LoopWindow& window, uint32_t startTick, const CommandLine& commandLine,
+                 const std::function<void(const std::string&)>& notice) {
+  ConnectKeys(window);
   Recorder recorder;
   if (!commandLine.recordFile.empty()) {
     // Read as the game is about to read it, which it then finds unchanged.
@@ -78,10 +80,19 @@ int RunSession(const CommandLine& commandLine, platform::LoopWindow& window, uin
       return 2;
     }
     RecordInputs(window, recorder);
+    // Said as it happens; the game goes on, and the script keeps what was written before.
+    recorder.OnFault([&notice](const std::string& fault) {
+      std::fprintf(stderr, "korvane: %s; the recording stops here, and keeps what it holds\n",
+                   fault.c_str());
+      if (!notice) return;
+      const size_t reason = fault.rfind(": ");
+      notice("recording stopped: " +
+             (reason == std::string::npos ? fault : fault.substr(reason + 2)));
+    });
   }
   const int status = GameEntry(1);  // shown normally
   if (std::string fault = recorder.Close(); !fault.empty()) {
-    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+    std::fprintf(stderr, "korvane: the recording stopped early: %s\n", fault.c_str());
     return 2;
   }
   return status;

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/pixel_565.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 
@@ -23,10 +24,8 @@ struct OutlineState {
 OutlineState outline;
 
 uint16_t Pack(uint32_t red, uint32_t green, uint32_t blue) {
-  if ((keptDisplayProperties.formatFlags & platform::kFormat565) != 0) {
-    return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
-  }
-  return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
+  return platform::Pack(red, green, blue,
+                        (keptDisplayProperties.formatFlags & platform::kFormat565) != 0);
 }
 
 // Ring 1 touches the box, ring kOutlineWidth is the outermost; the light one is in between.

@@ -24,8 +24,11 @@ int RunWindowed(const CommandLine& commandLine) {
     std::fprintf(stderr, "korvane: %s\n", backend.Error().c_str());
     return 1;
   }
-  ConnectKeys(backend.Window());
-  return RunSession(commandLine, backend.Window(), backend.Clock().StartTick());
+  // A recording that stops says so in the title for a while too.
+  return PlayInWindow(backend.Window(), backend.Clock().StartTick(), commandLine,
+                      [&backend](const std::string& notice) {
+                        backend.Window().ShowTitleNotice(notice);
+                      });
 }
 
 }  // namespace app

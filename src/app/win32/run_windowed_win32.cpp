@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The windowed game on Win32, with Escape as the back button, the game's keys, and the session
-// recorded where --record asks for it.
+// The windowed game on Win32.
 #include "app/run_windowed.h"
 #include "app/window_session.h"
 #include "platform/win32/win32_backend.h"
@@ -15,8 +14,7 @@ int RunWindowed(const CommandLine& commandLine) {
   options.scale = static_cast<int>(commandLine.scale);
   options.fullscreen = commandLine.fullscreen;
   platform::win32::Win32Backend backend(options);
-  ConnectKeys(backend.Window());
-  return RunSession(commandLine, backend.Window(), backend.Clock().StartTick());
+  return PlayInWindow(backend.Window(), backend.Clock().StartTick(), commandLine);
 }
 
 }  // namespace app
