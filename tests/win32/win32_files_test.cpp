@@ -11,6 +11,7 @@
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
+#include "platform/printable.h"
 #include "platform/same_file.h"
 #include "platform/settings_store.h"
 
@@ -87,7 +88,8 @@ TEST(Win32Store, ARootThatIsNoKeyPathIsRefused) {
       EXPECT_EQ(fault, "") << c.root;
     } else {
       EXPECT_NE(fault.find(c.said), std::string::npos) << c.root << ": " << fault;
-      EXPECT_NE(fault.find(c.root), std::string::npos) << "names what was given: " << fault;
+      EXPECT_NE(fault.find(platform::PrintablePath(c.root)), std::string::npos)
+          << "names what was given, as Windows spells it: " << fault;
     }
   }
 }

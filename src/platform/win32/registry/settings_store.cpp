@@ -50,7 +50,7 @@ void SpellSettingsRoot(std::string* root) {
 
 // A key path, not a folder: a drive, a share or a step up would only make keys of those names.
 std::string SettingsRootFault(const std::string& folder) {
-  const std::string given = "--settings \"" + Printable(folder) + "\"";
+  const std::string given = "--settings \"" + PrintablePath(folder) + "\"";
   if (folder.size() >= 2 && folder[1] == ':') {
     return given + " is a folder; on Windows it names a registry key below HKEY_CURRENT_USER, " +
            "such as Software\\KorvaneTests";
