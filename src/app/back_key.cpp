@@ -37,6 +37,14 @@ void PressBackKey() {
   ClickButton(screens::sceneAssets.backButton.get());
 }
 
+void StartMatchNow() {
+  if (!shellState.running || game::matchState.gameState != game::kSelectionScreen) return;
+  render::Button* start = screens::sceneAssets.startButton.get();
+  if (start == nullptr || !start->IsShown() || start->onClick == nullptr) return;
+  screens::LeaveHeldButtons();
+  start->onClick(start->left, start->top, 0, start);
+}
+
 void PressStartKey() {
   if (!shellState.running || game::matchState.gameState != game::kSelectionScreen) return;
   ClickButton(screens::sceneAssets.startButton.get());

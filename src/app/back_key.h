@@ -16,5 +16,8 @@ void ClickButton(render::Button* button);
 void PressBackKey();
 // Runs the Start button's click when the selection screen shows the button; nothing otherwise.
 void PressStartKey();
+// The Start button's click at once, with no press to show and no guard: the game's own start of
+// a match (an online room's, when both seats are there), not a player's key.
+void StartMatchNow();
 
 }  // namespace app
