@@ -123,8 +123,8 @@ TEST(GameUnlock, AnUnreadableStoredLevelIsKeptAndToldOnce) {
   std::filesystem::permissions(value, std::filesystem::perms::none);
   korvane_test::RunOptions options;
   options.asUser = ::geteuid() == 0 ? 65534 : 0;
-  const korvane_test::RunResult run = sandbox.Run(
-      script.Text(), {"--data", KORVANE_BUILD_DIR "/Data.pkg", "--start-tick", "1234"}, options);
+  const korvane_test::RunResult run =
+      sandbox.Run(script.Text(), {"--start-tick", "1234"}, options);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   ASSERT_FALSE(run.states.empty());
   EXPECT_EQ(run.states.front().Int("unlockedLevel"), 1) << "the session's own level";
