@@ -55,8 +55,8 @@ fuzz: build
 	@scripts/install-deps run ci
 	@FUZZ_DATA=$(BUILD)/Data.pkg fuzz/run $(FUZZ_SECONDS)
 
-# Stripped programs; `make uninstall` removes every file the last install wrote (the build
-# folder's install_manifest.txt), and the game's own folders once empty.
+# Stripped programs; `make uninstall` removes every file the last install created (the build
+# folder's install_manifest.txt and install_record.txt), and the folders it made once empty.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX) --strip >/dev/null
 	@echo "installed korvane in $(PREFIX) (make uninstall removes it)"

@@ -18,6 +18,21 @@ target_compile_definitions(korvane_package PRIVATE KORVANE_DATA_FOLDER="${korvan
 # built tree takes seconds and a test can do it.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
+# Every folder the install writes into, for the record `make uninstall` reads: what was there
+# before is looked at first, and written down once all is copied (the last rule below).
+set(korvane_install_folders ${KORVANE_INSTALL_GAMEDIR} ${KORVANE_INSTALL_TOOLDIR}
+  ${KORVANE_INSTALL_DATADIR} share/applications share/metainfo share/man/man6 share/man/man1
+  share/doc/korvane)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND korvane_install_folders share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(CODE "
+  set(korvane_install_folders \"${korvane_install_folders}\")
+  set(korvane_build \"${CMAKE_BINARY_DIR}\")
+  set(korvane_record_step before)
+  include(\"${CMAKE_SOURCE_DIR}/cmake/install_record.cmake\")
+")
+
 # The package tool is not a game: the Debian package puts it in /usr/bin, on every PATH, and the
 # game in /usr/games.
 install(TARGETS korvane RUNTIME DESTINATION ${KORVANE_INSTALL_GAMEDIR})
@@ -42,3 +57,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane.6 DESTINATION share/man/man6
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane-pkg.1 DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
   ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION share/doc/korvane)
+install(CODE "
+  set(korvane_record_step after)
+  include(\"${CMAKE_SOURCE_DIR}/cmake/install_record.cmake\")
+")
