@@ -61,9 +61,10 @@ function(korvane_resources target description)
   add_dependencies(${target} korvane_data)
 endfunction()
 
+include(${CMAKE_SOURCE_DIR}/cmake/build_commit.cmake)
 add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/entry/main.cpp)
 target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
-target_link_libraries(korvane PRIVATE korvane_app_win32)
+target_link_libraries(korvane PRIVATE korvane_app_win32 korvane_build_commit)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
 # The package tool, on the same platform files; its picture headers are read without libpng

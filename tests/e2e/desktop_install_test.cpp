@@ -6,6 +6,7 @@
 #include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,32 @@ TEST_F(DesktopInstall, UninstallRemovesEverythingTheInstallWrote) {
     EXPECT_NE(again.status, 0);
     EXPECT_EQ(again.text.rfind("make uninstall: ", 0), 0u) << again.text;
   }
+}
+
+// A build folder that cannot be written, as in a read-only checkout, is one line naming BUILD=
+// rather than CMake's own complaint. Root writes through a folder's mode, so for root the folder
+// is a read-only mount in a mount namespace of its own.
+TEST_F(DesktopInstall, AReadOnlyBuildFolderIsOneLineNamingTheWayOut) {
+  const std::string closed = root + "/closed";
+  fs::create_directories(closed);
+  fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+  std::string make = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C " +
+                     Quoted(KORVANE_SOURCE_DIR) + " configure BUILD=" + Quoted(closed + "/build");
+  if (::geteuid() == 0) {
+    if (Shell("unshare --mount true").status != 0) {
+      GTEST_SKIP() << "no mount namespace here to make a folder read-only for root";
+    }
+    make = "unshare --mount sh -c " +
+           Quoted("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" -c \"$3\"") + " sh " +
+           Quoted(closed) + " sh " + Quoted(make);
+  }
+  const Output configure = Shell(make);
+  EXPECT_NE(configure.status, 0);
+  const std::string first = configure.text.substr(0, configure.text.find('\n'));
+  EXPECT_EQ(first.rfind("make: cannot write the build folder " + closed + "/build;", 0), 0u)
+      << configure.text;
+  EXPECT_NE(first.find("BUILD=DIR"), std::string::npos) << first;
+  fs::permissions(closed, fs::perms::owner_all);
 }
 
 // Every option of --help is in the manual.

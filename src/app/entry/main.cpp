@@ -10,6 +10,7 @@
 #include "app/run_windowed.h"
 #include "app/settings.h"
 #include "app/shell.h"
+#include "build_commit.h"
 #include "package/package.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (commandLine.help) return Print(app::HelpText());
-  if (commandLine.version) return Print(std::string(app::kVersionText) + "\n");
+  if (commandLine.version) {
+    return Print(std::string(app::kVersionText) + KORVANE_BUILD_COMMIT + "\n");
+  }
   if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
   if (commandLine.resetProgress) return ResetProgress();
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
