@@ -66,11 +66,13 @@ Output Install(const std::string& prefix, const std::string& manifestDir,
                " sh " + build + " " + Quoted(prefix) + " " + Quoted(manifestDir));
 }
 
-// `make uninstall` for the install whose manifest is in build, as a user types it: with nothing
-// of an outer make's flags, whose jobserver a make run from a test cannot reach.
+// make as a user types it: with nothing of the flags of a make the tests run under (dh_auto_test
+// runs them from `make -jN test`), whose jobserver a make started by a test cannot reach.
+const std::string kMake = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s ";
+
+// `make uninstall` for the install whose manifest is in build.
 std::string Uninstall(const std::string& build) {
-  return "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C " + Quoted(KORVANE_SOURCE_DIR) +
-         " uninstall BUILD=" + Quoted(build);
+  return kMake + "-C " + Quoted(KORVANE_SOURCE_DIR) + " uninstall BUILD=" + Quoted(build);
 }
 
 class DesktopInstall : public ::testing::Test {
@@ -204,7 +206,7 @@ TEST_F(DesktopInstall, UninstallRemovesEverythingTheInstallWrote) {
     std::string command = Uninstall(build);
     if (c.underParallelMake) {
       std::ofstream(root + "/outer.mk") << "all:\n\t@" << command << "\n";
-      command = "make -s -j4 -f " + Quoted(root + "/outer.mk");
+      command = kMake + "-j4 -f " + Quoted(root + "/outer.mk");
     }
     const Output uninstall = Shell(command);
     EXPECT_EQ(uninstall.status, 0) << uninstall.text;
@@ -234,8 +236,8 @@ TEST_F(DesktopInstall, AReadOnlyBuildFolderIsOneLineNamingTheWayOut) {
   const std::string closed = root + "/closed";
   fs::create_directories(closed);
   fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
-  std::string make = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C " +
-                     Quoted(KORVANE_SOURCE_DIR) + " configure BUILD=" + Quoted(closed + "/build");
+  std::string make =
+      kMake + "-C " + Quoted(KORVANE_SOURCE_DIR) + " configure BUILD=" + Quoted(closed + "/build");
   if (::geteuid() == 0) {
     if (Shell("unshare --mount true").status != 0) {
       GTEST_SKIP() << "no mount namespace here to make a folder read-only for root";
