@@ -74,9 +74,10 @@ uninstall:
 		"no such file (nothing was installed from $(BUILD))" >&2; exit 1; }
 	@cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -P cmake/uninstall.cmake
 
-# The Debian package, built by debhelper from a copy of the tree, as $(BUILD)/korvane_*.deb.
+# The Debian package, built by debhelper from a copy of the tree, as $(BUILD)/korvane_*.deb;
+# its tests build and run too unless DEB_BUILD_OPTIONS has nocheck.
 deb:
-	@scripts/install-deps run deb
+	@scripts/install-deps run deb $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),,test)
 	@$(call writable,$(BUILD),BUILD)
 	@scripts/make-deb $(BUILD)
 
