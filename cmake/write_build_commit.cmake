@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# cmake -DSOURCE=DIR -DOUTPUT=FILE -P write_build_commit.cmake: see build_commit.cmake. Only a
-# checkout whose top is SOURCE itself counts: a copy of the tree inside another checkout (the
-# package is built from one in build/deb/) is no build of that checkout's commit.
+# cmake -DSOURCE=DIR -DOUTPUT=FILE.cpp -P write_build_commit.cmake: see build_commit.cmake.
+# Only a checkout whose top is SOURCE itself counts: a copy of the tree inside another checkout
+# (the package is built from one in build/deb/) is no build of that checkout's commit.
 set(text "")
 find_program(git git)
 if(git)
@@ -24,11 +24,11 @@ if(git)
     endif()
   endif()
 endif()
-set(header "// Written by cmake/write_build_commit.cmake.\n#pragma once\n#define KORVANE_BUILD_COMMIT \"${text}\"\n")
+set(definition "// Written by cmake/write_build_commit.cmake.\n#include \"app/build_commit.h\"\n\nconst char* const app::kBuildCommit = \"${text}\";\n")
 set(old "")
 if(EXISTS "${OUTPUT}")
   file(READ "${OUTPUT}" old)
 endif()
-if(NOT old STREQUAL header)
-  file(WRITE "${OUTPUT}" "${header}")
+if(NOT old STREQUAL definition)
+  file(WRITE "${OUTPUT}" "${definition}")
 endif()

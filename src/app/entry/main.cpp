@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/build_commit.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/run_windowed.h"
 #include "app/settings.h"
 #include "app/shell.h"
-#include "build_commit.h"
 #include "package/package.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   }
   if (commandLine.help) return Print(app::HelpText());
   if (commandLine.version) {
-    return Print(std::string(app::kVersionText) + KORVANE_BUILD_COMMIT + "\n");
+    return Print(std::string(app::kVersionText) + app::kBuildCommit + "\n");
   }
   if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
   if (commandLine.resetProgress) return ResetProgress();
