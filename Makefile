@@ -109,11 +109,14 @@ test-web: web
 	  node --test --test-concurrency=2 tests/web/
 
 # The README's pictures, played by a headless script on a settings store of their own, so that
-# the stored level of whoever runs it is neither read nor changed.
+# the stored level of whoever runs it is neither read nor changed; and the web manifest's, the
+# same at twice the size (ImageMagick, of install-deps' test group), as install prompts want.
 screenshots: build
 	@rm -rf $(BUILD)/screenshot-settings
 	@$(BUILD)/korvane --headless --start-tick 1000 --settings $(BUILD)/screenshot-settings \
 		--script docs/screenshots.txt --shots docs
+	@for shot in selection match; do \
+		convert docs/$$shot.png -filter point -resize 200% -strip web/screenshots/$$shot.png; done
 
 # Windows: cross-built by mingw-w64 into $(WINDOWS_BUILD), with the Data.pkg of the native build,
 # and tested under Wine against native builds (tests/windows/run).

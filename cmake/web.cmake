@@ -49,10 +49,12 @@ target_link_options(korvane PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
 set_target_properties(korvane PROPERTIES SUFFIX ".js")
 
-# The page beside the program, and what the native build generated.
-file(GLOB page_modules RELATIVE ${CMAKE_SOURCE_DIR}/web CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/web/page/*.js)
-set(page_files index.html korvane.css manifest.webmanifest ${page_modules})
+# The page beside the program, and what the native build generated. The page's modules go into
+# one (page/main.js), and its style and its first script (page/boot.js) into index.html itself,
+# by web/make-page.mjs; script mode's worker stands apart.
+file(GLOB page_modules CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*.js)
+set(page_files manifest.webmanifest screenshots/selection.png screenshots/match.png
+  page/script-worker.js)
 set(page_outputs "")
 foreach(file ${page_files})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
@@ -60,6 +62,12 @@ foreach(file ${page_files})
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${file})
   list(APPEND page_outputs ${CMAKE_BINARY_DIR}/${file})
 endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page/main.js
+  COMMAND node ${CMAKE_SOURCE_DIR}/web/make-page.mjs ${CMAKE_BINARY_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/make-page.mjs ${CMAKE_SOURCE_DIR}/web/index.html
+    ${CMAKE_SOURCE_DIR}/web/korvane.css ${page_modules} ${CMAKE_BINARY_DIR}/page/input-codes.js
+  COMMENT "Writing the page")
+list(APPEND page_outputs ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page/main.js)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Data.pkg
   COMMAND ${CMAKE_COMMAND} -E copy ${KORVANE_NATIVE_BUILD}/Data.pkg ${CMAKE_BINARY_DIR}/Data.pkg
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${KORVANE_NATIVE_BUILD}/icons ${CMAKE_BINARY_DIR}/icons

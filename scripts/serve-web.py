@@ -46,6 +46,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
+        # A folder is its index.html, sent compressed as it is by its own name (a folder's path
+        # without its slash is redirected as usual).
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
         ext = os.path.splitext(path)[1]
         accepts = "gzip" in self.headers.get("Accept-Encoding", "")
         if ext not in COMPRESSED or not accepts or not os.path.isfile(path):

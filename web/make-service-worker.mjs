@@ -28,11 +28,9 @@ try {
     // The tab's 32-pixel icon is the one file sent twice: the browser fetches it past the HTTP
     // cache (1.8 KB).
     globPatterns: [
-      "index.html", "korvane.js", "korvane.wasm", "page/*.js", "korvane.css",
+      "index.html", "korvane.js", "korvane.wasm", "page/main.js",
       "manifest.webmanifest", "Data.pkg", "icons/korvane-{32,192,512,maskable-512}.png",
     ],
-    // Script mode's worker plays no game.
-    globIgnores: ["page/script-worker.js"],
     maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
     manifestTransforms: [withContentHashes],
   });

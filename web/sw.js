@@ -40,13 +40,19 @@ async function earlierCopy(url, revision) {
   return null;
 }
 
+// The page itself may have been fetched as its folder ("/") rather than as index.html.
 async function httpCacheCopy(url, revision) {
-  try {
-    return await checked(await fetch(url, { cache: "only-if-cached", mode: "same-origin" }),
-      revision);
-  } catch (e) {
-    return null;  // not in the HTTP cache
+  const names = url.endsWith("/index.html") ? [url, url.slice(0, -"index.html".length)] : [url];
+  for (const name of names) {
+    try {
+      const copy = await checked(await fetch(name, { cache: "only-if-cached", mode: "same-origin" }),
+        revision);
+      if (copy) return copy;
+    } catch (e) {
+      // not in the HTTP cache
+    }
   }
+  return null;
 }
 
 async function download(url, revision) {

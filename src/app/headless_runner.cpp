@@ -17,6 +17,7 @@
 #include "platform/output_file.h"
 #include "platform/trace.h"
 #include "platform/wave_out.h"
+#include "screens/selection_screen.h"
 
 namespace app {
 namespace {
@@ -174,6 +175,7 @@ std::string StateLine(uint32_t tick) {
   const size_t heap = platform::HeapInUse();  // before the line's own buffers exist
   const game::MatchState& match = game::matchState;
   const ShellState& shell = shellState;
+  const screens::SelectionState& selection = screens::selectionState;
   std::string board;
   for (uint32_t cell : match.board) board += static_cast<char>('0' + (cell <= 2 ? cell : 9));
   std::ostringstream out;
@@ -186,7 +188,10 @@ std::string StateLine(uint32_t tick) {
       << ",\"currentTimerId\":" << shell.currentTimerId << ",\"winningLine\":" << match.winningLine
       << ",\"markFade\":" << match.markFade << ",\"heapInUse\":" << heap
       << ",\"clones\":" << audio::audioOut.cloneCount
-      << ",\"muted\":" << int{platform::SoundMuted()} << "}";
+      << ",\"muted\":" << int{platform::SoundMuted()}
+      << ",\"backgroundChoice\":" << selection.backgroundChoice
+      << ",\"markOneChoice\":" << selection.markOneChoice
+      << ",\"markTwoChoice\":" << selection.markTwoChoice << "}";
   return out.str();
 }
 

@@ -44,7 +44,11 @@ void Advance() {
   m.markOneStarts = !m.markOneStarts;
   m.markOneToMove = m.markOneStarts;
   NewRound();
+  platform::trace::Event("new-round", {{"starts", m.markOneToMove ? 1 : 2}});
 }
+
+// A press the game does not take, and why: a player who cannot see the board hears it.
+void Refuse(const char* why) { platform::trace::Event("refused", {{"why", why}}); }
 
 // A board tap of the side to move; anything else (an occupied cell, the computer's turn, a
 // tap below the board) is consumed without effect.
@@ -53,7 +57,10 @@ void PlacePendingTap() {
   const std::optional<Cell> cell = CellAtPoint(m.tapX, m.tapY);
   if (!cell) return;
   uint32_t& content = m.board[cell->row * 3 + cell->column];
-  if (content != 0) return;
+  if (content != 0) {
+    Refuse("taken");
+    return;
+  }
   if (m.markOneToMove) {
     content = 1;
     platform::trace::Event("move", {{"mark", 1}, {"cell", cell->row * 3 + cell->column}});
@@ -139,11 +146,17 @@ void GameTap(uint16_t x, uint16_t y) {
         m.tapX = x;
         m.tapY = y;
         m.tapPending = 1;
+      } else {
+        Refuse("wait");
       }
       break;
     case kMarkOneWon:
     case kMarkTwoWon:
-      if (m.markFade == kWinRampEnd) Advance();
+      if (m.markFade == kWinRampEnd) {
+        Advance();
+      } else {
+        Refuse("wait");
+      }
       break;
     case kDraw:
       Advance();

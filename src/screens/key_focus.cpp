@@ -7,6 +7,7 @@
 #include "game/match_state.h"
 #include "platform/trace.h"
 #include "render/focus_outline.h"
+#include "screens/choice_names.h"
 #include "screens/scene_assets.h"
 
 namespace screens {
@@ -18,10 +19,6 @@ namespace {
 // The ring around a cell stands just outside its 50 x 50 mark, well inside the board's lines.
 constexpr int32_t kCellInset = 10;
 constexpr uint16_t kCellSize = game::CellHitTable[1].right - game::CellHitTable[0].right;
-
-constexpr const char* kChoiceNames[kChoiceCount] = {
-    "sky",    "ocean",       "sand", "x",      "starfish", "scorpion", "o",    "clam",
-    "cactus", "two-players", "easy", "medium", "hard",     "start",    "close"};
 
 bool OnSelectionScreen() { return game::matchState.gameState == game::kSelectionScreen; }
 

@@ -2,7 +2,9 @@
 #include "screens/selection_screen.h"
 
 #include "game/match_state.h"
+#include "platform/trace.h"
 #include "platform/window.h"
+#include "screens/choice_names.h"
 #include "screens/game_screen.h"
 #include "screens/scene_assets.h"
 
@@ -104,14 +106,23 @@ void DrawModes(const LockFades& locks) {
   }
 }
 
+// Set while the game chooses for the player, whose choices alone the trace tells.
+bool choosingForThePlayer = false;
+
+void TraceChoice(int choice) {
+  if (!choosingForThePlayer) platform::trace::Event("choose", {{"choice", kChoiceNames[choice]}});
+}
+
 // Chooses column i in all three rows, as if the player had tapped them.
 void ChooseNewColumn(int column) {
   SceneAssets& a = sceneAssets;
+  choosingForThePlayer = true;
   // A theme is always chosen; a background that cannot be decoded leaves the one shown, as a
   // tap on it does.
   static_cast<void>(OnSelectionButton(0, 0, 0, a.markOneButtons[column].get()));
   static_cast<void>(OnSelectionButton(0, 0, 0, a.markTwoButtons[column].get()));
   static_cast<void>(OnSelectionButton(0, 0, 0, a.thumbButtons[column].get()));
+  choosingForThePlayer = false;
 }
 
 int ChangeBackground(uint16_t choice, int32_t x) {
@@ -173,17 +184,20 @@ int OnSelectionButton(int32_t, int32_t, uintptr_t, Button* button) {
       a.markOneFrame->Erase();
       s.markOneFrameX = static_cast<uint16_t>(x - 1);
       s.markOneChoice = i;
+      TraceChoice(kFirstMarkOneChoice + i);
       break;
     }
     if (button == a.markTwoButtons[i].get()) {
       a.markTwoFrame->Erase();
       s.markTwoFrameX = static_cast<uint16_t>(x - 1);
       s.markTwoChoice = i;
+      TraceChoice(kFirstMarkTwoChoice + i);
       break;
     }
     if (button == a.thumbButtons[i].get()) {
       result = ChangeBackground(i, x);
       if (result != 0) return result;
+      TraceChoice(kFirstSceneChoice + i);
       break;
     }
     if (button == a.startButton.get()) {
@@ -197,6 +211,7 @@ int OnSelectionButton(int32_t, int32_t, uintptr_t, Button* button) {
       a.modeSelectedButtons[game::matchState.mode]->Hide();
       a.modeDeselectedButtons[k]->Hide();
       game::matchState.mode = k;
+      TraceChoice(kFirstModeChoice + static_cast<int>(k));
       break;
     }
   }

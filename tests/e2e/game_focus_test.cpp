@@ -173,5 +173,29 @@ TEST(KeyFocus, TheFocusIsDrawnAfterAKeyAndGoneAfterTheNextPenInput) {
   }
 }
 
+// Enter on a choice chooses it: the trace names it, and the state line holds what is chosen.
+TEST(KeyFocus, EachChoiceMadeIsTracedAndStandsInTheStateLine) {
+  korvane_test::Sandbox sandbox;
+  StoreLevel(sandbox, 2);
+  const std::string script =
+      "wait 12000\nkey up\n"                       // shown on Start
+      "key up\nkey enter\nwait 100\nkey up\nkey enter\nwait 100\n"  // Medium, the clam above
+      "key up\nkey enter\nwait 100\nkey up\nkey enter\n"             // the starfish, the ocean
+      "wait 100\nstate\n";
+  const std::string tracePath = sandbox.Root() + "/trace.jsonl";
+  const korvane_test::RunResult run = sandbox.Run(script, {"--trace", tracePath});
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  std::vector<std::string> chosen;
+  for (const korvane_test::StateLine& event : ReadTrace(tracePath)) {
+    if (event.Text("event") == "choose") chosen.push_back(event.Text("choice"));
+  }
+  EXPECT_EQ(chosen, (std::vector<std::string>{"medium", "clam", "starfish", "ocean"}));
+  const korvane_test::StateLine& state = run.states.back();
+  EXPECT_EQ(state.Int("mode"), game::kMedium);
+  EXPECT_EQ(state.Int("backgroundChoice"), 1);
+  EXPECT_EQ(state.Int("markOneChoice"), 1);
+  EXPECT_EQ(state.Int("markTwoChoice"), 1);
+}
+
 }  // namespace
 }  // namespace game_e2e

@@ -24,6 +24,26 @@ export const PHONE = {
     "Chrome/156.0.0.0 Mobile Safari/537.36",
 };
 
+// Every line the live region is given, in order, as window.liveRegion (an init script), and
+// whether the game ran (took keys) as each came, as window.liveRegionRunning.
+export function watchLiveRegion() {
+  window.liveRegion = [];
+  window.liveRegionRunning = [];
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.target.id !== "announce") continue;
+      for (const node of record.addedNodes) {
+        window.liveRegion.push(node.textContent);
+        const state = window.korvane && window.korvane.state();
+        window.liveRegionRunning.push(state ? JSON.parse(state).running : null);
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// The live region's lines as sentences: what one task said goes in one line, joined.
+export const sentences = (lines) => lines.join(". ").split(". ");
+
 // from: a page to come from, so that going back from the game has somewhere to go.
 export async function openGame(context, serverUrl, { query = "", touch = false, from = null } = {}) {
   const page = await context.newPage();

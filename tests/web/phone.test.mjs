@@ -19,6 +19,17 @@ async function controlled(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 }
 
+// Two fingers moving apart from (x, y), as a pinch to zoom.
+async function pinch(cdp, x, y) {
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await touch("touchStart", [{ x, y, id: 1 }, { x: x + 30, y: y + 20, id: 2 }]);
+  for (let step = 1; step <= 10; ++step) {
+    await touch("touchMove", [{ x: x - 10 * step, y: y - 10 * step, id: 1 },
+      { x: x + 30 + 10 * step, y: y + 20 + 10 * step, id: 2 }]);
+  }
+  await touch("touchEnd", []);
+}
+
 describe("on a phone", () => {
   test("the manifest parses and names icons that load", async () => {
     const context = await run.browser.newContext(PHONE);
@@ -32,7 +43,8 @@ describe("on a phone", () => {
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
     const sizes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort();
     assert.deepEqual(sizes, ["192x192 any", "512x512 any", "512x512 maskable"]);
-    for (const icon of manifest.icons) {
+    assert.ok(manifest.screenshots.length >= 1);
+    for (const icon of [...manifest.icons, ...manifest.screenshots]) {
       const size = await page.evaluate(async (src) => {
         const image = new Image();
         image.src = src;
@@ -87,16 +99,10 @@ describe("on a phone", () => {
       });
     });
     const before = await viewport();
-    for (const point of [[120, 100], [10, 300], [230, 20]]) await game.tap(point);
+    for (const point of [[120, 100], [10, 300], [230, 60]]) await game.tap(point);
     const cdp = await context.newCDPSession(game.page);
     const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
-    // Two fingers moving apart over the frame, as a pinch to zoom.
-    await touch("touchStart", [{ x: 180, y: 400, id: 1 }, { x: 210, y: 420, id: 2 }]);
-    for (let step = 1; step <= 10; ++step) {
-      await touch("touchMove", [{ x: 180 - 10 * step, y: 400 - 10 * step, id: 1 },
-        { x: 210 + 10 * step, y: 420 + 10 * step, id: 2 }]);
-    }
-    await touch("touchEnd", []);
+    await pinch(cdp, 180, 400);
     // A finger held still for a second.
     await touch("touchStart", [{ x: 200, y: 500, id: 3 }]);
     await game.page.waitForTimeout(1000);
@@ -105,12 +111,50 @@ describe("on a phone", () => {
     assert.equal(await game.page.evaluate(() => window.menus), 0);
     const styles = await game.page.evaluate(() => {
       const style = getComputedStyle(document.body);
-      return [style.touchAction, style.userSelect, style.overscrollBehaviorY];
+      return [getComputedStyle(document.getElementById("screen")).touchAction, style.userSelect,
+        style.overscrollBehaviorY];
     });
     assert.deepEqual(styles, ["none", "none", "none"]);
     assert.deepEqual(game.said, []);
     await context.close();
   });
+
+  test("a pinch on a card zooms the page's words", async () => {
+    const context = await run.browser.newContext(PHONE);
+    const game = await openGame(context, run.server.url, { touch: true });
+    await game.page.waitForSelector("#play", { state: "visible" });
+    const box = await game.page.locator("#start").boundingBox();
+    await pinch(await context.newCDPSession(game.page), box.x + box.width / 2, box.y + 10);
+    const scale = await game.page.evaluate(() => window.visualViewport.scale);
+    assert.ok(scale > 1.2, `zoomed to ${scale}`);
+    await context.close();
+  });
+
+  // A small phone held sideways: the page's buttons stand beside the frame, which keeps the
+  // whole height; upright, they stand in a band under it.
+  const VIEWPORTS = [
+    { what: "a small phone held sideways", viewport: { width: 568, height: 320 }, scale: 2,
+      frame: [240, 320], beside: true },
+    { what: "a phone upright", viewport: { width: 393, height: 851 }, scale: 3, frame: [393, 524],
+      beside: false },
+  ];
+  for (const { what, viewport, scale, frame, beside } of VIEWPORTS) {
+    test(`the frame and the page's buttons on ${what}`, async () => {
+      const context = await run.browser.newContext({ ...PHONE, viewport, screen: viewport,
+        deviceScaleFactor: scale });
+      const game = await openGame(context, run.server.url, { touch: true });
+      await game.start();
+      await game.untilSelection();
+      const box = await game.page.locator("#screen").boundingBox();
+      assert.deepEqual([box.width, box.height].map(Math.round), frame);
+      for (const button of ["#mute", "#fullscreen"]) {
+        const b = await game.page.locator(button).boundingBox();
+        const clear = beside ? b.x >= box.x + box.width : b.y >= box.y + box.height;
+        assert.ok(clear, `${button} at ${JSON.stringify(b)}, the frame at ${JSON.stringify(box)}`);
+      }
+      await context.close();
+    });
+  }
 
   test("back on the game screen is the back button, and the screen is kept on only in a match; " +
     "on the selection screen back leaves", async () => {

@@ -5,8 +5,10 @@
 // Data.pkg.
 // The console says nothing wrong throughout.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { describe, test } from "node:test";
-import { serveAndBrowse } from "./support.mjs";
+import { serveAndBrowse, webBuild } from "./support.mjs";
 import { CLOSE, EASY, TWO_PLAYERS, bestPlayer, openGame, rowPlayer } from "./game_page.mjs";
 
 const DESKTOP = { viewport: { width: 1280, height: 800 } };
@@ -125,22 +127,6 @@ describe("played in a desktop viewport", () => {
     await context.close();
   });
 
-  test("a damaged Data.pkg gives the data file's message, then an end card to try again", async () => {
-    const context = await run.browser.newContext(DESKTOP);
-    const game = await openGame(context, run.server.url,
-      { query: `?data=${encodeURIComponent("Data.pkg?cut=200000")}` });
-    await game.start();
-    await game.page.waitForSelector("#dialog", { state: "visible" });
-    assert.equal(await game.page.textContent("#dialog-caption"), "File I/O Error");
-    assert.match(await game.page.textContent("#dialog-text"), /Unable to find the data file/);
-    await game.page.click("#dialog-ok");
-    await game.page.waitForSelector("#end", { state: "visible" });
-    assert.equal(await game.page.textContent("#end-text"), "Korvane stopped");
-    assert.equal(await game.page.textContent("#again"), "Try again");
-    assert.deepEqual(game.said, []);
-    await context.close();
-  });
-
   test("Enter, the digits, the keypad and M play as their buttons and taps do", async () => {
     const context = await run.browser.newContext(DESKTOP);
     const game = await openGame(context, run.server.url);
@@ -159,6 +145,17 @@ describe("played in a desktop viewport", () => {
     assert.equal(await game.page.getAttribute("#mute", "aria-pressed"), "true");
     await game.page.click("#mute");
     assert.equal(await game.page.getAttribute("#mute", "aria-pressed"), "false");
+    // Pressed by a key, the button keeps the focus and says what it did; the arrows stay the
+    // game's.
+    await game.page.focus("#mute");
+    await game.page.keyboard.press("Enter");
+    const mute = await game.page.evaluate(() => ({ focused: document.activeElement.id,
+      pressed: document.activeElement.getAttribute("aria-pressed"),
+      said: window.korvane.announced.slice(-3) }));
+    assert.deepEqual(mute, { focused: "mute", pressed: "true",
+      said: ["Sound off", "Sound on", "Sound off"] });
+    await game.page.keyboard.press("ArrowUp");
+    await game.page.waitForFunction(() => window.korvane.announced.at(-1) === "centre, empty");
     await game.page.keyboard.press("Escape");
     await game.waitFor((s) => s.gameState === 0);
     assert.deepEqual(game.said, []);
@@ -194,7 +191,91 @@ const LOAD_FAILURES = [
   { what: "korvane.wasm missing", route: ["**/korvane.wasm", { status: 404, body: "not found" }], file: /korvane\.wasm/ },
   { what: "korvane.wasm an HTML page", route: ["**/korvane.wasm", { status: 200, contentType: "text/html", body: "<!doctype html><p>hello" }], file: /korvane\.wasm: is damaged/ },
   { what: "korvane.js missing", route: ["**/korvane.js", { status: 404, body: "not found" }], file: /korvane\.js/ },
+  { what: "korvane.js cut short", route: ["**/korvane.js", { status: 200, body: "var KorvaneModule = (() => {" }], file: /korvane\.js: is damaged/ },
 ];
+
+// A Data.pkg that came but is not the game's, as a cut download or a captive portal's page
+// gives it: said for what it is, a download gone wrong, with "Try again".
+const dataPkg = () => readFileSync(join(webBuild, "Data.pkg"));
+const DAMAGED_DATA = [
+  { what: "cut short", body: () => dataPkg().subarray(0, 200000), said: /is damaged \(entry \d+/ },
+  { what: "of another version", body: () => Buffer.concat([Buffer.from([2, 0, 0, 0]),
+    dataPkg().subarray(4)]), said: /is a data package of version 2, not 1\.$/ },
+  { what: "a captive portal's page", body: () => "<!doctype html><title>Sign in</title>",
+    said: /is not a Korvane data package\.$/ },
+];
+
+const MAIN = () => readFileSync(join(webBuild, "page/main.js"));
+// The page's script (its modules, bundled) failing as a server or a link can make it fail.
+const SCRIPT_FAILURES = [
+  { what: "a server error", route: (r) => r.fulfill({ status: 500, body: "oops" }),
+    said: /^The page's scripts could not be downloaded/ },
+  { what: "the connection reset", route: (r) => r.abort("connectionreset"),
+    said: /^The page's scripts could not be downloaded/ },
+  { what: "cut short", route: (r) => r.fulfill({ status: 200, contentType: "text/javascript",
+    body: MAIN().subarray(0, MAIN().length / 2) }), said: /^main\.js: did not arrive whole/ },
+];
+
+// The dialog says the page could not start, with its "Try again" focused and no other card.
+async function shownCouldNotStart(page, said) {
+  await page.waitForSelector("#dialog", { state: "visible", timeout: 10000 });
+  assert.equal(await page.textContent("#dialog-caption"), "Korvane could not start");
+  assert.match(await page.textContent("#dialog-text"), said);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "dialog-retry");
+  assert.equal(await page.getAttribute("#dialog", "aria-describedby"), "dialog-text");
+  assert.deepEqual(await page.$$eval(".card:not([hidden])", (cards) => cards.map((c) => c.id)),
+    ["dialog"]);
+}
+
+describe("a page whose files are not what they should be", () => {
+  for (const { what, body, said } of DAMAGED_DATA) {
+    test(`Data.pkg ${what}`, async () => {
+      const context = await run.browser.newContext(DESKTOP);
+      await context.route("**/Data.pkg", (r) => r.fulfill({ status: 200, body: body() }));
+      const game = await openGame(context, run.server.url);
+      await game.page.click("#play");
+      await shownCouldNotStart(game.page, /^The game's data did not arrive whole: Data\.pkg /);
+      assert.match(await game.page.textContent("#dialog-text"), said);
+      await context.unroute("**/Data.pkg");
+      await game.page.click("#dialog-retry");
+      await game.start();
+      await game.untilSelection();
+      assert.deepEqual(game.said.filter((s) => !/Failed to load resource/.test(s)), []);
+      await context.close();
+    });
+  }
+
+  for (const { what, route, said } of SCRIPT_FAILURES) {
+    test(`the page's script: ${what}`, async () => {
+      const context = await run.browser.newContext(DESKTOP);
+      await context.route("**/page/main.js", route);
+      const game = await openGame(context, run.server.url);
+      await shownCouldNotStart(game.page, said);
+      await context.unroute("**/page/main.js");
+      await game.page.click("#dialog-retry");
+      await game.start();
+      await game.untilSelection();
+      await context.close();
+    });
+  }
+
+  test("a Data.pkg that fails again after Try again leaves the dialog alone", async () => {
+    const context = await run.browser.newContext(DESKTOP);
+    await context.route("**/Data.pkg", (r) => r.fulfill({ status: 404, body: "not found" }));
+    const game = await openGame(context, run.server.url);
+    for (let attempt = 1; attempt <= 3; ++attempt) {
+      await shownCouldNotStart(game.page, /^Data\.pkg: the server answered 404/);
+      // Once the page has settled which card is its own, the dialog is still the only one.
+      await game.page.waitForFunction(() => window.korvane.readyAt !== undefined);
+      await game.page.waitForTimeout(200);
+      await shownCouldNotStart(game.page, /^Data\.pkg: the server answered 404/);
+      if (attempt < 3) {
+        await Promise.all([game.page.waitForEvent("load"), game.page.click("#dialog-retry")]);
+      }
+    }
+    await context.close();
+  });
+});
 
 describe("a page whose files do not load", () => {
   for (const { what, query = "", route, file } of LOAD_FAILURES) {

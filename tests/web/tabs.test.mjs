@@ -32,6 +32,8 @@ async function playHere(game) {
 async function handedOver(game) {
   await game.page.waitForSelector("#end", { state: "visible" });
   assert.equal(await game.page.textContent("#end-text"), "Korvane is now playing in another tab");
+  assert.equal(await game.page.evaluate(() => document.activeElement.id), "again",
+    "the card's button has the focus");
   assert.equal(await game.page.evaluate(() => window.korvane.handedOver), true);
   assert.equal(await framesIn(game.page, 300), 0, "the tab that gave the game away is still");
 }

@@ -5,6 +5,7 @@ import { INPUT } from "./input-codes.js";
 import { input } from "./program.js";
 import { toggleFullscreen } from "./phone.js";
 import { audioReset, resumeAudio } from "./sound.js";
+import { say } from "./announce.js";
 
 // The arrows, Enter and Space move and press the focus (inputs of their own); the digits and the
 // keypad's digits tap cells and M mutes, by the game's key names (app/game_keys.h), taken by
@@ -25,12 +26,13 @@ function pressKey(name) {
   if (name === "m") showMuted();
 }
 
-// The mute button shows what M did too; sound already scheduled stops at once.
+// The mute button shows what M did too, and both say it; sound already scheduled stops at once.
 function showMuted() {
   const muted = program.module._korvane_muted() === 1;
   if (muted) audioReset();
   $("mute").setAttribute("aria-pressed", String(muted));
   $("mute").classList.toggle("muted", muted);
+  say(muted ? "Sound off" : "Sound on");
 }
 
 function onKey(event) {
@@ -40,8 +42,9 @@ function onKey(event) {
     toggleFullscreen();
   } else if (event.key === "Escape") {
     input(INPUT.back);
-  } else if (event.target instanceof Element && event.target.closest("button")) {
-    // The page's own buttons keep their keys while they have the focus.
+  } else if ((event.key === "Enter" || event.key === " ") && event.target instanceof Element &&
+      event.target.closest("button")) {
+    // A focused button of the page's own takes Enter and Space; every other key is the game's.
   } else if (event.key in FOCUS_KEYS && !event.altKey && !event.ctrlKey && !event.metaKey) {
     event.preventDefault();
     input(FOCUS_KEYS[event.key]);
@@ -102,8 +105,10 @@ export function connectControls() {
   document.addEventListener("contextmenu", (event) => event.preventDefault());
   window.addEventListener("keydown", onKey);
   $("mute").hidden = false;
-  $("mute").addEventListener("click", () => {
-    $("mute").blur();  // so that Space and Enter stay the game's
+  // Pressed by a key, the button keeps the focus, so that its player hears what it did and can
+  // undo it; clicked or tapped, it gives the focus back, so that Enter and Space stay the game's.
+  $("mute").addEventListener("click", (event) => {
+    if (event.detail > 0) $("mute").blur();
     pressKey("m");
   });
   window.addEventListener("blur", () => input(INPUT.focusLost));

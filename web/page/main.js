@@ -1,46 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The page around the game: fetches the program and Data.pkg at once under one progress bar,
-// starts the program on the "Tap to play" card (browsers start sound only after a gesture), and
-// from then on the program runs on the browser's frames and events. A file that cannot be had
-// ends in the page's dialog with "Try again", never in a dead card. With ?script=URL it instead
-// runs a headless script on virtual time (script-mode.js).
+// The page around the game: the program and Data.pkg come in under the start card's bar (their
+// downloads began with the page itself, page/boot.js), the program starts on the "Tap to play"
+// card (browsers start sound only after a gesture), and from then on it runs on the browser's
+// frames and events. A file that cannot be had, or a Data.pkg that did not arrive whole, ends
+// in the page's dialog with "Try again", never in a dead card. With ?script=URL it instead runs
+// a headless script on virtual time (script-mode.js).
 import { $, korvane } from "./record.js";
-import { connectCards, showFailure, showHandedOver } from "./cards.js";
+import { connectCards, showCard, showFailure, showHandedOver } from "./cards.js";
 import { connectControls } from "./controls.js";
-import { STALL_MS, fetchBytes } from "./download.js";
+import { downloads, startedBefore } from "./download.js";
 import { keepFitted } from "./layout.js";
 import { registerServiceWorker, watchServiceWorker } from "./offline.js";
 import { connectFullscreen, connectMatchWatch, startMatchWatch } from "./phone.js";
 import { connectPads } from "./pads.js";
-import { checkProgram, makeProgram, stopProgram } from "./program.js";
+import { checkProgram, makeProgram, packageFault, stopProgram } from "./program.js";
 import { holdGame, takeGame } from "./one-tab.js";
 import { runScript } from "./script-mode.js";
 import { makeAudioContext } from "./sound.js";
 
 const params = new URLSearchParams(location.search);
 const scriptUrl = params.get("script");
-const dataUrl = params.get("data") || "Data.pkg";
-// How long a download may go without a byte; tests make it short.
-const stallMs = Number(params.get("stall-ms")) || STALL_MS;
-
-// The three downloads, each reporting to one bar.
-function downloadAll() {
-  const parts = [];
-  const show = () => {
-    const known = parts.filter((p) => p.length > 0);
-    const length = known.reduce((sum, p) => sum + p.length, 0);
-    if (length > 0) $("progress").value = known.reduce((sum, p) => sum + p.received, 0) / length;
-  };
-  const download = (url) => {
-    const part = { received: 0, length: 0 };
-    parts.push(part);
-    return fetchBytes(url, { stallMs, onProgress: (received, length) => {
-      Object.assign(part, { received, length });
-      show();
-    } });
-  };
-  return Promise.all([download("korvane.js"), download("korvane.wasm"), download(dataUrl)]);
-}
+const boot = startedBefore();
 
 // Another tab took the game: this one stops where it is.
 function handedOver() {
@@ -50,65 +30,79 @@ function handedOver() {
   showHandedOver();
 }
 
-// The tap that starts the game; in a second tab, the choice to play here instead (a tap too),
-// which stops the tab that played.
+const clicked = (id) => new Promise((resolve) => {
+  $(id).addEventListener("click", resolve, { once: true });
+});
+
+// The tap that starts the game (perhaps made before this script came); in a second tab, the
+// choice to play here instead (a tap too), which stops the tab that played.
 async function tapToPlay() {
   if (await holdGame(handedOver)) {
-    $("start").hidden = false;
     korvane.readyAt = performance.now();
-    await new Promise((resolve) => $("play").addEventListener("click", resolve, { once: true }));
+    if (!boot.tapped) await clicked("play");
     return;
   }
-  $("elsewhere").hidden = false;
   korvane.readyAt = performance.now();
-  $("play-here").focus();
-  await new Promise((resolve) => $("play-here").addEventListener("click", resolve, { once: true }));
-  $("elsewhere").hidden = true;
-  $("start").hidden = false;
+  if (!showCard("elsewhere", { focus: "play-here" })) return;
+  await clicked("play-here");
+  showCard("start", { focus: "play" });
   await takeGame(handedOver);
+}
+
+// A package the program cannot read is a download that went wrong, not a game to re-install.
+function checkData() {
+  const fault = packageFault("/Data.pkg");
+  if (!fault) return true;
+  showFailure(Object.assign(new Error(`Data.pkg: ${fault}`),
+    { said: `The game's data did not arrive whole: Data.pkg is ${fault}` }));
+  return false;
 }
 
 async function play() {
   watchServiceWorker();
   connectFullscreen();
-  // The card shows at once; the files come in behind it, and a tap waits for the rest.
-  const downloads = downloadAll().then((files) => {
-    checkProgram(files[0], files[1]);
+  // The card shows from the page's first bytes; the files come in behind it, and a tap waits
+  // for the rest.
+  const files = Promise.all([downloads.program, downloads.wasm, downloads.data]).then((got) => {
+    checkProgram(got[0], got[1]);
     $("progress").hidden = true;
-    korvane.dataSize = files[2].length;
-    return files;
+    korvane.dataSize = got[2].length;
+    return got;
   });
   // A failed download says so at once, tapped or not.
-  downloads.catch(showFailure);
+  files.catch(showFailure);
   await tapToPlay();
   if (korvane.ended) return;
   korvane.tappedAt = performance.now();
   $("play").textContent = "Loading…";
   $("play").disabled = true;
   makeAudioContext();
-  let files;
+  let got;
   try {
-    files = await downloads;
+    got = await files;
   } catch (e) {
     return;  // already shown
   }
   if (korvane.ended) return;  // handed over while the files came in
-  const [script, wasm, data] = files;
+  const [script, wasm, data] = got;
   const module = await makeProgram(script, wasm, () => {});
   module.FS.writeFile("/Data.pkg", data);
+  if (!checkData()) return;
   connectControls();
-  connectPads();
   module.callMain(["--data", "/Data.pkg"]);
-  $("start").hidden = true;
+  $("start").hidden = true;  // a message the program gave as it started stays
   korvane.started = true;
   startMatchWatch();
   registerServiceWorker();
 }
 
-keepFitted();
-connectCards(() => location.reload());
-connectMatchWatch();
-(scriptUrl ? runScript(params, scriptUrl, dataUrl) : play()).catch((error) => {
-  showFailure(error);
-  korvane.done = true;
-});
+if (!boot.failed) {
+  keepFitted();
+  connectCards(() => location.reload());
+  connectMatchWatch();
+  connectPads();
+  (scriptUrl ? runScript(params, scriptUrl) : play()).catch((error) => {
+    showFailure(error);
+    korvane.done = true;
+  });
+}

@@ -6,8 +6,7 @@ import { $, FRAME_H, FRAME_W, korvane, program } from "./record.js";
 import { LoadFailure } from "./download.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
 import { showEnd, showFailure, showMessage, showProgressNotKept } from "./cards.js";
-import { announce } from "./announce.js";
-import { pollPads } from "./pads.js";
+import { announce, noteInput } from "./announce.js";
 
 let context = null;
 let frameImage = null;  // the program's widened frame, read where it lies in its memory
@@ -17,7 +16,6 @@ let showEndCard = true;
 function frame() {
   frameRequest = requestAnimationFrame(frame);
   korvane.framesRun += 1;
-  pollPads();
   program.module._korvane_frame();
 }
 
@@ -114,5 +112,12 @@ export async function makeProgram(script, wasm, print, { endCard = true } = {}) 
 
 // One input to the program (INPUT in input-codes.js), in frame pixels for the pen.
 export function input(kind, x = 0, y = 0) {
-  if (program.module && !korvane.ended) program.module._korvane_input(kind, x, y);
+  if (!program.module || korvane.ended) return;
+  noteInput(kind);
+  program.module._korvane_input(kind, x, y);
+}
+
+// Why the package written at path cannot be read, or "" when it can.
+export function packageFault(path) {
+  return program.module.ccall("korvane_package_fault", "string", ["string"], [path]);
 }

@@ -4,7 +4,7 @@
 // (script-worker.js), so that a long wait keeps the program busy but never the page. Its store
 // is its own, empty at the start.
 import { korvane } from "./record.js";
-import { fetchBytes } from "./download.js";
+import { downloads, fetchBytes } from "./download.js";
 import { keepCardsQuiet } from "./cards.js";
 
 function bytesToDataUrl(bytes) {
@@ -33,11 +33,12 @@ function runInWorker(files) {
   }).finally(() => worker.terminate());
 }
 
-export async function runScript(params, scriptUrl, dataUrl) {
+export async function runScript(params, scriptUrl) {
   keepCardsQuiet();
+  for (const card of document.querySelectorAll(".card")) card.hidden = true;
   // A package that cannot be had is a missing file, which the script's run reports as natively.
   const [script, program, wasm, data] = await Promise.all([fetchBytes(scriptUrl),
-    fetchBytes("korvane.js"), fetchBytes("korvane.wasm"), fetchBytes(dataUrl).catch(() => null)]);
+    downloads.program, downloads.wasm, downloads.data.catch(() => null)]);
   const root = "korvane-script/registry";
   const args = ["--headless", "--script", "/script.txt", "--start-tick", params.get("start-tick") || "0",
     "--shots", "/shots", "--data", "/Data.pkg", "--settings", root];

@@ -25,6 +25,7 @@ namespace {
 
 std::unique_ptr<platform::web::WebBackend> webBackend;
 std::string lastStateLine;  // the text korvane_state hands the page, kept until the next call
+std::string lastPackageFault;  // and korvane_package_fault's
 
 EM_JS(void, ReportEnd, (int code), { Module.page.ended(code); });
 // Each of the game's events, as the trace writes it, for the page's screen reader.
@@ -69,6 +70,15 @@ EMSCRIPTEN_KEEPALIVE void korvane_key(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE int korvane_muted() { return platform::SoundMuted() ? 1 : 0; }
+
+// Why the package at path cannot be read, or "" when it can: the page says so before the game
+// starts, as a download that did not arrive whole.
+EMSCRIPTEN_KEEPALIVE const char* korvane_package_fault(const char* path) {
+  Package package;
+  lastPackageFault = OpenPackageWithReason(&package, path == nullptr ? "" : path);
+  ClosePackage(&package);
+  return lastPackageFault.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* korvane_state() {
   lastStateLine = app::StateLine(platform::GetTickCount());
