@@ -26,12 +26,13 @@ add_compile_options(-msimd128 -mbulk-memory -idirafter /usr/include)
 
 # What the platform stands on in the browser: the POSIX files of emscripten's file system, the
 # page's own backend (with its heap count), localStorage as the store, and stb for pictures.
-set(KORVANE_SYSTEM korvane_platform_posix korvane_platform_web korvane_web_settings
-  korvane_image_stb)
+include(${CMAKE_SOURCE_DIR}/cmake/backends.cmake)
+set(KORVANE_SYSTEM ${KORVANE_BACKEND_web_SYSTEM} korvane_image_stb)
 include(${CMAKE_SOURCE_DIR}/cmake/libraries.cmake)
 korvane_folder_library(korvane_platform_posix platform/posix korvane_platform)
+korvane_folder_library(korvane_platform_linux platform/linux korvane_platform)
 korvane_folder_library(korvane_platform_web platform/web korvane_platform)
-korvane_folder_library(korvane_web_settings platform/web/settings korvane_platform)
+korvane_folder_library(korvane_platform_web_settings platform/web/settings korvane_platform)
 korvane_folder_library(korvane_image_stb platform/image/stb korvane_platform_image)
 include(${CMAKE_SOURCE_DIR}/cmake/page_inputs.cmake)
 korvane_page_inputs(${CMAKE_BINARY_DIR}/generated)

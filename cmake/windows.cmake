@@ -27,11 +27,13 @@ add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s
 
 # What the platform stands on here: the Win32 files, heap count and stop signals with the
 # backend, the registry as the store, and stb for pictures.
-set(KORVANE_SYSTEM korvane_platform_win32 korvane_win32_registry korvane_image_stb)
+include(${CMAKE_SOURCE_DIR}/cmake/backends.cmake)
+set(KORVANE_SYSTEM ${KORVANE_BACKEND_win32_SYSTEM} korvane_image_stb)
 include(${CMAKE_SOURCE_DIR}/cmake/libraries.cmake)
 korvane_folder_library(korvane_platform_win32 platform/win32 korvane_platform
   winmm gdi32 user32 advapi32 shell32 ole32 uuid)
-korvane_folder_library(korvane_win32_registry platform/win32/registry korvane_platform advapi32)
+korvane_folder_library(korvane_platform_win32_registry platform/win32/registry korvane_platform
+  advapi32)
 korvane_folder_library(korvane_image_stb platform/image/stb korvane_platform_image)
 korvane_folder_library(korvane_app_win32 app/win32 korvane_app korvane_platform_win32)
 target_compile_definitions(korvane_package PRIVATE KORVANE_DATA_FOLDER="")
@@ -67,10 +69,11 @@ target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
 target_link_libraries(korvane PRIVATE korvane_app_win32 korvane_build_commit)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
-# The package tool, on the same platform files; its picture headers are read without libpng
-# and libjpeg.
-file(GLOB pkg_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pkg/*.cpp)
-list(FILTER pkg_sources EXCLUDE REGEX "/picture_header\\.cpp$")
+# The package tool, on the same platform files; its picture headers are read by stb_image
+# (picture_header_stb.cpp in place of the libpng and libjpeg picture_header.cpp).
+set(pkg_sources check.cpp extract.cpp list.cpp main.cpp pack.cpp package_writer.cpp
+  picture_header_stb.cpp)
+list(TRANSFORM pkg_sources PREPEND ${CMAKE_SOURCE_DIR}/tools/pkg/)
 add_executable(korvane-pkg ${pkg_sources})
 target_compile_options(korvane-pkg PRIVATE ${KORVANE_WARNINGS})
 target_include_directories(korvane-pkg PRIVATE ${CMAKE_SOURCE_DIR}/tools)

@@ -11,6 +11,7 @@
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 #include "screens/game_screen.h"
+#include "screens/key_focus.h"
 #include "screens/logo_screen.h"
 #include "screens/pointer_input.h"
 #include "screens/scene_assets.h"
@@ -24,6 +25,7 @@ void ResetGameRecords() {
   screens::wiggleState = {};
   screens::selectionState = {};
   screens::pointerState = {};
+  screens::keyFocusState = {};
   screens::logoState = {};
   audio::audioOut = audio::AudioOut{};
   render::keptDisplayProperties = {};

@@ -152,7 +152,10 @@ std::string FormatCommand(const ScriptCommand& command) {
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>* commands,
                  std::string* error) {
   commands->clear();
-  std::istringstream in(text);
+  // Editors that save UTF-8 often begin the file with a byte-order mark; it is no word.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                          : text);
   int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;

@@ -19,6 +19,8 @@ std::string Recorder::Open(const std::string& path, uint32_t startTick, uint32_t
                            const std::string& dataFile) {
   static_cast<void>(Close());  // a recording still open is given up for the new one
   fault_.clear();
+  wholeLines_ = 0;
+  stopped_ = false;
   for (const std::string* named : {&path, &dataFile}) {
     if (named->find('\n') != std::string::npos) {
       return "cannot record to " + platform::Printable(path) + ": " + platform::Printable(*named) +
@@ -37,6 +39,7 @@ std::string Recorder::Open(const std::string& path, uint32_t startTick, uint32_t
         ShellQuoted(path));
   Write("# and a settings store whose CurrentLevel is " + std::to_string(storedLevel) +
         ", as it was at the start.");
+  if (!fault_.empty()) file_.reset();  // no recording starts without its whole header
   return fault_;
 }
 
@@ -73,13 +76,20 @@ std::string Recorder::Close() {
 }
 
 void Recorder::Write(const std::string& line) {
-  if (file_ == nullptr) return;
+  if (file_ == nullptr || stopped_) return;
   // Unbuffered, line by line, so that a session that ends badly still leaves its script in the
   // temporary file.
-  if (std::string fault = file_->Write(line + "\n"); !fault.empty()) {
-    fault_ = fault;
-    file_.reset();  // a script with a hole in it is not put in place
+  const std::string fault = file_->Write(line + "\n");
+  if (fault.empty()) {
+    wholeLines_ += line.size() + 1;
+    return;
   }
+  // A script with a hole in it would replay another game: it stops at the last whole line,
+  // which replays the game up to there.
+  fault_ = fault;
+  stopped_ = true;
+  if (wholeLines_ == 0 || !file_->CutTo(wholeLines_).empty()) file_.reset();
+  if (told_) told_(fault_);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // `korvane --headless --start-tick T --script FILE` then plays the same game again, the
 // computer's replies included, since the random generator is seeded from that tick.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,12 @@ class Recorder {
   // A `state` command at tick, with the window's own state line beside it as a comment, so
   // that the replay's line can be compared with it.
   void NoteState(uint32_t tick, const std::string& stateLine);
-  // Puts the script in place; empty, or the first write that failed.
+  // Puts the script in place; empty, or the first write that failed. A script whose writing
+  // failed (the disk full) is kept up to its last whole line, which replays up to there.
   [[nodiscard]] std::string Close();
   const std::string& Fault() const { return fault_; }
+  // Told of a write that failed as it fails, once: the game plays on, unrecorded from there.
+  void OnFault(std::function<void(const std::string& fault)> told) { told_ = std::move(told); }
 
  private:
   void WaitUntil(uint32_t tick);
@@ -45,6 +49,9 @@ class Recorder {
 
   std::unique_ptr<platform::OutputFile> file_;
   std::string fault_;
+  uint64_t wholeLines_ = 0;  // the bytes of the lines written whole
+  bool stopped_ = false;     // a write failed: nothing more is written
+  std::function<void(const std::string& fault)> told_;
   uint32_t lastTick_ = 0;
 };
 

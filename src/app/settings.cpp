@@ -79,6 +79,27 @@ uint32_t RaiseSetting(const char* name, uint32_t value) {
 
 std::string SettingLocation(const char* name) { return platform::ValueLocation(kKeyPath, name); }
 
+std::string SettingsFaultText(uint32_t result) {
+  switch (result) {
+    case platform::kSettingsAccessDenied:
+      return "permission denied";
+    case platform::kSettingsDiskFull:
+      return "the disk is full";
+    case platform::kSettingsStoppedOnLink:
+      return "a key's folder is a symbolic link, which the game refuses to follow";
+    case platform::kSettingsIsFolder:
+      return "a folder stands where the value should be";
+    case platform::kSettingsPathNotFound:
+      return "a key's folder cannot be made";
+    case platform::kSettingsReadFault:
+      return "it cannot be read";
+    case platform::kSettingsWriteFault:
+      return "it cannot be written";
+    default:
+      return "the settings store is unusable (error " + std::to_string(result) + ")";
+  }
+}
+
 uint32_t RemoveSetting(const char* name) {
   ProgramKey program(false);
   if (program.result == platform::kSettingsFileNotFound) return program.result;

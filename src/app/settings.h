@@ -22,6 +22,9 @@ inline constexpr const char* kCurrentLevel = "CurrentLevel";
 [[nodiscard]] uint32_t RaiseSetting(const char* name, uint32_t value);
 // Where the value lives, for messages.
 std::string SettingLocation(const char* name);
+// What a failed store call's code means, for messages: "permission denied", "the disk is
+// full", ...
+std::string SettingsFaultText(uint32_t result);
 // 0 when the value was there and is gone; kSettingsFileNotFound when there was none; otherwise
 // the store's error code.
 [[nodiscard]] uint32_t RemoveSetting(const char* name);

@@ -52,17 +52,28 @@ bool StartUpUnlessRunning() { return shellState.running || RunStartUpBlock(); }
 // once a run, not at every new match.
 uint32_t ReadLevel(uint32_t* level) {
   const uint32_t result = ReadSetting(kCurrentLevel, level);
-  static bool told = false;
-  if (platform::KindOfLevelRead(result) == platform::LevelRead::kUnreadable && !told) {
-    told = true;
-    const char* reason =
-        result == platform::kSettingsAccessDenied ? "permission denied" : "it cannot be read";
+  if (platform::KindOfLevelRead(result) == platform::LevelRead::kUnreadable &&
+      shellState.levelFaultTold == 0) {
+    shellState.levelFaultTold = 1;
     std::fprintf(stderr, "korvane: %s: %s; it is kept, and this run plays on with its own level\n",
-                 platform::Printable(SettingLocation(kCurrentLevel)).c_str(), reason);
+                 platform::Printable(SettingLocation(kCurrentLevel)).c_str(),
+                 SettingsFaultText(result).c_str());
   }
   return result;
 }
-uint32_t WriteLevel(uint32_t level) { return RaiseSetting(kCurrentLevel, level); }
+// A level reached that cannot be stored stays open while the game runs; the player hears once
+// that the next game will not find it. Level 1, which a missing value stands for, is no loss.
+uint32_t WriteLevel(uint32_t level) {
+  const uint32_t result = RaiseSetting(kCurrentLevel, level);
+  if (result != platform::kSettingsOk && level > 1 && shellState.levelFaultTold == 0) {
+    shellState.levelFaultTold = 1;
+    std::fprintf(stderr,
+                 "korvane: %s: level %u cannot be kept: %s; it stays open while this game runs\n",
+                 platform::Printable(SettingLocation(kCurrentLevel)).c_str(),
+                 static_cast<unsigned>(level), SettingsFaultText(result).c_str());
+  }
+  return result;
+}
 
 }  // namespace
 

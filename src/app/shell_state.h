@@ -27,6 +27,8 @@ struct ShellState {
   uint8_t logosDone = 0;
   uint8_t assetsLoaded = 0;
   uint8_t failed = 0;  // a fatal problem ended the program: it exits 1
+  // The player has heard that the stored level cannot be read or kept: once a run is enough.
+  uint8_t levelFaultTold = 0;
   uint64_t frameTimerCalls = 0;  // what the headless timedemo divides its real time by
   // When the first frame step began: the timedemo tells start-up apart from the steps by it.
   std::chrono::steady_clock::time_point firstFrameStepAt{};

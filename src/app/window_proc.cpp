@@ -28,8 +28,11 @@ constexpr const char* kGraphicsText =
 std::string GraphicsFailure() {
   const render::PictureFault& fault = render::lastPictureFault;
   if (fault.name.empty()) return "the game's pictures cannot be built";
+  const std::string what = fault.missing           ? "is missing"
+                           : fault.refusal.empty() ? "is not a picture"
+                                                   : "is refused: it " + fault.refusal;
   return platform::Printable(PackagePath()) + ": entry \"" + platform::Printable(fault.name) +
-         "\" " + (fault.missing ? "is missing" : "is not a picture");
+         "\" " + what;
 }
 
 void StartTimer(uint32_t id, uint32_t periodMs, platform::TimerProc procedure) {

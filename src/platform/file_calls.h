@@ -48,12 +48,25 @@ Kind KindAt(int folderFd, const std::string& name, bool followLinks);
 int CreatePending(const Folder& folder, const std::string& name, int* slot, Failure* failure);
 // No longer to be removed on a stop.
 void ForgetPending(int slot);
+// A new folder at name in the folder, noted (in slot) for RemovePendingOutputs like a temporary
+// file; it is removed after the files noted in it. False and why (EEXIST when the name is
+// taken) when it cannot be made.
+bool MakePendingFolder(const Folder& folder, const std::string& name, int* slot,
+                       Failure* failure);
+// A file already at its name in a folder, noted for RemovePendingOutputs: its slot, or -1.
+int NotePending(const Folder& folder, const std::string& name);
+// Renames the folder from over to in the folder: onto nothing, or with exchange onto a folder
+// there, which then stands at from (on POSIX the two swap as one step).
+bool RenameFolder(const Folder& folder, const std::string& from, const std::string& to,
+                  bool exchange, Failure* failure);
 // The new file takes what the file it replaces had (on POSIX its owner, where the user may give
 // it, and its mode; a new file the mode the umask gives).
 void TakeOver(const Folder& folder, const std::string& name, int fd);
 // Some of the bytes, at the file's position or at offset: how many, or -1.
 int64_t WriteSome(int fd, const void* data, size_t size, Failure* failure);
 int64_t WriteSomeAt(int fd, uint64_t offset, const void* data, size_t size, Failure* failure);
+// Cuts the file to size bytes and goes on writing at its end.
+bool Truncate(int fd, uint64_t size, Failure* failure);
 // Down to the disk, which may only then say it is full.
 bool Flush(int fd, Failure* failure);
 // Renames from over to in the folder, then makes the rename last (POSIX) or shows the file

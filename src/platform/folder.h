@@ -21,7 +21,10 @@ class Folder {
 
   // Opens the folder at path. With followLinks false a link in its place is refused, so that
   // what is named is the folder itself. Empty on success, else "cannot open PATH: REASON".
-  [[nodiscard]] std::string Open(const std::string& path, bool followLinks = true);
+  // With removable, the folder may be renamed or removed while it is held (Windows holds a
+  // folder fast otherwise; POSIX always lets it go).
+  [[nodiscard]] std::string Open(const std::string& path, bool followLinks = true,
+                                 bool removable = false);
   // Makes the folder and any missing parents first, each one opened below the one before.
   [[nodiscard]] std::string Make(const std::string& path);
   // The folder name inside parent, made first when missing (made tells whether it was); a link

@@ -4,10 +4,13 @@
 // bottom-up 24-bit blue-green-red bitmap of exactly the requested size, rows padded to 4 bytes.
 // A picture of another size is resampled (area average shrinking, bilinear enlarging). Grey,
 // palette, 16-bit, interlaced and alpha PNGs and grey or CMYK JPEGs all become colour; alpha
-// is dropped. Damaged or truncated data, a PNG over 8192 pixels a side, or a JPEG needing more
-// than 16 MB of the library's own memory gives no bitmap; decoding never stops the program.
+// is dropped. Damaged or truncated data, a PNG over 8192 pixels a side, a JPEG needing more
+// than 16 MB of the library's own memory, or a picture costing more than its bounds allow
+// (pixels, bytes and scans, from the size asked for) gives no bitmap; decoding never stops the
+// program.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -44,6 +47,9 @@ struct BitmapInfo {
 };
 
 void DecodeImage(DecodeRequest* request);
+// Why the last DecodeImage gave no bitmap, when one of the picture's bounds refused it ("is
+// 2800 x 2800, more than the ..."); empty otherwise (damaged data, a bitmap made).
+const std::string& LastDecodeRefusal();
 [[nodiscard]] bool GetBitmapInfo(BitmapHandle bitmap, BitmapInfo* info);
 void DeleteBitmap(BitmapHandle bitmap);
 

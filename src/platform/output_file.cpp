@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/file_calls.h"
 #include "platform/printable.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -75,13 +78,82 @@ std::string StandardOutputFault(int error) {
 
 }  // namespace
 
+// A name the system would take for another (on Windows a device's, or one whose trailing dots
+// and spaces it drops, however the path is spelt, \\?\ included) is refused before it is
+// looked at.
 std::string TargetFault(const std::string& path) {
+  if (std::string fault = SystemNameFault(BaseOf(path)); !fault.empty()) return fault;
   return FaultOf(calls::KindAt(path, false), [&] { return calls::KindAt(path, true); });
 }
 
 std::string TargetFault(int folderFd, const std::string& name) {
+  if (std::string fault = SystemNameFault(name); !fault.empty()) return fault;
   return FaultOf(calls::KindAt(folderFd, name, false),
                  [&] { return calls::KindAt(folderFd, name, true); });
+}
+
+std::string OutputFolder::Open(const Folder& parent, const std::string& name, bool replace) {
+  Discard();
+  parent_ = &parent;
+  name_ = name;
+  replace_ = replace;
+  calls::Failure failure;
+  int slot = -1;
+  for (int attempt = 0;; ++attempt) {
+    hidden_ = TemporaryName(name);
+    if (calls::MakePendingFolder(parent, hidden_, &slot, &failure)) break;
+    if (failure.error != EEXIST || attempt == 100) {
+      hidden_.clear();
+      return "cannot make " + Printable(parent.PathOf(name)) + ": " + failure.text;
+    }
+  }
+  slots_.push_back(slot);
+  // Removable while held, so that a Ctrl+C on Windows takes it away with its files.
+  return held_.Open(parent.PathOf(hidden_), false, true);
+}
+
+void OutputFolder::Noted(const std::string& name) {
+  const StopSignalsHeld held;
+  files_.push_back(name);
+  slots_.push_back(calls::NotePending(held_, name));
+}
+
+std::string OutputFolder::Publish() {
+  if (hidden_.empty()) return "cannot make " + Printable(name_) + ": it was not begun";
+  std::string fault;
+  {
+    // Renamed and forgotten as one step: a stop after the rename must not remove what it put
+    // in place.
+    const StopSignalsHeld held;
+    held_.Close();
+    calls::Failure failure;
+    if (!calls::RenameFolder(*parent_, hidden_, name_, replace_, &failure)) {
+      fault = "cannot write " + Printable(parent_->PathOf(name_)) + ": " + failure.text;
+    } else {
+      for (int slot : slots_) calls::ForgetPending(slot);
+      slots_.clear();
+      files_.clear();
+      // The folder replaced now stands at the hidden name; it goes before a stop can end us.
+      std::error_code error;
+      if (replace_) std::filesystem::remove_all(parent_->PathOf(hidden_), error);
+      hidden_.clear();
+    }
+  }
+  if (!fault.empty()) Discard();
+  return fault;
+}
+
+void OutputFolder::Discard() {
+  if (hidden_.empty()) return;
+  if (held_.IsOpen()) {
+    for (const std::string& file : files_) calls::Remove(held_, file);
+  }
+  held_.Close();
+  RemoveEmptyFolder(parent_->PathOf(hidden_));
+  for (int slot : slots_) calls::ForgetPending(slot);
+  slots_.clear();
+  files_.clear();
+  hidden_.clear();
 }
 
 std::string OutputFile::Fail(int error) { return Fail(error, std::strerror(error)); }
@@ -162,6 +234,15 @@ std::string OutputFile::WriteAt(uint64_t offset, const void* data, size_t size) 
     offset += static_cast<uint64_t>(wrote);
     size -= static_cast<size_t>(wrote);
   }
+  return {};
+}
+
+std::string OutputFile::CutTo(uint64_t size) {
+  if (fd_ < 0) return Fail(EBADF);
+  calls::Failure failure;
+  if (!calls::Truncate(fd_, size, &failure)) return Fail(failure.error, failure.text);
+  fault_.clear();
+  faultErrno_ = 0;
   return {};
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/folder.h"
 
@@ -39,6 +40,10 @@ class OutputFile {
   [[nodiscard]] std::string Write(std::string_view text) { return Write(text.data(), text.size()); }
   // Over bytes already written, for a header whose sizes are known only at the end.
   [[nodiscard]] std::string WriteAt(uint64_t offset, const void* data, size_t size);
+  // Gives up every byte past size and the fault that stopped the writing, so that what was
+  // whole before it can still be put in place (a recording cut at its last whole line when
+  // the disk fills). Empty, or why the file cannot be cut (which is then its fault).
+  [[nodiscard]] std::string CutTo(uint64_t size);
   // Flushes and puts the file in place at its path; it stays open, so that later writes land
   // in the published file.
   [[nodiscard]] std::string Publish();
@@ -65,6 +70,39 @@ class OutputFile {
   bool published_ = false;
   std::string fault_;
   int faultErrno_ = 0;
+};
+
+// A folder written whole or not at all: a new hidden folder beside the target, filled through
+// Held() (each file an OutputFile of its own, noted once in place) and put at the target with
+// one rename at the end. Until then a stop signal removes it with every file noted in it, and
+// so does a Discard; the handle is closed before the folder is renamed or removed, which
+// Windows needs.
+class OutputFolder {
+ public:
+  OutputFolder() = default;
+  ~OutputFolder() { Discard(); }
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  // Makes the hidden folder in parent for the folder name there; with replace, the folder at
+  // name is to be replaced. Empty on success, else the fault.
+  [[nodiscard]] std::string Open(const Folder& parent, const std::string& name, bool replace);
+  const Folder& Held() const { return held_; }
+  // A file now in place in the folder, for a stop or a Discard to remove.
+  void Noted(const std::string& name);
+  // Puts the folder at its name as one step; the folder it replaces is then removed.
+  [[nodiscard]] std::string Publish();
+  // Removes the folder and every file noted in it, unless it was published.
+  void Discard();
+
+ private:
+  const Folder* parent_ = nullptr;
+  std::string name_;
+  std::string hidden_;
+  bool replace_ = false;
+  Folder held_;
+  std::vector<std::string> files_;
+  std::vector<int> slots_;
 };
 
 // The whole file in one go.

@@ -10,13 +10,22 @@ namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-// The length of the valid UTF-8 character at the start of text that is not a C1 control, or 0
-// when it must be escaped: a bad lead or continuation byte, a cut sequence, an overlong form, a
-// surrogate, a code point past U+10FFFF, or U+0080 to U+009F.
-size_t PrintableCharacterLength(std::string_view text) {
+bool IsInvisible(uint32_t code) {
+  return (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069) || code == 0xFEFF;
+}
+
+struct Character {
+  size_t length = 0;  // 0: the first byte is escaped on its own
+  uint32_t code = 0;
+};
+
+// The valid UTF-8 character at the start of text, or length 0 for a bad lead or continuation
+// byte, a cut sequence, an overlong form, a surrogate or a code point past U+10FFFF.
+Character DecodeCharacter(std::string_view text) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  if (lead < 0x80) return IsControl(lead) || lead == '\\' ? 0 : 1;
+  if (lead < 0x80) return {1, lead};
   size_t length = 0;
   uint32_t code = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -29,17 +38,30 @@ size_t PrintableCharacterLength(std::string_view text) {
     length = 4;
     code = lead & 0x07;
   } else {
-    return 0;
+    return {};
   }
-  if (text.size() < length) return 0;
+  if (text.size() < length) return {};
   for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
+    if ((byte(i) & 0xC0) != 0x80) return {};
     code = code << 6 | (byte(i) & 0x3F);
   }
   static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  if (code <= 0x9F) return 0;  // a C1 control
-  return length;
+  if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return {};
+  }
+  return {length, code};
+}
+
+// The character at the start of text as it may be printed, or length 0 when its first byte
+// must be escaped: not UTF-8, a control (C0, DEL or C1) or the backslash.
+Character FirstCharacter(std::string_view text) {
+  const Character character = DecodeCharacter(text);
+  if (character.code < 0x80 && (IsControl(static_cast<unsigned char>(character.code)) ||
+                                character.code == '\\')) {
+    return {};
+  }
+  if (character.code >= 0x80 && character.code <= 0x9F) return {};  // a C1 control
+  return character;
 }
 
 }  // namespace
@@ -54,10 +76,17 @@ std::string Printable(std::string_view text, size_t limit) {
       break;
     }
     ++characters;
-    const size_t length = PrintableCharacterLength(text);
-    if (length > 0) {
-      out += text.substr(0, length);
-      text.remove_prefix(length);
+    const Character character = FirstCharacter(text);
+    if (character.length > 0 && IsInvisible(character.code)) {
+      char escaped[7];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(character.code));
+      out += escaped;
+      text.remove_prefix(character.length);
+      continue;
+    }
+    if (character.length > 0) {
+      out += text.substr(0, character.length);
+      text.remove_prefix(character.length);
       continue;
     }
     const unsigned char byte = static_cast<unsigned char>(text[0]);
@@ -71,6 +100,15 @@ std::string Printable(std::string_view text, size_t limit) {
     }
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const size_t length = DecodeCharacter(text).length;
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
 }
 
 bool HasControlByte(std::string_view text) {

@@ -29,6 +29,13 @@ std::string SameFileFault(const std::vector<NamedFile>& inputs,
     const NamedFile* file;
     FileIdentity identity;
   };
+  // A name the system would change (on Windows a trailing dot, a device's name) could be
+  // another output's file under a spelling no comparison sees: refused first, for all of them.
+  for (const NamedFile& output : outputs) {
+    if (std::string fault = SystemNameFault(BaseOf(output.path)); !fault.empty()) {
+      return "cannot write " + Printable(output.path) + ": " + fault;
+    }
+  }
   std::vector<Known> known;
   for (const NamedFile& input : inputs) {
     auto identity = input.fd >= 0 ? IdentifyDescriptor(input.fd) : IdentifyFile(input.path);

@@ -42,7 +42,8 @@ struct NamedFile {
 
 // Empty when every output is a file of its own; else one line naming the output and the file
 // it would overwrite: "--trace s.txt is the same file as --script s.txt" (a descriptor is
-// named by its role alone: "... is the same file as standard input").
+// named by its role alone: "... is the same file as standard input"), or the first output whose
+// name the system would change ("cannot write t.json.: the name ends in a dot or a space, ...").
 [[nodiscard]] std::string SameFileFault(const std::vector<NamedFile>& inputs,
                                         const std::vector<NamedFile>& outputs);
 

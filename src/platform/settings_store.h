@@ -20,7 +20,10 @@ enum : uint32_t {
   kSettingsWriteFault = 29,
   kSettingsReadFault = 30,
   kSettingsInvalidParameter = 87,
+  kSettingsDiskFull = 112,
+  kSettingsIsFolder = 267,  // a folder stands where a value's file should be
   kSettingsMoreData = 234,
+  kSettingsStoppedOnLink = 681,  // a key's folder is a symbolic link: refused, never followed
 };
 
 enum : uint32_t {
@@ -39,7 +42,8 @@ std::string DefaultSettingsRoot();
 // root, each key and the name, joined by "/" (settings_text.cpp).
 std::string ValueLocation(std::span<const char* const> keyPath, const std::string& name);
 
-// parent nullptr is the root. Creates the key's folder when missing.
+// parent nullptr is the root. Creates the key's folder when missing. A key whose folder is a
+// symbolic link gives kSettingsStoppedOnLink, here and in OpenKey.
 [[nodiscard]] uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
                                  uint32_t* disposition);
 // Opens a key that is there, creating nothing: kSettingsFileNotFound when it is missing.

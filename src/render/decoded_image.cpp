@@ -72,7 +72,7 @@ DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceConte
   std::strncpy(entryName, name, kLongestName);
   const uint32_t entry = FindEntry(package, entryName);
   if (entry == 0) {
-    lastPictureFault = {entryName, true};
+    lastPictureFault = {entryName, true, {}};
     return image;
   }
 
@@ -95,7 +95,7 @@ DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceConte
   // Freed as the load ends, after the rows are copied out of it.
   const platform::BitmapPtr owned(bitmap);
   if (bitmap == nullptr) {
-    lastPictureFault = {entryName, false};
+    lastPictureFault = {entryName, false, platform::LastDecodeRefusal()};
     return image;
   }
 
@@ -103,7 +103,7 @@ DecodedImage* LoadImage(DecodedImage* image, platform::DeviceContext deviceConte
   if (width != 0 && height != 0 && platform::GetBitmapInfo(bitmap, &info) &&
       !CopyRows(image, info, maskOnly != 0)) {
     FreeBuffers(image);
-    lastPictureFault = {entryName, false};
+    lastPictureFault = {entryName, false, {}};
   }
   return image;
 }

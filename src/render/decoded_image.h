@@ -46,6 +46,7 @@ extern Package* imagePackage;  // the package of the load in progress
 struct PictureFault {
   std::string name;
   bool missing = false;  // no such entry, rather than one that does not decode
+  std::string refusal;   // the bound that refused it, if one did (image_decoder.h)
 };
 extern PictureFault lastPictureFault;
 

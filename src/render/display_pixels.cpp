@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/make_or_null.h"
+#include "platform/pixel_565.h"
 #include "platform/std_compat.h"
 #include "render/decoded_image.h"
 
@@ -17,12 +18,6 @@ constexpr float kAhead = 0.4375f;        // 7/16
 constexpr float kBelowBehind = 0.1875f;  // 3/16
 constexpr float kBelow = 0.3125f;        // 5/16
 constexpr float kBelowAhead = 0.0625f;   // 1/16
-
-uint16_t Pack(uint32_t blue, uint32_t green, uint32_t red, bool is565) {
-  if (is565)
-    return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
-  return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
-}
 
 }  // namespace
 
@@ -39,7 +34,7 @@ uint16_t* DecodedImage::DisplayPixels() {
   if (errors == nullptr) {
     // Undithered, each pixel stands alone, so the rows need no serpentine walk.
     const uint8_t* in = pixels24.get();
-    for (size_t i = 0; i < count; ++i, in += 3) out[i] = Pack(in[0], in[1], in[2], layout565);
+    for (size_t i = 0; i < count; ++i, in += 3) out[i] = platform::Pack(in[2], in[1], in[0], layout565);
     return Adopt(std::move(out));
   }
   std::fill_n(errors.get(), size_t{w} * 6, 0.0f);
@@ -71,7 +66,7 @@ uint16_t* DecodedImage::DisplayPixels() {
         }
         if (behind >= 0 && behind < int64_t{w}) next[size_t(behind) * 3 + ch] += err * kBelowBehind;
       }
-      out[size_t{y} * w + x] = Pack(level[0], level[1], level[2], layout565);
+      out[size_t{y} * w + x] = platform::Pack(level[2], level[1], level[0], layout565);
     }
     std::swap(current, next);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/pixel_565.h"
 #include "render/back_buffer.h"
 #include "render/render_context.h"
 
@@ -24,10 +25,8 @@ struct OutlineState {
 OutlineState outline;
 
 uint16_t Pack(uint32_t red, uint32_t green, uint32_t blue) {
-  if ((keptDisplayProperties.formatFlags & platform::kFormat565) != 0) {
-    return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
-  }
-  return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
+  return platform::Pack(red, green, blue,
+                        (keptDisplayProperties.formatFlags & platform::kFormat565) != 0);
 }
 
 // The box moved so that its ring lies inside the frame.

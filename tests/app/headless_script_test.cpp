@@ -50,6 +50,15 @@ TEST(HeadlessScript, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(commands[9].line, 12);
 }
 
+TEST(HeadlessScript, ALeadingByteOrderMarkIsSkipped) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(ParseScript("\xEF\xBB\xBFwait 5\nclose\n", &commands, &error)) << error;
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].op, ScriptOp::kWait);
+  EXPECT_EQ(commands[0].line, 1);
+}
+
 TEST(HeadlessScript, AnEmptyScriptHasNoCommands) {
   std::vector<ScriptCommand> commands{ScriptCommand{}};
   std::string error;
@@ -94,6 +103,10 @@ TEST(HeadlessScript, TheFirstLineItCannotReadIsNamedWithItsNumber) {
       {"pad enter\n", "script:1: no pad button is named 'enter'"},  // a key, not a button
       {"pad a b\n", "script:1: too many arguments, expected pad BUTTON"},
       {"state\nclose\nwait 1 # fine\nfocus-lost x\nnonsense\n", "script:4: too many arguments"},
+      // A byte-order mark is taken only where editors write it; anywhere else it is shown.
+      {"wait 1\n\xEF\xBB\xBFwait 1\n", "script:2: unknown command '\\uFEFFwait'"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFwait 1\n", "script:1: unknown command '\\uFEFFwait'"},
+      {"wa\u200Bit 1\n", "script:1: unknown command 'wa\\u200Bit'"},
   };
   for (const auto& c : cases) {
     std::vector<ScriptCommand> commands;

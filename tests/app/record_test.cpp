@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +98,41 @@ std::string ThroughShell(const std::string& quoted) {
   for (int c; (c = std::fgetc(shell)) != EOF;) out += static_cast<char>(c);
   ::pclose(shell);
   return out;
+}
+
+// A disk that fills while the game is recorded (here a file-size limit, which fails the write
+// the same way): the fault is told once as it happens, and the script is kept up to its last
+// whole line, which reads back as a script.
+TEST_F(RecorderTest, AWriteThatFailsIsToldAtOnceAndTheScriptIsKeptToItsLastWholeLine) {
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  std::vector<std::string> told;
+  {
+    Recorder recorder;
+    ASSERT_EQ(recorder.Open(path, 1000, 1), "");
+    recorder.OnFault([&told](const std::string& fault) { told.push_back(fault); });
+    rlimit small = before;
+    small.rlim_cur = 400;  // the header and a few lines, the last of them cut by the limit
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (uint32_t tick = 1001; tick < 1100; ++tick) recorder.Note(tick, At(ScriptOp::kTap, 5, 6));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_NE(recorder.Close(), "");
+  }
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "cannot write " + path + ": File too large");
+  const std::string kept = ReadFile(path);
+  ASSERT_FALSE(kept.empty()) << "what was written before the fault is kept";
+  EXPECT_LE(kept.size(), 400u);
+  EXPECT_EQ(kept.back(), '\n');
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_TRUE(app::ParseScript(kept, &commands, &error)) << error;
+  EXPECT_GT(commands.size(), 2u);
+  for (const ScriptCommand& command : commands) {
+    EXPECT_TRUE(command.op == ScriptOp::kTap || command.op == ScriptOp::kWait);
+  }
 }
 
 TEST(ShellQuoted, EveryPathComesBackFromTheShellAsItWas) {

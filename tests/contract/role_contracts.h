@@ -407,8 +407,29 @@ TYPED_TEST_P(SettingsStoreContract, OnlyFourByteDwordsAreStored) {
   EXPECT_EQ(p::CloseKey(key), p::kSettingsOk);
 }
 
+TYPED_TEST_P(SettingsStoreContract, ANullKeyOrANameThatLeavesItsKeyIsRefused) {
+  uint32_t type = 0, value = 0, size = sizeof value;
+  const uint32_t level = 1;
+  EXPECT_EQ(p::QueryValue(nullptr, "CurrentLevel", &type, &value, &size),
+            p::kSettingsInvalidHandle);
+  EXPECT_EQ(p::SetValue(nullptr, "CurrentLevel", p::kRegDword, &level, 4),
+            p::kSettingsInvalidHandle);
+  EXPECT_EQ(p::CloseKey(nullptr), p::kSettingsInvalidHandle);
+  p::SettingsKey key = this->Key();
+  for (const char* name : {"", ".", "..", "a/b"}) {
+    EXPECT_EQ(p::SetValue(key, name, p::kRegDword, &level, 4), p::kSettingsInvalidParameter)
+        << name;
+    EXPECT_EQ(p::QueryValue(key, name, &type, &value, &size), p::kSettingsFileNotFound) << name;
+    p::SettingsKey below = nullptr;
+    EXPECT_EQ(p::CreateKey(key, name, &below, nullptr), p::kSettingsInvalidParameter) << name;
+    EXPECT_EQ(below, nullptr);
+  }
+  EXPECT_EQ(p::CloseKey(key), p::kSettingsOk);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SettingsStoreContract, ADwordReadsBackAndAMissingValueIsNotFound,
-                            AValueSurvivesTheKeyAndCanBeDeletedOnce, OnlyFourByteDwordsAreStored);
+                            AValueSurvivesTheKeyAndCanBeDeletedOnce, OnlyFourByteDwordsAreStored,
+                            ANullKeyOrANameThatLeavesItsKeyIsRefused);
 
 }  // namespace contract
 

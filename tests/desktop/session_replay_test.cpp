@@ -14,7 +14,7 @@
 
 #include "app/record.h"
 #include "app/shell.h"
-#include "app/sdl/window_session.h"
+#include "app/window_session.h"
 #include "package/package.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/settings_store.h"

@@ -64,6 +64,40 @@ TEST(EscapedMessages, CommandLineAndScriptWordsAreEscapedAndCut) {
   }
 }
 
+// Paths and names from outside (a shot's, the script's, korvane-pkg's file) are cut in every
+// message, as the longest name a folder holds is not.
+TEST(EscapedMessages, PathsFromOutsideAreCut) {
+  korvane_test::TempFolder folder;
+  const std::string shots = folder.Path() + "/shots";
+  fs::create_directories(shots);
+  const std::string script = folder.Path() + "/long-shot.txt";
+  std::ofstream(script) << "shot " << std::string(300000, 'A') << "\n";
+  const auto cut = [](const std::string& text) { return text.substr(0, 300) + "..."; };
+  const std::string missing = "/nonexistent/" + std::string(100000, 'B');
+  const struct {
+    const char* what;
+    RunResult run;
+    std::string message;
+  } cases[] = {
+      {"a shot of 300 KB",
+       korvane_test::RunProgram({"--headless", "--settings", folder.Path() + "/settings",
+                                 "--shots", shots, "--script", script}),
+       "script:1: cannot write " + cut(shots + "/" + std::string(300000, 'A')) +
+           ": File name too long\n"},
+      {"a script path of 100 KB",
+       korvane_test::RunProgram({"--headless", "--settings", folder.Path() + "/settings",
+                                 "--script", missing}),
+       "korvane: cannot read " + cut(missing) + ": File name too long\n"},
+      {"a package path of 100 KB", korvane_test::RunPkg({"list", missing}),
+       "korvane-pkg: " + cut(missing) + ": cannot open: File name too long\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(c.run.exitStatus, 0);
+    EXPECT_EQ(c.run.stderrText, c.message);
+  }
+}
+
 // Names inside a package, shown by list and by extract's refusal.
 TEST(EscapedMessages, PackageEntryNamesAreEscapedWhole) {
   korvane_test::TempFolder folder;
@@ -73,7 +107,7 @@ TEST(EscapedMessages, PackageEntryNamesAreEscapedWhole) {
                                              "2J",
                                              {1}},
                                             {"aXb", {2, 2}},
-                                            {"latin1\xe9", {3, 3, 3}}}),
+                                            {"latin1Y", {3, 3, 3}}}),
             "");
   std::fstream file(package, std::ios::in | std::ios::out | std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -81,6 +115,8 @@ TEST(EscapedMessages, PackageEntryNamesAreEscapedWhole) {
   ASSERT_NE(at, std::string::npos);
   file.seekp(static_cast<std::streamoff>(at + 1));
   file.put('\0');
+  file.seekp(static_cast<std::streamoff>(bytes.find("latin1Y") + 6));
+  file.put('\xe9');
   file.close();
 
   const RunResult list = korvane_test::RunPkg({"list", package});

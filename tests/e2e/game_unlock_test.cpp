@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "e2e/game_script.h"
+#include "support/files.h"
 
 namespace game_e2e {
 namespace {
@@ -134,6 +136,82 @@ TEST(GameUnlock, AnUnreadableStoredLevelIsKeptAndToldOnce) {
                                 "own level\n");
   std::filesystem::permissions(value, std::filesystem::perms::owner_read);
   EXPECT_EQ(StoredLevel(sandbox), "dword:00000003\n");
+}
+
+// A level reached that the store cannot keep stays open for the rest of the game, and the
+// player is told once why the next game will not find it; nothing is written through a link.
+TEST(GameUnlock, ALevelThatCannotBeKeptIsToldOnceAndHoldsWhileTheGameRuns) {
+  GameScript script(1234);
+  script.PastTheLogos();
+  ASSERT_EQ(script.PlayMatch(game::kEasy, Against(game::kEasy)), 1);
+  script.Wait(200);
+  script.State("after the win");
+  ASSERT_EQ(script.PlayMatch(game::kMedium, Against(game::kMedium)), 1);
+  script.State("after the second win");
+
+  const std::string suffix = "; it stays open while this game runs\n";
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path& key)> arrange;
+    std::string line;  // after "korvane: VALUE: "
+  } cases[] = {
+      {"the value is a folder",
+       [](const std::filesystem::path& key) {
+         std::filesystem::create_directories(key / "CurrentLevel");
+       },
+       "level 2 cannot be kept: a folder stands where the value should be" + suffix},
+      {"the key's folder is read-only",
+       [](const std::filesystem::path& key) {
+         std::ofstream(key / "CurrentLevel") << "dword:00000001\n";
+         std::filesystem::permissions(
+             key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+       },
+       "level 2 cannot be kept: permission denied" + suffix},
+      {"a key's folder is a link",
+       [](const std::filesystem::path& key) {
+         std::ofstream(key / "CurrentLevel") << "dword:00000001\n";
+         const std::filesystem::path software = key.parent_path().parent_path();
+         const std::filesystem::path elsewhere = software.parent_path() / "elsewhere";
+         std::filesystem::rename(software, elsewhere);
+         std::filesystem::create_directory_symlink(elsewhere, software);
+       },
+       "a key's folder is a symbolic link, which the game refuses to follow; it is kept, and "
+       "this run plays on with its own level\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    korvane_test::Sandbox sandbox;
+    const std::filesystem::path key = sandbox.SettingsDir() + "/SOFTWARE/Orrinworks/Korvane";
+    std::filesystem::create_directories(key);
+    for (std::filesystem::path folder = key; folder.string().size() >= sandbox.Root().size();
+         folder = folder.parent_path()) {
+      std::filesystem::permissions(folder, std::filesystem::perms::all);
+    }
+    c.arrange(key);
+    korvane_test::RunOptions options;
+    options.asUser = ::geteuid() == 0 ? 65534 : 0;  // root may write a read-only folder
+    const korvane_test::RunResult run = sandbox.Run(
+        script.Text(), {"--data", KORVANE_BUILD_DIR "/Data.pkg", "--start-tick", "1234"}, options);
+    std::filesystem::permissions(key, std::filesystem::perms::owner_all);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    ASSERT_EQ(run.states.size(), script.Expectations().size());
+    for (size_t i = 0; i < run.states.size(); ++i) {
+      const std::string& what = script.Expectations()[i].what;
+      if (what == "after the win") {
+        EXPECT_EQ(run.states[i].Int("unlockedLevel"), 2);
+      }
+      if (what == "after the second win") {
+        EXPECT_EQ(run.states[i].Int("unlockedLevel"), 3) << "the unlocks hold for the game";
+      }
+    }
+    EXPECT_EQ(run.stderrText, "korvane: " + (key / "CurrentLevel").string() + ": " + c.line);
+    const std::string behind = sandbox.SettingsDir() + "/elsewhere/Orrinworks/Korvane/CurrentLevel";
+    if (std::filesystem::exists(behind)) {
+      EXPECT_EQ(korvane_test::ReadText(behind), "dword:00000001\n")
+          << "nothing is written through the link";
+    }
+  }
 }
 
 }  // namespace

@@ -349,7 +349,9 @@ TEST_P(MalformedInput, GivesTheGamesOwnMessageOrPlaysOn) {
     case Outcome::kGraphicsMessage:
       EXPECT_EQ(run.stderrText.substr(first.size()), message + "\n") << what;
       EXPECT_EQ(first.rfind(named + "entry \"", 0), 0u) << what;
-      EXPECT_NE(first.find("\" is not a picture\n"), std::string::npos) << what;
+      EXPECT_TRUE(first.find("\" is not a picture\n") != std::string::npos ||
+                  first.find("\" is refused: it ") != std::string::npos)
+          << what;
       EXPECT_TRUE(run.states.empty()) << what;
       break;
     case Outcome::kPlaysOn:

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
 #include "support/temp_folder.h"
@@ -63,33 +64,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   }
   return items;
 }
-
-// A small tmpfs mounted at a folder and filled to the last byte; needs the right to mount.
-class FullDisk {
- public:
-  explicit FullDisk(const fs::path& at) : at_(at) {
-    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0) {
-      reason_ = std::string("cannot mount a small tmpfs here: ") + std::strerror(errno);
-      return;
-    }
-    mounted_ = true;
-    const int fd = ::open((at / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
-    char block[4096] = {};
-    while (fd >= 0 && ::write(fd, block, sizeof block) > 0) {
-    }
-    if (fd >= 0) ::close(fd);
-  }
-  ~FullDisk() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  bool Mounted() const { return mounted_; }
-  const std::string& Reason() const { return reason_; }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-  std::string reason_;
-};
 
 struct Writer {
   const char* name;
@@ -184,10 +158,6 @@ class OutputFiles : public testing::Test {
          [folder](const fs::path& target) {
            return RunPkg({"pack", folder, "-o", target.string()});
          }},
-        {"korvane-pkg extract", 1, true,
-         [package](const fs::path& target) {
-           return RunPkg({"extract", package, target.parent_path().string()});
-         }},
     };
   }
 
@@ -216,7 +186,7 @@ TEST_F(OutputFiles, EveryWriterReplacesLinksAndRefusesWhatIsNotAFile) {
       const fs::path box = fs::path(scratch.Path()) / "box";
       fs::create_directories(box);
       fs::path target = box / "out.png";
-      std::unique_ptr<FullDisk> disk;
+      std::unique_ptr<korvane_test::FullDisk> disk;
       switch (c.setup) {
         case Setup::kNothing:
           break;
@@ -247,7 +217,7 @@ TEST_F(OutputFiles, EveryWriterReplacesLinksAndRefusesWhatIsNotAFile) {
           target = box / "missing" / "out.png";
           break;
         case Setup::kFullDisk:
-          disk = std::make_unique<FullDisk>(box);
+          disk = std::make_unique<korvane_test::FullDisk>(box);
           if (!disk->Mounted()) {
             std::printf("skipped the full disk: %s\n", disk->Reason().c_str());
             continue;

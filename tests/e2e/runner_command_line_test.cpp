@@ -179,6 +179,22 @@ TEST(RunnerCommandLine, ResetProgressThatCannotRemoveTheLevelFailsNamingIt) {
   EXPECT_TRUE(std::filesystem::exists(key + "/CurrentLevel"));
 }
 
+// A key's folder that is a link to another is refused, not followed: the value behind it stays.
+TEST(RunnerCommandLine, ResetProgressRemovesNothingThroughALink) {
+  korvane_test::Sandbox sandbox;
+  const std::string elsewhere = sandbox.Root() + "/elsewhere";
+  std::filesystem::create_directories(elsewhere + "/Orrinworks/Korvane");
+  std::ofstream(elsewhere + "/Orrinworks/Korvane/CurrentLevel") << "dword:00000003\n";
+  std::filesystem::create_directories(sandbox.SettingsDir());
+  std::filesystem::create_directory_symlink(elsewhere, sandbox.SettingsDir() + "/SOFTWARE");
+  const auto reset = RunProgram({"--settings", sandbox.SettingsDir(), "--reset-progress"});
+  EXPECT_EQ(reset.exitStatus, 1);
+  EXPECT_EQ(reset.stderrText, "korvane: cannot remove the stored level " + sandbox.SettingsDir() +
+                                  "/SOFTWARE/Orrinworks/Korvane/CurrentLevel: a key's folder is "
+                                  "a symbolic link, which the game refuses to follow\n");
+  EXPECT_TRUE(std::filesystem::exists(elsewhere + "/Orrinworks/Korvane/CurrentLevel"));
+}
+
 TEST(RunnerCommandLine, AScriptThatCannotBeReadIsStatusTwo) {
   const auto run = RunProgram({"--headless", "--script", "/nonexistent/script.txt"});
   EXPECT_EQ(run.exitStatus, 2);

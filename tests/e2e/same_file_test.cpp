@@ -148,9 +148,9 @@ TEST(SameFile, ExtractNeverWritesOverThePackageItReads) {
   const std::string bytes = ReadText(package);
   const RunResult run = korvane_test::RunPkg({"extract", package.string(), folder.Path()});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.stderrText, "korvane-pkg: " + package.string() +
-                                ": entry 2 (\"Data.pkg\") would be written over the package "
-                                "being read; nothing was extracted\n");
+  EXPECT_EQ(run.stderrText, "korvane-pkg: " + package.string() + ": cannot extract into \"" +
+                                folder.Path() +
+                                "\": it holds the package being read; nothing was extracted\n");
   EXPECT_EQ(ReadText(package), bytes);
   EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"Data.pkg"});
 }

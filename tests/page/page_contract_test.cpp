@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The roles' contracts on the page's backend, built natively: the page's script is a stand-in
 // that plays what it is given at once, and the clock is moved by the test rather than by the
-// browser's frames. The page's settings store is the browser's localStorage, which the browser
-// tests (tests/web) hold; its suite is not run here, where only the native store links.
+// browser's frames; the page's settings store keeps its items in the stand-in's own storage.
+#include <map>
 #include <vector>
 
 #include "contract/role_contracts.h"
@@ -18,6 +18,7 @@ struct StandInPage {
   int rowsDrawn = 0;
   bool audioOpen = false;
   int audioWrites = 0;
+  std::map<std::string, std::string> storage;  // localStorage
 };
 StandInPage standIn;
 
@@ -28,6 +29,19 @@ void DrawRows(const uint8_t*, int, int count) { standIn.rowsDrawn += count; }
 bool AudioOpen(int, int, int) { return standIn.audioOpen = true; }
 void AudioWrite(const uint8_t*, int) { ++standIn.audioWrites; }
 void AudioReset() {}
+int StorageSet(const std::string& name, const std::string& text) {
+  standIn.storage[name] = text;
+  return 0;
+}
+std::optional<std::string> StorageGet(const std::string& name) {
+  const auto item = standIn.storage.find(name);
+  if (item == standIn.storage.end()) return std::nullopt;
+  return item->second;
+}
+int StorageRemove(const std::string& name) {
+  standIn.storage.erase(name);
+  return 0;
+}
 
 }  // namespace platform::web::page
 
@@ -48,7 +62,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Page, WindowContract, ::testing::Types<PageRoles>
 INSTANTIATE_TYPED_TEST_SUITE_P(Page, DisplayContract, ::testing::Types<PageRoles>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Page, TimersContract, ::testing::Types<PageRoles>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Page, WaveOutContract, ::testing::Types<PageRoles>);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SettingsStoreContract);
+INSTANTIATE_TYPED_TEST_SUITE_P(Page, SettingsStoreContract, ::testing::Types<PageRoles>);
 
 // The page's own: the sound card is the page's Web Audio behind the paced device, and only the
 // rows a draw changed reach the canvas.

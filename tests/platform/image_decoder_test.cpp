@@ -14,6 +14,7 @@
 
 #include "platform/image_decoder.h"
 #include "support/files.h"
+#include "support/hostile_pictures.h"
 #include "support/image_feed.h"
 #include "support/image_magick.h"
 #include "support/temp_folder.h"
@@ -387,6 +388,45 @@ TEST_F(ImageDecoderTest, BytesAlreadyInTheBufferComeFirst) {
   EXPECT_EQ(topLeft[2], whole->rgb[0]);
   EXPECT_EQ(topLeft[0], whole->rgb[2]);
   platform::DeleteBitmap(bitmap);
+}
+
+// Pictures shaped to cost far more than their size suggests. Each is refused as it is read, at
+// the size the game shows its largest pictures, naming the bound it passed, by whichever
+// decoder the program is built with; one just inside each bound still decodes.
+TEST(ImageDecoderBounds, RefuseWhatCostsMoreThanAPictureShownAtTheSizeAskedFor) {
+  constexpr uint32_t kWidth = 240, kHeight = 320;
+  const std::string shown = "the game reads for a picture shown at 240 x 320";
+  const std::string bytes = "holds more than the 5177344 bytes " + shown;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> picture;
+    std::string refusal;  // empty: decodes
+  } cases[] = {
+      {"a 2800 x 2800 JPEG", korvane_test::ProgressiveJpeg(2800, 2800, 10),
+       "is 2800 x 2800, more than the 1228800 pixels " + shown},
+      {"a JPEG of the size shown, of 1,000 scans", korvane_test::ProgressiveJpeg(240, 320, 1000),
+       "has more than 256 scans of its 240 x 320 pixels, more work than the game gives a picture "
+       "shown at 240 x 320"},
+      {"a JPEG of the size shown, of 256 scans", korvane_test::ProgressiveJpeg(240, 320, 256),
+       ""},
+      {"a PNG with a 12 MB chunk", korvane_test::PngWithLargeChunk(240, 320, 12 << 20), bytes},
+      {"a PNG with a 1 MB chunk", korvane_test::PngWithLargeChunk(240, 320, 1 << 20), ""},
+      {"a PNG whose stream begins with 12 MB of empty blocks",
+       korvane_test::PngWithEmptyStoredBlocks(240, 320, (12 << 20) / 5), bytes},
+      {"a black 8192 x 8192 PNG", korvane_test::BlackPng(8192, 8192),
+       "is 8192 x 8192, more than the 1228800 pixels " + shown},
+      {"a black 16-bit 8192 x 8192 PNG", korvane_test::BlackPng(8192, 8192, 16),
+       "is 8192 x 8192, more than the 1228800 pixels " + shown},
+      {"a black 16-bit PNG four times as wide and high", korvane_test::BlackPng(960, 1280, 16),
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.picture.empty());
+    const bool decodes = Decode(c.picture, kWidth, kHeight).has_value();
+    EXPECT_EQ(decodes, c.refusal.empty());
+    EXPECT_EQ(platform::LastDecodeRefusal(), c.refusal);
+  }
 }
 
 }  // namespace

@@ -43,10 +43,22 @@ TEST(Printable, ControlsInvalidUtf8AndBackslashesAreEscapedAndLongTextCut) {
       {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9..."},  // characters
       {"\x01\x02\x03\x04", 2, "\\x01\\x02..."},
       {std::string(3 << 20, 'A'), platform::kLongestEcho, std::string(40, 'A') + "..."},
+      // Characters that hide or reorder the text after them, one row each of their ranges'
+      // ends: a name holding U+202E cannot print reversed.
+      {"a\u200Bb\u200Fc", std::string::npos, "a\\u200Bb\\u200Fc"},
+      {"evil\u202Egnp.exe", std::string::npos, "evil\\u202Egnp.exe"},
+      {"\u202A\u2066x\u2069", std::string::npos, "\\u202A\\u2066x\\u2069"},
+      {"\xEF\xBB\xBFwait", std::string::npos, "\\uFEFFwait"},
+      {"\u200A\u2010\u2065\u206A", std::string::npos, "\u200A\u2010\u2065\u206A"},  // neighbours
+      {"\u202E\u202E\u202E", 2, "\\u202E\\u202E..."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::Printable(c.text, c.limit), c.shown) << platform::Printable(c.text, 60);
   }
+  // Without a limit of its own, text is cut at the longest shown, past any name a folder holds.
+  EXPECT_EQ(platform::Printable(std::string(300 << 10, 'A')),
+            std::string(platform::kLongestShown, 'A') + "...");
+  EXPECT_EQ(platform::Printable(std::string(259, 'n')), std::string(259, 'n'));
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST_F(SettingsStore, AValueIsWrittenOverALinkButNeverIntoAFolderOrAPipe) {
       {"a link", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); },
        kSettingsOk},
       {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
-       kSettingsWriteFault},
+       kSettingsIsFolder},
       {"a pipe", [](const fs::path& at, const fs::path&) { ::mkfifo(at.c_str(), 0600); },
        kSettingsWriteFault},
   };

@@ -17,12 +17,13 @@
 
 namespace {
 
-// Whether the game's decoder makes a bitmap of these bytes, as the picture loader asks for one.
+// Whether the game's decoder makes a bitmap of these bytes, as the picture loader asks for one
+// of its largest pictures.
 bool GameDecodes(const std::vector<uint8_t>& bytes) {
   korvane_test::Feed feed{&bytes};
   uint8_t buffer[1024] = {};
   platform::BitmapHandle bitmap = nullptr;
-  platform::DecodeRequest request = korvane_test::LoaderRequest(feed, buffer, &bitmap, 16, 16);
+  platform::DecodeRequest request = korvane_test::LoaderRequest(feed, buffer, &bitmap, 240, 320);
   platform::DecodeImage(&request);
   if (bitmap == nullptr) return false;
   platform::DeleteBitmap(bitmap);

@@ -16,17 +16,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pkg/commands.h"
 #include "pkg/package_writer.h"
 #include "platform/printable.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/game_package.h"
 #include "support/run_korvane.h"
 #include "support/temp_folder.h"
@@ -109,6 +114,12 @@ TEST_F(PkgFiles, PackRefusesNamesTheGameCannotTellApartOrPrint) {
       {"a delete byte",
        {"del\x7f"},
        "korvane-pkg: pack: \"del\\x7F\": the name holds a control character\n"},
+      {"a byte that is not UTF-8",
+       {"a\xFF"},
+       "korvane-pkg: pack: \"a\\xFF\": the name is not valid UTF-8\n"},
+      {"a surrogate",
+       {"a\xED\xA0\x80"},
+       "korvane-pkg: pack: \"a\\xED\\xA0\\x80\": the name is not valid UTF-8\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,15 +134,37 @@ TEST_F(PkgFiles, PackRefusesNamesTheGameCannotTellApartOrPrint) {
 }
 
 TEST_F(PkgFiles, PackJudgesAFilesSizeBeforeReadingIt) {
-  const fs::path in = Path("in");
-  fs::create_directories(in);
-  WriteText(in / "big", "");
-  fs::resize_file(in / "big", 5ull << 30);  // sparse: 5 GB that take no room
-  const RunResult run = RunPkg({"pack", in.string(), "-o", Path("big.pkg").string()});
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.stderrText, "korvane-pkg: pack: \"big\": the package would pass 4 GB\n");
-  EXPECT_LT(run.peakMemoryKb, 64 * 1024);
-  EXPECT_FALSE(fs::exists(Path("big.pkg")));
+  // Sparse: files of gigabytes that take no room. The second is the largest a package of its
+  // own would hold without the package's header: that counts too.
+  for (const uint64_t size : {5ull << 30, 4'294'967'263ull}) {
+    SCOPED_TRACE(size);
+    const fs::path in = Path("in");
+    fs::remove_all(in);
+    fs::create_directories(in);
+    WriteText(in / "a", "");
+    fs::resize_file(in / "a", size);
+    const RunResult run = RunPkg({"pack", in.string(), "-o", Path("big.pkg").string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.stderrText, "korvane-pkg: pack: \"a\": the package would pass 4 GB\n");
+    EXPECT_LT(run.peakMemoryKb, 64 * 1024);
+    EXPECT_FALSE(fs::exists(Path("big.pkg")));
+  }
+}
+
+// Whatever the size rule lets through, the reader can address: the largest entry it allows
+// ends inside the reader's 32-bit offsets, header and directory included.
+TEST(PackSizeRule, AllowsExactlyWhatTheReaderCanAddress) {
+  constexpr uint64_t kAddressable = 0xFFFFFFFFull;
+  uint64_t largest = 0;
+  for (uint64_t step = 1ull << 32; step != 0; step /= 2) {
+    if (pkg::CheckPlan({{"a", largest + step}}).empty()) largest += step;
+  }
+  const std::vector<pkg::EntryPlan> plan = {{"a", largest}};
+  const uint64_t packageSize =
+      pkg::EncodeDirectory(plan).size() + pkg::RecordHead(largest).size() + largest;
+  EXPECT_LE(packageSize, kAddressable);
+  EXPECT_EQ(packageSize, pkg::kLargestPackage);
+  EXPECT_EQ(pkg::CheckPlan({{"a", largest + 1}}), "\"a\": the package would pass 4 GB");
 }
 
 TEST_F(PkgFiles, AFileThatCannotBeReadFailsThePackWithItsReason) {
@@ -208,6 +241,8 @@ TEST_F(PkgFiles, ExtractJudgesEveryNameUpFrontByThePacksRules) {
       {"a bell", "ring\x07", ": the name holds a control character", true},
       {"a newline", "two\nlines", ": the name holds a control character", false},
       {"a delete", "del\x7f", ": the name holds a control character", false},
+      {"a byte that is not UTF-8", "a\xFE", ": the name is not valid UTF-8", false},
+      {"an overlong slash", "a\xC0\xAF", ": the name is not valid UTF-8", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,7 +280,9 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
 
 namespace {
 
-TEST_F(PkgFiles, ExtractWritesEveryEntryIntoTheFolderItOpenedThoughItIsSwapped) {
+// The folder is put in place as one step at the end, so a link put at the target meanwhile is
+// replaced, never followed.
+TEST_F(PkgFiles, ExtractWritesNothingThroughAFolderSwappedForALink) {
   const std::string package = Path("three.pkg").string();
   Encode(package, {{"a.txt", {'a'}}, {"b.txt", {'b'}}, {"c.txt", {'c'}}});
   const fs::path out = Path("out"), moved = Path("moved"), elsewhere = Path("elsewhere");
@@ -260,8 +297,116 @@ TEST_F(PkgFiles, ExtractWritesEveryEntryIntoTheFolderItOpenedThoughItIsSwapped) 
   EXPECT_FALSE(betweenRenames) << "the swap took place";
   betweenRenames = nullptr;
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing appears outside the folder";
-  EXPECT_EQ(Snapshot(moved), (std::map<std::string, std::string>{
-                                 {"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
+  EXPECT_FALSE(fs::is_symlink(out));
+  EXPECT_EQ(Snapshot(out), (std::map<std::string, std::string>{
+                               {"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
+}
+
+// Over an earlier extraction the folder is replaced whole, and said so: no old file stays
+// beside the new ones. A folder holding more than files is not extract's to replace.
+TEST_F(PkgFiles, ExtractReplacesAnEarlierExtractionWholeAndSaysSo) {
+  const std::string package = Path("two.pkg").string();
+  Encode(package, {{"a.txt", {'n', 'e', 'w'}}, {"b.txt", {'b'}}});
+  const fs::path out = Path("out");
+  fs::create_directories(out);
+  WriteText(out / "a.txt", "old");
+  WriteText(out / "stale.txt", "from before");
+  const RunResult run = RunPkg({"extract", package, out.string()});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.stderrText, "korvane-pkg: " + out.string() +
+                                " is there already: it is replaced by the package's entries\n");
+  EXPECT_EQ(Snapshot(out), (std::map<std::string, std::string>{{"a.txt", "new"}, {"b.txt", "b"}}));
+  EXPECT_EQ(Snapshot(folder_.Path()).size(), 4u) << "two.pkg, out and its two files: no leftovers";
+
+  fs::create_directories(out / "keep");
+  WriteText(out / "keep" / "mine.txt", "mine");
+  const RunResult refused = RunPkg({"extract", package, out.string()});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.stderrText, "korvane-pkg: " + package + ": cannot extract into \"" +
+                                    out.string() + "\": it cannot be replaced: " +
+                                    (out / "keep").string() +
+                                    ": it is a folder; nothing was extracted\n");
+  EXPECT_EQ(korvane_test::ReadText(out / "keep" / "mine.txt"), "mine");
+}
+
+// The folder may be named with a trailing slash or as "." of itself: the same folder either way.
+TEST_F(PkgFiles, ExtractTakesItsFolderHoweverItIsSpelt) {
+  const std::string package = Path("one.pkg").string();
+  Encode(package, {{"a.txt", {'a'}}});
+  fs::create_directories(Path("out"));
+  for (const std::string& spelling : {Path("new").string() + "/", Path("out").string() + "/.",
+                                     Path("out").string() + "/../new2"}) {
+    SCOPED_TRACE(spelling);
+    const RunResult run = RunPkg({"extract", package, spelling});
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  }
+  for (const char* made : {"new", "out", "new2"}) {
+    EXPECT_EQ(Snapshot(Path(made)), (std::map<std::string, std::string>{{"a.txt", "a"}})) << made;
+  }
+  EXPECT_EQ(RunPkg({"extract", package, "/"}).exitStatus, 1) << "not the root";
+}
+
+// A disk that fills half-way leaves nothing of the extraction, and says where and why.
+TEST_F(PkgFiles, ExtractOntoAFullDiskLeavesNothingBehind) {
+  const std::string package = Path("two.pkg").string();
+  Encode(package, {{"a.bin", std::vector<uint8_t>(16 << 10, 'a')},
+                   {"b.bin", std::vector<uint8_t>(256 << 10, 'b')}});
+  const fs::path box = Path("box");
+  fs::create_directories(box);
+  korvane_test::FullDisk disk(box);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  fs::remove(box / "filler");  // room for the first entry, not for the second
+  WriteText(box / "filler", std::string(32 << 10, 'f'));
+  const RunResult run = RunPkg({"extract", package, (box / "out").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.stderrText, "korvane-pkg: cannot write " + (box / "out" / "b.bin").string() +
+                                ": No space left on device; nothing was extracted\n");
+  std::set<std::string> left;
+  for (const auto& item : fs::directory_iterator(box)) left.insert(item.path().filename());
+  EXPECT_EQ(left, std::set<std::string>{"filler"});
+}
+
+// A stop signal at any moment of an extraction leaves the target as it was or whole, and no
+// folder or file of extract's behind.
+TEST_F(PkgFiles, ExtractIsAllOrNothingAgainstAStopSignal) {
+  std::vector<pkg::PackageEntry> entries;
+  for (const char* name : {"a.bin", "b.bin", "c.bin"}) {
+    entries.push_back({name, std::vector<uint8_t>(6u << 20, static_cast<uint8_t>(name[0]))});
+  }
+  const std::string package = Path("big.pkg").string();
+  Encode(package, entries);
+  const std::map<std::string, size_t> whole = {
+      {"a.bin", 6u << 20}, {"b.bin", 6u << 20}, {"c.bin", 6u << 20}};
+  for (const bool earlier : {false, true}) {
+    for (int delayMs = 0; delayMs < 60; delayMs += 4) {
+      SCOPED_TRACE(std::string(earlier ? "over an earlier extraction" : "into a new folder") +
+                   ", after " + std::to_string(delayMs) + " ms");
+      korvane_test::TempFolder box;
+      const fs::path out = fs::path(box.Path()) / "out";
+      if (earlier) {
+        fs::create_directories(out);
+        WriteText(out / "old.txt", "old");
+      }
+      korvane_test::RunOptions options;
+      options.started = [delayMs](int pid) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(pid, SIGTERM);
+      };
+      const RunResult run = RunPkg({"extract", package, out.string()}, options);
+      std::map<std::string, size_t> sizes;
+      for (const auto& item : fs::directory_iterator(box.Path())) {
+        ASSERT_EQ(item.path().filename(), "out") << "nothing else is left in the folder";
+      }
+      if (fs::exists(out)) {
+        for (const auto& item : fs::directory_iterator(out)) {
+          sizes[item.path().filename()] = fs::file_size(item.path());
+        }
+      }
+      const std::map<std::string, size_t> before =
+          earlier ? std::map<std::string, size_t>{{"old.txt", 3}} : std::map<std::string, size_t>{};
+      EXPECT_TRUE(sizes == before || sizes == whole) << run.stderrText;
+    }
+  }
 }
 
 TEST_F(PkgFiles, ListEscapesEveryNameItPrints) {
@@ -320,6 +465,78 @@ TEST_F(PkgFiles, CheckJudgesAPicturesClaimedSizeBeforeDecodingIt) {
               std::string::npos)
         << run.stderrText;
     EXPECT_LT(run.peakMemoryKb, 64 * 1024) << "decoded nothing of the claimed size";
+  }
+}
+
+// The game's package with the entry named moved to the end and given size bytes: head, then a
+// hole that takes no room on the disk.
+void WriteWithSparseEntry(const std::string& path, const std::string& name,
+                          const std::vector<uint8_t>& head, uint64_t size) {
+  std::vector<pkg::PackageEntry> entries = korvane_test::Without(korvane_test::GamePackageEntries(), name);
+  std::vector<pkg::EntryPlan> plan;
+  for (const pkg::PackageEntry& entry : entries) plan.push_back({entry.name, entry.bytes.size()});
+  plan.push_back({name, size});
+  std::vector<uint8_t> bytes = pkg::EncodeDirectory(plan);
+  for (const pkg::PackageEntry& entry : entries) {
+    const std::vector<uint8_t> record = pkg::RecordHead(entry.bytes.size());
+    bytes.insert(bytes.end(), record.begin(), record.end());
+    bytes.insert(bytes.end(), entry.bytes.begin(), entry.bytes.end());
+  }
+  const std::vector<uint8_t> record = pkg::RecordHead(size);
+  bytes.insert(bytes.end(), record.begin(), record.end());
+  const uint64_t end = bytes.size() + size;
+  bytes.insert(bytes.end(), head.begin(), head.end());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  fs::resize_file(path, end);
+}
+
+// A WAV header whose "data" chunk announces size bytes.
+std::vector<uint8_t> WavHead(uint32_t size) {
+  std::vector<uint8_t> wav = korvane_test::ShortWav(2);
+  wav.resize(44);
+  for (int i = 0; i < 4; ++i) wav[40 + i] = static_cast<uint8_t>(size >> (8 * i));
+  return wav;
+}
+
+// A PNG's signature and header, then the head of a text chunk of size bytes.
+std::vector<uint8_t> PngHeadWithChunk(uint32_t size) {
+  std::vector<uint8_t> png = korvane_test::SolidPng(63, 25, {1, 2, 3});
+  png.resize(33);  // the signature and the IHDR chunk
+  for (int i = 0; i < 4; ++i) png.push_back(static_cast<uint8_t>(size >> (24 - 8 * i)));
+  png.insert(png.end(), {'t', 'E', 'X', 't'});
+  return png;
+}
+
+// Entries of gigabytes, made sparse, are judged in place: a picture longer than the game would
+// read of it is refused unread, and a sound's chunks are walked without holding its data.
+TEST_F(PkgFiles, CheckHoldsNoEntryWholeAndRefusesWhatTheGameWould) {
+  const std::string refused = " (the game's decoder refuses it)";
+  const struct {
+    const char* what;
+    const char* name;
+    std::vector<uint8_t> head;
+    uint64_t size;
+    std::string line;  // the fault after "korvane-pkg: PACKAGE: ", or empty when none
+  } cases[] = {
+      {"a 4 GB picture", "Sky.jpg", {}, 0xFFFF0000ull,
+       "\"Sky.jpg\": holds more than the 5177344 bytes the game reads for a picture shown at "
+       "240 x 320" + refused},
+      {"a 4 GB sound", "C2.WAV", {}, 0xFFFF0000ull, "\"C2.WAV\": is not a RIFF WAVE file"},
+      {"a PNG with a 2 GiB chunk", "Score.png", PngHeadWithChunk(0x80000000u), 0x80000100ull,
+       "\"Score.png\": holds more than the 569344 bytes the game reads for a picture shown at "
+       "63 x 25" + refused},
+      {"a WAV with 2 GiB of silence", "C2.WAV", WavHead(0x80000000u), 44 + 0x80000000ull, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string package = Path("sparse.pkg").string();
+    WriteWithSparseEntry(package, c.name, c.head, c.size);
+    const RunResult run = RunPkg({"check", package});
+    EXPECT_EQ(run.exitStatus, c.line.empty() ? 0 : 1) << run.stderrText;
+    EXPECT_EQ(run.stderrText, c.line.empty() ? "" : "korvane-pkg: " + package + ": " + c.line + "\n");
+    EXPECT_LT(run.peakMemoryKb, 64 * 1024);
+    fs::remove(package);
   }
 }
 

@@ -102,4 +102,38 @@ TEST(Win32Files, AFileIsTheSameHoweverItsPathIsSpelt) {
   RemoveDirectoryA(folder.c_str());
 }
 
+// A name Windows would take for a device or shorten (its trailing dots and spaces dropped) is
+// refused however the path is spelt, before anything is made: a \\?\ path turns Windows'
+// own name rules off, so they are the write's to keep.
+TEST(Win32Files, ASafeWriteRefusesNamesWindowsWouldChangeInEverySpelling) {
+  const std::string folder = TempFolder();
+  char full[MAX_PATH];
+  ASSERT_NE(GetFullPathNameA(folder.c_str(), MAX_PATH, full, nullptr), 0u);
+  const std::string absolute = full;
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {folder + "/t.json.", "ends in a dot or a space"},
+      {folder + "\\t.json ", "ends in a dot or a space"},
+      {absolute + "\\CON", "keeps for a device"},
+      {absolute + "\\nul.wav", "keeps for a device"},
+      {"\\\\?\\" + absolute + "\\a.wav.", "ends in a dot or a space"},
+      {"\\\\?\\" + absolute + "\\COM1.txt", "keeps for a device"},
+  };
+  for (const auto& c : cases) {
+    const std::string fault = platform::WriteFileSafely(c.path, "x", 1);
+    EXPECT_NE(fault.find(c.reason), std::string::npos) << c.path << ": " << fault;
+  }
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  int files = 0;
+  do {
+    if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..") ++files;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  EXPECT_EQ(files, 0) << "nothing was made";
+  RemoveDirectoryA(folder.c_str());
+}
+
 }  // namespace

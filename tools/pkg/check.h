@@ -12,5 +12,6 @@
 // on err for each fault, each beginning "korvane-pkg: PATH: ".
 int CheckPackageFile(const std::string& path, std::ostream& out, std::ostream& err);
 
-// What keeps a picture's bytes from decoding, as check reports it; empty when they decode.
+// What keeps a picture's bytes from decoding, as check reports it, the picture taken for one
+// of the game's largest (240 x 320); empty when they decode.
 std::string PictureProblem(const std::vector<uint8_t>& bytes);

@@ -2,15 +2,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "package/package.h"
 #include "pkg/commands.h"
 #include "pkg/package_writer.h"
+#include "platform/file_calls.h"
 #include "platform/folder.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
@@ -40,7 +43,10 @@ std::string Label(const Package& package, int32_t i) {
          Quoted(std::string_view(package.entryNames[i].get(), package.entryNameLength[i])) + ")";
 }
 
+// The same name where letter case is ignored: by the game (ASCII letters), and by this system
+// as it compares names (on Windows every letter, é and É, σ and Σ, as NTFS folds them).
 bool SameWithoutCase(const char* a, const char* b) {
+  if (platform::calls::ComparedName(a) == platform::calls::ComparedName(b)) return true;
   for (;; ++a, ++b) {
     if (std::tolower(static_cast<unsigned char>(*a)) !=
         std::tolower(static_cast<unsigned char>(*b))) {
@@ -71,18 +77,62 @@ std::string NameRefusal(const Package& package, int32_t i, const platform::NameL
   return {};
 }
 
-// Why entry i cannot be written into the folder held open; empty when it can.
-std::string TargetRefusal(const Package& package, int32_t i, const platform::Folder& folder,
-                          const std::optional<platform::FileIdentity>& input) {
-  const std::string name = package.entryNames[i].get();
-  if (input && platform::IdentifyIn(folder, name) == input) {
-    return Label(package, i) + " would be written over the package being read";
+// Why the folder at path cannot be extracted into; empty when it can. A folder there is
+// replaced (replace set) when everything in it could be written over as a file (files, links
+// to files), as an earlier extraction left it, and the package being read is not in it: a
+// folder, a FIFO or a device in it is not extract's to remove.
+std::string ReplaceRefusal(const std::string& path,
+                           const std::optional<platform::FileIdentity>& input, bool* replace) {
+  *replace = false;
+  std::vector<platform::FolderEntry> entries;
+  switch (platform::calls::KindAt(path, false)) {
+    case platform::calls::Kind::kFolder:
+      break;
+    case platform::calls::Kind::kNothing:
+      return {};
+    case platform::calls::Kind::kLink:
+      return "it is a symbolic link";
+    default:
+      return "it is not a folder";
   }
-  if (std::string fault = platform::TargetFault(folder.Fd(), name); !fault.empty()) {
-    return Label(package, i) + " cannot be written: cannot write " +
-           platform::Printable(folder.PathOf(name)) + ": " + fault;
+  if (std::string fault = platform::ListFolder(path, &entries); !fault.empty()) return fault;
+  for (const platform::FolderEntry& entry : entries) {
+    const std::string at = platform::JoinPath(path, entry.name);
+    if (input && platform::IdentifyFile(at) == input) return "it holds the package being read";
+    if (std::string fault = platform::TargetFault(at); !fault.empty()) {
+      return "it cannot be replaced: " + platform::Printable(at) + ": " + fault;
+    }
   }
+  *replace = true;
   return {};
+}
+
+// The target as a parent and a name of its own, which the hidden folder is made beside and
+// renamed to: "out/" is "out", and "." or "a/.." the folder they stand for.
+std::string TargetPath(std::string path) {
+  const auto trim = [](std::string& text) {
+    while (text.size() > 1 && platform::calls::IsSeparator(text.back())) text.pop_back();
+  };
+  trim(path);
+  const std::string base = platform::BaseOf(path);
+  if (base == "." || base == "..") {
+    std::error_code error;
+    path = std::filesystem::absolute(path, error).lexically_normal().string();
+    trim(path);
+  }
+  return path;
+}
+
+// A fault names the hidden folder the entries were written into by the target's name, which is
+// where the player looks.
+std::string AsTarget(std::string fault, const std::string& hidden, const std::string& target) {
+  const std::string shown = platform::Printable(hidden);
+  const std::string named = platform::Printable(target);
+  for (size_t at = fault.find(shown); !shown.empty() && at != std::string::npos;
+       at = fault.find(shown, at + named.size())) {
+    fault.replace(at, shown.size(), named);
+  }
+  return fault;
 }
 
 }  // namespace
@@ -102,31 +152,48 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
     }
   }
 
-  // The folder is made if it is missing, then opened once: every entry is written and renamed
-  // through that handle, so that a link put in the folder's place cannot take one elsewhere.
-  bool made = false;
-  if (std::string fault = platform::MakeFolders(folder, &made); !fault.empty()) {
-    return Fail(package, err, "cannot create " + Quoted(folder) + ": " + fault);
+  // The entries go into a new hidden folder beside the target, which is put in place with one
+  // rename at the end: a fault or a stop signal on the way (a full disk, a short package, a
+  // Ctrl+C) leaves the target as it was, and no folder of ours behind. Its parent is held open
+  // throughout, so that a link put in its place cannot take the entries elsewhere.
+  const std::string targetPath = TargetPath(folder);
+  const std::string parentPath = platform::FolderOf(targetPath);
+  const std::string base = platform::BaseOf(targetPath);
+  if (base.empty() || base == "." || base == "..") {
+    return Fail(package, err,
+                refused + "cannot extract into " + Quoted(folder) + ": extract makes or replaces "
+                "a folder of its own, and this is the root" + nothing);
   }
-  platform::Folder target;
-  if (std::string fault = target.Open(folder, false); !fault.empty()) {
-    return Fail(package, err, fault);
+  bool madeParent = false;
+  if (std::string fault = platform::MakeFolders(parentPath, &madeParent); !fault.empty()) {
+    return Fail(package, err, "cannot create " + Quoted(parentPath) + ": " + fault);
   }
   const auto unmake = [&] {
-    if (made) platform::RemoveEmptyFolder(folder);  // as it was made
+    if (madeParent) platform::RemoveEmptyFolder(parentPath);  // as it was made
   };
+  platform::Folder parent;
+  if (std::string fault = parent.Open(parentPath); !fault.empty()) {
+    unmake();
+    return Fail(package, err, fault);
+  }
   const auto input = platform::IdentifyFile(file);
-  for (int32_t i = 1; i <= package.entryCount; ++i) {
-    if (std::string refusal = TargetRefusal(package, i, target, input); !refusal.empty()) {
-      unmake();
-      return Fail(package, err, refused + refusal + nothing);
-    }
+  bool replace = false;
+  if (std::string refusal = ReplaceRefusal(targetPath, input, &replace); !refusal.empty()) {
+    unmake();
+    return Fail(package, err,
+                refused + "cannot extract into " + Quoted(folder) + ": " + refusal + nothing);
+  }
+  platform::OutputFolder target;
+  if (std::string fault = target.Open(parent, base, replace); !fault.empty()) {
+    unmake();
+    return Fail(package, err, fault + nothing);
+  }
+  if (replace) {
+    err << "korvane-pkg: " << platform::Printable(folder)
+        << " is there already: it is replaced by the package's entries\n";
   }
 
-  // Every entry is written to its temporary file first and all are put in place at the end, so
-  // that a fault on the way (a full disk, a short package) leaves the folder as it was. The
-  // bytes go through one buffer: an entry is never held whole.
-  std::vector<std::unique_ptr<platform::OutputFile>> outputs;
+  // The bytes go through one buffer: an entry is never held whole.
   std::vector<char> buffer(pkg::kCopyBuffer);
   std::set<std::string> written;
   std::string fault;
@@ -134,8 +201,8 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
     const std::string name = package.entryNames[i].get();
     // The game always finds the first of two equal names, so that is the one extracted.
     if (!written.insert(name).second) continue;
-    auto out = std::make_unique<platform::OutputFile>();
-    fault = out->Open(target, name);
+    platform::OutputFile out;
+    fault = out.Open(target.Held(), name);
     // A seek that fails shows in the read after it, which then comes up short.
     static_cast<void>(SeekEntry(&package, static_cast<uint32_t>(i), 0, 0));
     for (uint32_t left = package.entryLength[i]; fault.empty() && left > 0;) {
@@ -144,16 +211,17 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
         fault = refused + "cannot read " + Quoted(name);
         break;
       }
-      fault = out->Write(buffer.data(), piece);
+      fault = out.Write(buffer.data(), piece);
       left -= piece;
     }
-    outputs.push_back(std::move(out));
+    if (fault.empty()) fault = out.Close();
+    if (fault.empty()) target.Noted(name);
   }
-  for (size_t i = 0; i < outputs.size() && fault.empty(); ++i) fault = outputs[i]->Close();
+  if (fault.empty()) fault = target.Publish();
   if (!fault.empty()) {
-    outputs.clear();  // the temporary files go with them
+    target.Discard();
     unmake();
-    return Fail(package, err, fault);
+    return Fail(package, err, AsTarget(fault, target.Held().Path(), folder) + nothing);
   }
   ClosePackage(&package);
   return 0;

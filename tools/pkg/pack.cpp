@@ -98,7 +98,10 @@ int PackFolder(const std::string& folder, const std::string& output, std::ostrea
   for (const platform::FolderEntry& entry : entries) {
     const std::string& name = entry.name;
     const std::string path = platform::JoinPath(folder, name);
-    if (std::string why = WhyNotPacked(entry.type); !why.empty()) {
+    std::string why = WhyNotPacked(entry.type);
+    // A name this system cannot open as it is spelt (on Windows "a.txt." is "a.txt").
+    if (why.empty()) why = platform::SystemNameFault(name);
+    if (!why.empty()) {
       err << "korvane-pkg: pack: skipped " << Quoted(name) << ": " << why << "\n";
       continue;
     }

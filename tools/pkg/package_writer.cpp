@@ -38,6 +38,11 @@ bool SameNameWithoutCase(const std::string& a, const std::string& b) {
          });
 }
 
+// The version, the header text with its length, the header field and the entry count.
+uint64_t HeaderSize(const PackageOptions& options) {
+  return 4 + 4 + options.headerText.size() + options.headerField.size() + 4;
+}
+
 }  // namespace
 
 std::string NameFault(const std::string& name) {
@@ -46,11 +51,15 @@ std::string NameFault(const std::string& name) {
     return "the name is " + std::to_string(name.size()) + " bytes long; at most 259 are allowed";
   }
   if (platform::HasControlByte(name)) return "the name holds a control character";
+  // Windows would make such a name into another, which may be a second entry's.
+  if (!platform::IsValidUtf8(name)) return "the name is not valid UTF-8";
   return {};
 }
 
 std::string CheckPlan(const std::vector<EntryPlan>& plan) {
-  uint64_t total = 0;
+  // The package's header counts too: every offset in it, the last entry's end included, must
+  // be one the reader can address.
+  uint64_t total = HeaderSize(PackageOptions{});
   for (size_t i = 0; i < plan.size(); ++i) {
     const EntryPlan& entry = plan[i];
     const std::string shown = "\"" + platform::Printable(entry.name) + "\"";

@@ -43,8 +43,7 @@ int ResetProgress() {
     return Print("korvane: no stored level at " + path + "; nothing to remove\n");
   }
   std::fprintf(stderr, "korvane: cannot remove the stored level %s: %s\n", path.c_str(),
-               result == platform::kSettingsAccessDenied ? "permission denied"
-                                                         : "the settings store is unusable");
+               app::SettingsFaultText(result).c_str());
   return 1;
 }
 

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The windowed game on SDL, with the window icon compiled into the program.
 #include <cstdio>
-#include <string>
 
-#include "app/record.h"
 #include "app/run_windowed.h"
-#include "app/settings.h"
-#include "app/shell.h"
 #include "app/window_icon.h"
-#include "app/sdl/window_session.h"
+#include "app/window_session.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace app {
@@ -26,27 +22,11 @@ int RunWindowed(const CommandLine& commandLine) {
     std::fprintf(stderr, "korvane: %s\n", backend.Error().c_str());
     return 1;
   }
-  ConnectKeys(backend.Window());
-
-  Recorder recorder;
-  if (!commandLine.recordFile.empty()) {
-    // Read as the game is about to read it, which it then finds unchanged.
-    uint32_t level = 1;
-    if (ReadSetting(kCurrentLevel, &level) != 0) level = 1;
-    if (std::string fault = recorder.Open(commandLine.recordFile, backend.Clock().StartTick(),
-                                          level, commandLine.dataFile);
-        !fault.empty()) {
-      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-      return 2;
-    }
-    RecordInputs(backend.Window(), recorder);
-  }
-  const int status = GameEntry(1);  // shown normally
-  if (std::string fault = recorder.Close(); !fault.empty()) {
-    std::fprintf(stderr, "korvane: %s\n", fault.c_str());
-    return 2;
-  }
-  return status;
+  // A recording that stops says so in the title for a while too.
+  return PlayInWindow(backend.Window(), backend.Clock().StartTick(), commandLine,
+                      [&backend](const std::string& notice) {
+                        backend.Window().ShowTitleNotice(notice);
+                      });
 }
 
 }  // namespace app

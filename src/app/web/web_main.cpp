@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/back_key.h"
 #include "app/command_line.h"
-#include "app/game_keys.h"
 #include "app/headless_runner.h"
 #include "app/shell.h"
+#include "app/window_session.h"
 #include "package/package.h"
 #include "platform/settings_store.h"
-#include "platform/wave_out.h"
 #include "platform/trace.h"
+#include "platform/wave_out.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -35,9 +34,7 @@ void Ended(int code) { ReportEnd(app::EndGame(code)); }
 
 int RunInPage() {
   webBackend = std::make_unique<platform::web::WebBackend>();
-  webBackend->Window().SetBackKey(app::PressBackKey);
-  webBackend->Window().SetGameKeys([](const char* name) { app::PressGameKey(name); });
-  webBackend->Window().SetPadButtons([](const char* name) { app::PressPadButton(name); });
+  app::ConnectKeys(webBackend->Window());
   platform::trace::SetListener([](const std::string& line) { ReportEvent(line.c_str()); });
   webBackend->Window().SetEndHandler(Ended);
   if (!app::StartGame(1)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/pixel_565.h"
 #include "platform/printable.h"
 #include "platform/rgb_png.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 // Steps in 16-bit units, halved with the sign kept, exactly as the presents step.
 int64_t Step(int32_t pitch) { return pitch >> 1; }
-
-// Widens a channel to 8 bits, its top bits repeated into the low ones so white stays 255.
-uint8_t Widen(uint32_t value, int bits) {
-  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
-}
 
 }  // namespace
 
@@ -114,14 +110,10 @@ std::string HeadlessDisplay::WritePng(const Folder& folder, const std::string& n
     uint8_t* out = pixels.data() + size_t{y} * width * 3;
     for (uint32_t x = 0; x < width; ++x, out += 3) {
       const uint32_t p = Pixel(x, y);
-      if (is565) {
-        out[0] = Widen((p >> 11) & 0x1F, 5);
-        out[1] = Widen((p >> 5) & 0x3F, 6);
-      } else {
-        out[0] = Widen((p >> 10) & 0x1F, 5);
-        out[1] = Widen((p >> 5) & 0x1F, 5);
-      }
-      out[2] = Widen(p & 0x1F, 5);
+      const Rgb8 colour = is565 ? Widen565(p) : Widen555(p);
+      out[0] = colour.red;
+      out[1] = colour.green;
+      out[2] = colour.blue;
     }
   }
 

@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
-ByteSource::ByteSource(const DecodeRequest& request) : request_(request) {
+ByteSource::ByteSource(const DecodeRequest& request)
+    : request_(request), bounds_(BoundsFor(request.maxWidth, request.maxHeight)) {
   if (request.buffer == nullptr || request.capacity == 0) {
     ended_ = true;
     return;
   }
   pieceSize_ = std::min(request.bytesInBuffer, request.capacity);
+  pulled_ = pieceSize_;
 }
 
 void ByteSource::Pull() {
@@ -25,6 +28,11 @@ void ByteSource::Pull() {
   // A callback that claims more than the buffer holds is believed only as far as the buffer.
   const uint32_t got = request_.read(request_.buffer, request_.capacity, request_.userValue);
   pieceSize_ = std::min(got, request_.capacity);
+  pulled_ += pieceSize_;
+  if (std::string problem = BytesProblem(bounds_, pulled_); !problem.empty()) {
+    SetDecodeRefusal(std::move(problem));
+    pieceSize_ = 0;
+  }
   if (pieceSize_ == 0) ended_ = true;
   if (request_.progress != nullptr) request_.progress(request_.userValue);
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The bytes of a picture as the decoder's caller hands them over: pulled through the read
-// callback into the request's own buffer, one piece at a time, never more than it holds.
+// callback into the request's own buffer, one piece at a time, never more than it holds, and
+// never more in all than the bounds of the picture asked for allow (formats.h): past them the
+// data ends, with the reason kept for LastDecodeRefusal.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/image/picture_bounds.h"
 #include "platform/image_decoder.h"
 
 namespace platform {
@@ -18,6 +21,9 @@ class ByteSource {
   };
 
   explicit ByteSource(const DecodeRequest& request);
+
+  // The bounds of the picture the request asks for.
+  const PictureBounds& Bounds() const { return bounds_; }
 
   // Takes up to 8 leading bytes aside to tell the format by, without losing them for the
   // decoder: they are the first bytes Available gives.
@@ -33,6 +39,8 @@ class ByteSource {
   void Pull();
 
   const DecodeRequest& request_;
+  PictureBounds bounds_;
+  uint64_t pulled_ = 0;
   std::array<uint8_t, 8> signature_{};
   size_t signatureSize_ = 0;
   size_t signaturePosition_ = 0;

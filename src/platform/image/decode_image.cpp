@@ -28,6 +28,7 @@ std::unique_ptr<Bitmap> MakeBitmap(uint32_t width, uint32_t height) {
 void DecodeImage(DecodeRequest* request) {
   if (request == nullptr || request->bitmapSlot == nullptr) return;
   *request->bitmapSlot = nullptr;
+  SetDecodeRefusal({});
   // Only the 24-bit pictures the game asks for are made.
   if (request->bitsPerPixel != 24 || request->maxWidth == 0 || request->maxHeight == 0) return;
   try {

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/image/bitmap.h"
 #include "platform/image/byte_source.h"
+#include "platform/image/picture_bounds.h"
 
 namespace platform {
 
@@ -23,7 +25,8 @@ bool LooksLikePng(ByteSource::Span signature);
 
 // The decoder's verdict on a whole picture held in memory, read at width x height as the game
 // would load it: true when it gives a bitmap. korvane-pkg check judges pictures by this, so
-// that its verdict and the game's are the same, with the same bounds.
+// that its verdict and the game's are the same, with the same bounds (LastDecodeRefusal says
+// which refused it).
 [[nodiscard]] bool DecodesInMemory(const uint8_t* data, size_t size, uint32_t width,
                                    uint32_t height);
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdio.h>  // renameat2
 #include <unistd.h>
 
 #include <atomic>
@@ -53,16 +54,18 @@ mode_t CreatedMode() {
 // filled name first and folder last, so the handler never sees half a slot.
 struct PendingSlot {
   std::atomic<int> folderFd{-1};
+  bool isFolder = false;
   char name[256] = {};
 };
 constexpr int kPendingSlots = 128;  // an extract holds up to 99 at once
 PendingSlot pendingSlots[kPendingSlots];
 
-int RegisterPending(int folderFd, const std::string& name) {
+int RegisterPending(int folderFd, const std::string& name, bool isFolder = false) {
   if (name.size() >= sizeof pendingSlots[0].name) return -1;
   for (int i = 0; i < kPendingSlots; ++i) {
     if (pendingSlots[i].folderFd.load() != -1) continue;
     std::memcpy(pendingSlots[i].name, name.c_str(), name.size() + 1);
+    pendingSlots[i].isFolder = isFolder;
     pendingSlots[i].folderFd.store(folderFd);
     return i;
   }
@@ -72,9 +75,14 @@ int RegisterPending(int folderFd, const std::string& name) {
 }  // namespace
 
 void RemovePendingOutputs() {
-  for (PendingSlot& slot : pendingSlots) {
-    const int folderFd = slot.folderFd.load();
-    if (folderFd >= 0) ::unlinkat(folderFd, slot.name, 0);
+  // The files first, then the folders they were in.
+  for (const bool folders : {false, true}) {
+    for (PendingSlot& slot : pendingSlots) {
+      const int folderFd = slot.folderFd.load();
+      if (folderFd >= 0 && slot.isFolder == folders) {
+        ::unlinkat(folderFd, slot.name, folders ? AT_REMOVEDIR : 0);
+      }
+    }
   }
 }
 
@@ -124,6 +132,43 @@ int CreatePending(const Folder& folder, const std::string& name, int* slot, Fail
   return fd;
 }
 
+bool MakePendingFolder(const Folder& folder, const std::string& name, int* slot,
+                       Failure* failure) {
+  const StopSignalsHeld held;
+  if (::mkdirat(folder.Fd(), name.c_str(), 0700) != 0) return Failed(failure);
+  *slot = RegisterPending(folder.Fd(), name, true);
+  return true;
+}
+
+int NotePending(const Folder& folder, const std::string& name) {
+  return RegisterPending(folder.Fd(), name);
+}
+
+bool RenameFolder(const Folder& folder, const std::string& from, const std::string& to,
+                  bool exchange, Failure* failure) {
+  const int at = folder.Fd();
+#ifdef RENAME_EXCHANGE
+  const unsigned flags = exchange ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+  if (::renameat2(at, from.c_str(), at, to.c_str(), flags) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return Failed(failure);
+#endif
+  // Where the system cannot swap two names (the page's file system), the folder there steps
+  // aside first, then takes from's name once the new one is in its place.
+  if (!exchange) {
+    if (::renameat(at, from.c_str(), at, to.c_str()) != 0) return Failed(failure);
+    return true;
+  }
+  const std::string aside = from + ".old";
+  if (::renameat(at, to.c_str(), at, aside.c_str()) != 0) return Failed(failure);
+  if (::renameat(at, from.c_str(), at, to.c_str()) != 0) {
+    Failed(failure);
+    ::renameat(at, aside.c_str(), at, to.c_str());
+    return false;
+  }
+  if (::renameat(at, aside.c_str(), at, from.c_str()) != 0) return Failed(failure);
+  return true;
+}
+
 void ForgetPending(int slot) {
   if (slot >= 0) pendingSlots[slot].folderFd.store(-1);
 }
@@ -152,6 +197,15 @@ int64_t WriteSome(int fd, const void* data, size_t size, Failure* failure) {
     if (wrote >= 0) return wrote;
     if (errno != EINTR) return Lost(failure);
   }
+}
+
+bool Truncate(int fd, uint64_t size, Failure* failure) {
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0 ||
+      ::lseek(fd, static_cast<off_t>(size), SEEK_SET) < 0) {
+    Lost(failure);
+    return false;
+  }
+  return true;
 }
 
 int64_t WriteSomeAt(int fd, uint64_t offset, const void* data, size_t size, Failure* failure) {

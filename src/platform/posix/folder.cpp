@@ -22,7 +22,7 @@ void Folder::Close() {
   fd_ = -1;
 }
 
-std::string Folder::Open(const std::string& path, bool followLinks) {
+std::string Folder::Open(const std::string& path, bool followLinks, bool /*removable*/) {
   Close();
   path_ = path;
   const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);

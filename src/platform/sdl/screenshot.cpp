@@ -11,17 +11,9 @@
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
+#include "platform/pixel_565.h"
 
 namespace platform::sdl {
-namespace {
-
-// A channel of `bits` bits widened to 8, its top bits repeated below so that full stays full.
-uint8_t Widen(uint32_t value, int bits) {
-  return static_cast<uint8_t>((value << (8 - bits)) | (value >> (2 * bits - 8)));
-}
-
-}  // namespace
-
 std::vector<uint8_t> ScaledRgb(const uint16_t* pixels, int width, int height, int scale) {
   if (width <= 0 || height <= 0 || scale <= 0) return {};
   const size_t outWidth = static_cast<size_t>(width) * scale;
@@ -31,13 +23,11 @@ std::vector<uint8_t> ScaledRgb(const uint16_t* pixels, int width, int height, in
   for (int y = 0; y < height; ++y) {
     uint8_t* out = row.data();
     for (int x = 0; x < width; ++x) {
-      const uint16_t pixel = pixels[static_cast<size_t>(y) * width + x];
-      const uint8_t r = Widen(pixel >> 11, 5), g = Widen((pixel >> 5) & 63, 6),
-                    b = Widen(pixel & 31, 5);
+      const Rgb8 colour = Widen565(pixels[static_cast<size_t>(y) * width + x]);
       for (int i = 0; i < scale; ++i) {
-        *out++ = r;
-        *out++ = g;
-        *out++ = b;
+        *out++ = colour.red;
+        *out++ = colour.green;
+        *out++ = colour.blue;
       }
     }
     for (int i = 0; i < scale; ++i) rgb.insert(rgb.end(), row.begin(), row.end());

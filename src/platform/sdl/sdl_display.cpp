@@ -32,27 +32,15 @@ bool SdlDisplay::Open() {
   if (texture_ == nullptr) return false;
   if (wide_) MakeWidening();
   SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-  suspended_ = false;
-  uploaded_ = false;
+  SetOpen(true);
+  Resume();
+  ForgetShown();  // a new texture holds nothing of the frame
   textureBehind_ = false;
   return true;
 }
 
-DisplayProperties SdlDisplay::Properties() const {
-  DisplayProperties properties;
-  properties.width = kFrameWidth;
-  properties.height = kFrameHeight;
-  properties.xPitch = 2;
-  properties.yPitch = kRowBytes;
-  properties.bitsPerPixel = 16;
-  properties.formatFlags = kFormat565;
-  return properties;
-}
-
-uint16_t* SdlDisplay::BeginDraw() { return texture_ != nullptr ? pixels_.data() : nullptr; }
-
 void SdlDisplay::EndDraw() {
-  if (texture_ == nullptr) return;
+  if (!IsOpen()) return;
   const Rows rows = ChangedRows();
   if (rows.count == 0) return;  // the window shows this already
   if (DrawRowsIntoWindow(rows)) return;
@@ -61,7 +49,7 @@ void SdlDisplay::EndDraw() {
 }
 
 bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
-  if (!keepsPicture_ || !wide_ || !uploaded_) return false;
+  if (!keepsPicture_ || !wide_ || !AnyShown()) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_.Handle());
   if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888) return false;
   // Laid out as the renderer lays it out, for the part of the window the screen really shows.
@@ -82,12 +70,13 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
                 static_cast<size_t>(rect.y + y * scale) * surface->pitch + rect.x * 4;
     const size_t at = static_cast<size_t>(y) * kFrameWidth;
     for (int x = 0; x < kFrameWidth; x += kGroup) {
-      const uint16_t* in = &pixels_[at + x];
+      const uint16_t* in = &Pixels()[at + x];
+      uint16_t* onShow = &ShownPixels()[at + x];
       uint64_t now[2], shown[2];
       std::memcpy(now, in, sizeof now);
-      std::memcpy(shown, &uploadedPixels_[at + x], sizeof shown);
+      std::memcpy(shown, onShow, sizeof shown);
       if (now[0] == shown[0] && now[1] == shown[1]) continue;
-      std::memcpy(&uploadedPixels_[at + x], now, sizeof now);
+      std::memcpy(onShow, now, sizeof now);
       auto* out = reinterpret_cast<uint32_t*>(top) + x * scale;
       const auto widen = [this](uint16_t p) {
         return widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
@@ -117,19 +106,6 @@ bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
   return true;
 }
 
-SdlDisplay::Rows SdlDisplay::ChangedRows() const {
-  if (!uploaded_) return {0, kFrameHeight};
-  auto same = [this](int y) {
-    const size_t at = static_cast<size_t>(y) * kFrameWidth;
-    return std::memcmp(&pixels_[at], &uploadedPixels_[at], kRowBytes) == 0;
-  };
-  int first = 0;
-  while (first < kFrameHeight && same(first)) ++first;
-  int last = kFrameHeight - 1;
-  while (last > first && same(last)) --last;
-  return {first, first < kFrameHeight ? last - first + 1 : 0};
-}
-
 void SdlDisplay::MakeWidening() {
   SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGB565);
   if (format == nullptr) {
@@ -149,16 +125,15 @@ void SdlDisplay::MakeWidening() {
 void SdlDisplay::Upload(Rows rows) {
   const SDL_Rect band{0, rows.first, kFrameWidth, rows.count};
   const size_t at = static_cast<size_t>(rows.first) * kFrameWidth;
-  const size_t count = static_cast<size_t>(rows.count) * kFrameWidth;
   if (!wide_) {
-    if (SDL_UpdateTexture(texture_.get(), &band, &pixels_[at], kRowBytes) != 0) return;
+    if (SDL_UpdateTexture(texture_.get(), &band, &Pixels()[at], kRowBytes) != 0) return;
   } else {
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), &band, &texels, &pitch) != 0) return;
     for (int y = 0; y < rows.count; ++y) {
       auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
-      const uint16_t* in = &pixels_[at + static_cast<size_t>(y) * kFrameWidth];
+      const uint16_t* in = &Pixels()[at + static_cast<size_t>(y) * kFrameWidth];
       for (int x = 0; x < kFrameWidth; ++x) {
         const uint16_t p = in[x];
         out[x] = widening_.red[p >> 11] | widening_.green[(p >> 5) & 63] | widening_.blue[p & 31];
@@ -167,8 +142,7 @@ void SdlDisplay::Upload(Rows rows) {
     SDL_UnlockTexture(texture_.get());
   }
   // Only what reached the texture counts as uploaded; a failed upload is tried again.
-  std::copy_n(&pixels_[at], count, &uploadedPixels_[at]);
-  uploaded_ = true;
+  MarkShown(rows);
 }
 
 void SdlDisplay::PresentRows(Rows rows) {
@@ -210,7 +184,10 @@ void SdlDisplay::Present() {
   ++presentCount_;
 }
 
-void SdlDisplay::Close() { texture_.reset(); }
+void SdlDisplay::Close() {
+  texture_.reset();
+  SetOpen(false);
+}
 
 int SdlDisplay::Scale() const {
   const ShownSizes sizes = window_.Sizes();
@@ -219,11 +196,11 @@ int SdlDisplay::Scale() const {
 }
 
 bool SdlDisplay::WritePng(const std::string& path, int scale) const {
-  return WriteScreenshot(path, pixels_.data(), kFrameWidth, kFrameHeight, scale);
+  return WriteScreenshot(path, Pixels(), kFrameWidth, kFrameHeight, scale);
 }
 
 bool SdlDisplay::WritePng(const Folder& folder, const std::string& name, int scale) const {
-  return WriteScreenshot(folder, name, pixels_.data(), kFrameWidth, kFrameHeight, scale);
+  return WriteScreenshot(folder, name, Pixels(), kFrameWidth, kFrameHeight, scale);
 }
 
 }  // namespace platform::sdl

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The display on SDL: our own persistent 240 x 320 5-6-5 buffer, shown whole-number scaled
-// between black bars at the end-draw that changed it. Where SDL's software renderer draws into
+// The display on SDL: the frame (frame_display.h), shown whole-number scaled between black bars
+// at the end-draw that changed it. Where SDL's software renderer draws into
 // the window's own memory, the changed pixels are widened and scaled straight into it;
 // otherwise the changed rows are uploaded to a streaming texture and copied by the renderer.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "platform/display.h"
 #include "platform/folder.h"
+#include "platform/frame_display.h"
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_owners.h"
 
@@ -20,7 +20,7 @@ namespace platform::sdl {
 
 class SdlWindow;
 
-class SdlDisplay : public Display {
+class SdlDisplay : public FrameDisplay {
  public:
   // Closed by the window when it is destroyed, as its texture belongs to the window's renderer.
   explicit SdlDisplay(SdlWindow& window) : window_(window) {}
@@ -29,11 +29,9 @@ class SdlDisplay : public Display {
 
   // Fails before the window exists.
   bool Open() override;
-  DisplayProperties Properties() const override;
-  uint16_t* BeginDraw() override;
+  // The frame while the window has its texture: a suspended window is drawn on as well.
+  uint16_t* BeginDraw() override { return IsOpen() ? Frame() : nullptr; }
   void EndDraw() override;
-  void Suspend() override { suspended_ = true; }
-  void Resume() override { suspended_ = false; }
   void Close() override;
 
   // Shows the buffer again, all of it, as after an expose or a change of size.
@@ -46,19 +44,10 @@ class SdlDisplay : public Display {
   [[nodiscard]] bool WritePng(const std::string& path, int scale = 1) const;
   [[nodiscard]] bool WritePng(const Folder& folder, const std::string& name, int scale) const;
 
-  bool IsOpen() const { return texture_ != nullptr; }
   uint64_t PresentCount() const { return presentCount_; }
-  bool IsSuspended() const { return suspended_; }
-  const uint16_t* Pixels() const { return pixels_.data(); }
 
  private:
   SdlWindow& window_;
-  struct Rows {
-    int first = 0;
-    int count = 0;
-  };
-  // The rows where the buffer differs from what the window shows.
-  Rows ChangedRows() const;
   void Upload(Rows rows);
   void MakeWidening();
   // Redraws only these rows, where the renderer keeps its picture; else the whole window.
@@ -68,8 +57,6 @@ class SdlDisplay : public Display {
   bool DrawRowsIntoWindow(Rows rows);
 
   SdlTexturePtr texture_;
-  bool suspended_ = false;
-  bool uploaded_ = false;  // the texture holds the buffer as it was at the last upload
   bool textureBehind_ = false;  // rows went straight to the window since the last upload
   bool keepsPicture_ = false;
   bool wide_ = false;  // the texture holds 0x00RRGGBB, widened from the buffer here
@@ -79,8 +66,6 @@ class SdlDisplay : public Display {
     std::array<uint32_t, 32> blue;
   } widening_{};
   uint64_t presentCount_ = 0;
-  std::array<uint16_t, kFrameWidth * kFrameHeight> pixels_{};
-  std::array<uint16_t, kFrameWidth * kFrameHeight> uploadedPixels_{};  // what the window shows
 };
 
 }  // namespace platform::sdl

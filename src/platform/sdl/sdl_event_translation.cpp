@@ -34,11 +34,12 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        // Deliver passes on only a focus change.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          if (!Focused()) Deliver({Input::Kind::kFocusGained});
+          Deliver({Input::Kind::kFocusGained});
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (Focused()) Deliver({Input::Kind::kFocusLost});
+          Deliver({Input::Kind::kFocusLost});
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

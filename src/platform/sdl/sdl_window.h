@@ -71,6 +71,8 @@ class SdlWindow : public LoopWindow {
   // Saves a picture of the frame into the pictures folder and tells of it in the title; the
   // file's path, or empty when it could not be written.
   [[nodiscard]] std::string SaveScreenshot();
+  // Tells of something in the title for a while ("Korvane — saved NAME").
+  void ShowTitleNotice(const std::string& notice);
   // Ends a title notice whose time is up.
   void RestoreTitleWhenDue(uint64_t realNow = virtual_time::LoopClock::RealNowMs());
 

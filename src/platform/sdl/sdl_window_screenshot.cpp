@@ -26,19 +26,21 @@ std::string SdlWindow::SaveScreenshot() {
   const std::string name =
       opened ? FreeScreenshotName(pictures, ScreenshotName(local)) : ScreenshotName(local);
   const std::string path = pictures.PathOf(name);
-  std::string notice;
   const bool saved = opened && display_->WritePng(pictures, name, display_->Scale());
   if (saved) {
-    notice = title_ + " \u2014 saved " + name;
+    ShowTitleNotice("saved " + name);
     std::printf("korvane: saved %s\n", Printable(path).c_str());
     std::fflush(stdout);
   } else {
-    notice = title_ + " \u2014 could not save " + name;
+    ShowTitleNotice("could not save " + name);
     std::fprintf(stderr, "korvane: cannot write %s\n", Printable(path).c_str());
   }
-  SDL_SetWindowTitle(window_.get(), notice.c_str());
-  titleRestoreAt_ = virtual_time::LoopClock::RealNowMs() + kTitleNoticeMs;
   return saved ? path : std::string();
+}
+
+void SdlWindow::ShowTitleNotice(const std::string& notice) {
+  SDL_SetWindowTitle(window_.get(), (title_ + " \u2014 " + notice).c_str());
+  titleRestoreAt_ = virtual_time::LoopClock::RealNowMs() + kTitleNoticeMs;
 }
 
 }  // namespace platform::sdl

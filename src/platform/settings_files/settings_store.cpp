@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/settings_store.h"
+#include "platform/settings_medium.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -40,9 +40,6 @@ namespace {
 // fields are, as the heap that the state lines report depends on the order.
 SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release(); }
 
-// Set by --settings; empty means the default root.
-std::string settingsRootOverride;
-
 // A well-formed value is 15 bytes; reading a little more is enough to see that a file is longer.
 constexpr size_t kValueReadLimit = 32;
 
@@ -56,6 +53,11 @@ uint32_t ErrorFor(int error) {
     case ENOTDIR:
     case EEXIST:  // a file stands where a key's folder should be
       return kSettingsPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return kSettingsDiskFull;
+    case ELOOP:
+      return kSettingsStoppedOnLink;
     default:
       return kSettingsWriteFault;
   }
@@ -94,11 +96,7 @@ std::string LockFileName(const std::string& name) { return "." + name + ".lock";
 
 }  // namespace
 
-void SetSettingsRoot(const std::string& folder) { settingsRootOverride = folder; }
-
-std::string SettingsRoot() {
-  return settingsRootOverride.empty() ? DefaultSettingsRoot() : settingsRootOverride;
-}
+void SpellSettingsRoot(std::string*) {}  // a folder's path as given
 
 std::string DefaultSettingsRoot() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -112,50 +110,51 @@ std::string DefaultSettingsRoot() {
   return std::string(home) + "/.config/korvane/registry";
 }
 
-uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
-                   uint32_t* disposition) {
-  if (key == nullptr) return kSettingsInvalidParameter;
-  *key = nullptr;
-  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
-
+uint32_t OpenMediumKey(SettingsKey parent, const std::string& subKey, bool create, SettingsKey* key,
+                       bool* created) {
+  auto folderOf = [&] {
+    return (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
+  };
+  if (!create) {
+    const std::string folder = folderOf();
+    std::error_code error;
+    // Nothing is done through a link: what lies behind it is not this store's.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) {
+      return kSettingsStoppedOnLink;
+    }
+    if (!std::filesystem::is_directory(folder, error)) {
+      return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
+                                                                    : kSettingsFileNotFound;
+    }
+    *key = NewHandle();
+    (*key)->folder = folder;
+    return kSettingsOk;
+  }
   // Each key's folder is opened below its parent's, the root's made and opened once.
   Folder root;
   if (parent == nullptr && !root.Make(SettingsRoot()).empty()) return ErrorFor(errno);
   const Folder& base = parent != nullptr ? parent->handle : root;
   Folder handle;
-  bool created = false;
-  if (!handle.MakeIn(base, subKey, &created).empty()) return ErrorFor(errno);
+  if (!handle.MakeIn(base, subKey, created).empty()) {
+    const int error = errno;
+    // Opening a link without following it fails with ENOTDIR as well as ELOOP: say what it is.
+    struct stat info {};
+    if (::fstatat(base.Fd(), subKey.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(info.st_mode)) {
+      return kSettingsStoppedOnLink;
+    }
+    return ErrorFor(error);
+  }
 
   SettingsKey made = NewHandle();
-  made->folder = (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
+  made->folder = folderOf();
   made->handle = std::move(handle);
   *key = made;
-  if (disposition != nullptr) *disposition = created ? kCreatedNewKey : kOpenedExistingKey;
   return kSettingsOk;
 }
 
-uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key) {
-  if (key == nullptr) return kSettingsInvalidParameter;
-  *key = nullptr;
-  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
-  const std::string folder = (parent != nullptr ? parent->folder : SettingsRoot()) + "/" + subKey;
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    return error && error != std::errc::no_such_file_or_directory ? ErrorFor(error.value())
-                                                                   : kSettingsFileNotFound;
-  }
-  *key = NewHandle();
-  (*key)->folder = folder;
-  return kSettingsOk;
-}
-
-uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
-                  uint32_t size) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
-    return kSettingsInvalidParameter;
-  }
-  const std::string line = DwordLine(DwordFromBytes(data));
+uint32_t WriteMediumValue(SettingsKey key, const std::string& name, uint32_t value) {
+  const std::string line = DwordLine(value);
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
   OutputFile file;
@@ -165,17 +164,18 @@ uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const
     static_cast<void>(file.Write(line));  // a fault of the write is also Close's
     fault = file.Close();
   }
-  if (!fault.empty()) return ErrorFor(file.FaultErrno());
+  if (!fault.empty()) {
+    // The file rules refuse a folder at the target without an errno of their own.
+    struct stat info {};
+    const std::string path = key->folder + "/" + name;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kSettingsIsFolder;
+    return ErrorFor(file.FaultErrno());
+  }
   RemoveLeftovers(key->folder, name, key->lockFd >= 0 && key->lockedValue == name);
   return kSettingsOk;
 }
 
-uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
-                    uint32_t* size) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name)) return kSettingsFileNotFound;
-  if (data != nullptr && size == nullptr) return kSettingsInvalidParameter;
-
+uint32_t ReadMediumValue(SettingsKey key, const std::string& name, uint32_t* value) {
   const std::string path = key->folder + "/" + name;
   // Non-blocking, so that a pipe standing in for the value cannot hang the game.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -189,16 +189,13 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) length = ::read(fd, text, sizeof text);
   ::close(fd);
 
-  uint32_t value = 0;
-  if (length < 0 || !ParseDwordLine(text, static_cast<size_t>(length), &value)) {
+  if (length < 0 || !ParseDwordLine(text, static_cast<size_t>(length), value)) {
     return kSettingsInvalidData;
   }
-  return HandOutDword(value, type, data, size);
+  return kSettingsOk;
 }
 
-uint32_t DeleteValue(SettingsKey key, const std::string& name) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name)) return kSettingsFileNotFound;
+uint32_t RemoveMediumValue(SettingsKey key, const std::string& name) {
   const std::string path = key->folder + "/" + name;
   if (::unlink(path.c_str()) != 0) {
     return errno == ENOENT ? kSettingsFileNotFound : ErrorFor(errno);
@@ -207,9 +204,8 @@ uint32_t DeleteValue(SettingsKey key, const std::string& name) {
   return kSettingsOk;
 }
 
-uint32_t LockValue(SettingsKey key, const std::string& name) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name) || key->lockFd >= 0) return kSettingsInvalidParameter;
+uint32_t LockMediumValue(SettingsKey key, const std::string& name) {
+  if (key->lockFd >= 0) return kSettingsInvalidParameter;  // one value's lock a key
   // The lock file is never replaced or removed, so that every game locks the same file; it is
   // empty, and O_NOFOLLOW keeps a planted link from making it anything else.
   const std::string path = key->folder + "/" + LockFileName(name);
@@ -229,11 +225,9 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
   return kSettingsOk;
 }
 
-uint32_t CloseKey(SettingsKey key) {
-  if (key == nullptr) return kSettingsInvalidHandle;
+void CloseMediumKey(SettingsKey key) {
   const std::unique_ptr<SettingsKeyRecord> record(key);
   if (record->lockFd >= 0) ::close(record->lockFd);  // which releases the lock
-  return kSettingsOk;
 }
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // What the page's roles ask of the page, its script's functions: page_calls.cpp in the browser,
 // a stand-in of the tests' own where the roles are built natively.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace platform::web::page {
 
@@ -19,5 +21,14 @@ bool AudioOpen(int rate, int channels, int bits);
 void AudioWrite(const uint8_t* data, int length);
 // Whatever is scheduled, stopped.
 void AudioReset();
+
+// localStorage. An item set: 0 stored, 1 refused (a full quota), 2 no storage at all (a browser
+// that blocks site data throws on the mere access); the page says once that progress will not
+// be kept.
+int StorageSet(const std::string& name, const std::string& text);
+// The item's text, or nothing when there is none or storage cannot be read.
+std::optional<std::string> StorageGet(const std::string& name);
+// The item removed: 0, or 2 when storage cannot be reached.
+int StorageRemove(const std::string& name);
 
 }  // namespace platform::web::page

@@ -61,14 +61,16 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 struct PendingOutputs {
   std::mutex lock;
   std::wstring paths[128];
+  bool isFolder[128] = {};
 };
 PendingOutputs pending;
 
-int RegisterPending(const std::wstring& path) {
+int RegisterPending(const std::wstring& path, bool isFolder = false) {
   std::lock_guard<std::mutex> hold(pending.lock);
   for (int i = 0; i < 128; ++i) {
     if (pending.paths[i].empty()) {
       pending.paths[i] = path;
+      pending.isFolder[i] = isFolder;
       return i;
     }
   }
@@ -81,9 +83,18 @@ bool standardOutputBinary = false;
 
 void RemovePendingOutputs() {
   std::lock_guard<std::mutex> hold(pending.lock);
-  for (std::wstring& path : pending.paths) {
-    if (!path.empty()) DeleteFileW(path.c_str());
-    path.clear();
+  // The files first, then the folders they were in.
+  for (const bool folders : {false, true}) {
+    for (int i = 0; i < 128; ++i) {
+      std::wstring& path = pending.paths[i];
+      if (path.empty() || pending.isFolder[i] != folders) continue;
+      if (folders) {
+        RemoveDirectoryW(path.c_str());
+      } else {
+        DeleteFileW(path.c_str());
+      }
+      path.clear();
+    }
   }
 }
 
@@ -160,6 +171,35 @@ void ForgetPending(int slot) {
   pending.paths[slot].clear();
 }
 
+bool MakePendingFolder(const Folder& folder, const std::string& name, int* slot,
+                       Failure* failure) {
+  const std::wstring path = win32::WidePath(folder.PathOf(name));
+  if (!CreateDirectoryW(path.c_str(), nullptr)) return Failed(failure);
+  *slot = RegisterPending(path, true);
+  return true;
+}
+
+int NotePending(const Folder& folder, const std::string& name) {
+  return RegisterPending(win32::WidePath(folder.PathOf(name)));
+}
+
+// Windows renames no folder over another: the one there steps aside first, then takes from's
+// name once the new one is in its place.
+bool RenameFolder(const Folder& folder, const std::string& from, const std::string& to,
+                  bool exchange, Failure* failure) {
+  const std::wstring source = win32::WidePath(folder.PathOf(from));
+  const std::wstring target = win32::WidePath(folder.PathOf(to));
+  if (!exchange) return MoveFileExW(source.c_str(), target.c_str(), 0) || Failed(failure);
+  const std::wstring aside = source + L".old";
+  if (!MoveFileExW(target.c_str(), aside.c_str(), 0)) return Failed(failure);
+  if (!MoveFileExW(source.c_str(), target.c_str(), 0)) {
+    const DWORD error = GetLastError();
+    MoveFileExW(aside.c_str(), target.c_str(), 0);
+    return Failed(failure, error);
+  }
+  return MoveFileExW(aside.c_str(), source.c_str(), 0) || Failed(failure);
+}
+
 void TakeOver(const Folder&, const std::string&, int) {}
 
 int64_t WriteSome(int fd, const void* data, size_t size, Failure* failure) {
@@ -167,6 +207,17 @@ int64_t WriteSome(int fd, const void* data, size_t size, Failure* failure) {
   const DWORD chunk = size > 0x40000000 ? 0x40000000 : DWORD(size);
   if (!WriteFile(HandleOf(fd), data, chunk, &wrote, nullptr)) return Lost(failure);
   return wrote;
+}
+
+bool Truncate(int fd, uint64_t size, Failure* failure) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(size);
+  HANDLE file = HandleOf(fd);
+  if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+    Lost(failure);
+    return false;
+  }
+  return true;
 }
 
 int64_t WriteSomeAt(int fd, uint64_t offset, const void* data, size_t size, Failure* failure) {

@@ -28,14 +28,14 @@ void Folder::Close() {
   fd_ = -1;
 }
 
-std::string Folder::Open(const std::string& path, bool followLinks) {
+std::string Folder::Open(const std::string& path, bool followLinks, bool removable) {
   Close();
   path_ = path;
   DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
   if (!followLinks) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-  HANDLE handle =
-      CreateFileW(win32::WidePath(path.empty() ? "." : path).c_str(), FILE_LIST_DIRECTORY,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, flags, nullptr);
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (removable ? FILE_SHARE_DELETE : 0);
+  HANDLE handle = CreateFileW(win32::WidePath(path.empty() ? "." : path).c_str(),
+                              FILE_LIST_DIRECTORY, share, nullptr, OPEN_EXISTING, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;

@@ -34,6 +34,11 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
 
 }  // namespace
 
+// Nothing to hold: the console's handler runs on its own thread and takes the pending outputs'
+// lock, which every step that notes or forgets one takes too.
+StopSignalsHeld::StopSignalsHeld() : before_{} {}
+StopSignalsHeld::~StopSignalsHeld() = default;
+
 void HandleStopSignals() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 bool SetStopPolled(bool polled) { return stopPolled.exchange(polled); }

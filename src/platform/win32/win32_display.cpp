@@ -20,24 +20,14 @@ Bitmap565Info FrameBitmapInfo() {
 }
 
 bool Win32Display::Open() {
-  if (bitmap_ != nullptr) return true;
+  if (IsOpen()) return true;
   if (window_.Handle() == nullptr) return false;
-  Bitmap565Info info = FrameBitmapInfo();
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                             nullptr, 0);
-  if (bitmap_ == nullptr) return false;
-  pixels_ = static_cast<uint16_t*>(bits);
+  SetOpen(true);
   return true;
 }
 
-DisplayProperties Win32Display::Properties() const {
-  return {kFrameWidth, kFrameHeight, 2, kFrameWidth * 2, 16, kFormat565};
-}
-
 void Win32Display::EndDraw() {
-  if (pixels_ == nullptr || window_.Handle() == nullptr) return;
-  GdiFlush();  // the game wrote into the section's memory behind GDI's back
+  if (!IsOpen() || window_.Handle() == nullptr) return;
   HDC dc = ::GetDC(window_.Handle());
   Show(dc);
   ::ReleaseDC(window_.Handle(), dc);
@@ -55,21 +45,15 @@ void Win32Display::Show(HDC dc) {
   for (const RECT& bar : bars) {
     if (bar.right > bar.left && bar.bottom > bar.top) FillRect(dc, &bar, black);
   }
-  if (pixels_ == nullptr) {
+  if (!IsOpen()) {
     FillRect(dc, &picture, black);
     return;
   }
   Bitmap565Info info = FrameBitmapInfo();
   SetStretchBltMode(dc, COLORONCOLOR);  // nearest pixels, never blended
   StretchDIBits(dc, picture.left, picture.top, picture.right - picture.left,
-                picture.bottom - picture.top, 0, 0, kFrameWidth, kFrameHeight, pixels_,
+                picture.bottom - picture.top, 0, 0, kFrameWidth, kFrameHeight, Pixels(),
                 reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
-}
-
-void Win32Display::Close() {
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  bitmap_ = nullptr;
-  pixels_ = nullptr;
 }
 
 }  // namespace platform::win32

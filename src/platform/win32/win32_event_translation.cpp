@@ -75,6 +75,8 @@ LRESULT Win32Window::Translate(UINT message, WPARAM wParam, LPARAM lParam) {
         penCaptured_ = false;
         if (Focused()) Deliver({Input::Kind::kFocusLost});
       } else if (!Focused()) {
+        // Not even to Deliver: the activation that comes inside CreateWindow, before the
+        // loop runs, must not move the clock.
         Deliver({Input::Kind::kFocusGained});
       }
       return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/pixel_565.h"
 #include "platform/rgb_png.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_display.h"
@@ -15,7 +16,7 @@
 namespace platform::win32 {
 
 std::string Win32Window::SaveScreenshot() {
-  if (display_ == nullptr || display_->Pixels() == nullptr || hwnd_ == nullptr) return {};
+  if (display_ == nullptr || !display_->IsOpen() || hwnd_ == nullptr) return {};
   std::string folder;
   wchar_t* known = nullptr;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &known))) {
@@ -37,10 +38,11 @@ std::string Win32Window::SaveScreenshot() {
   size_t at = 0;
   for (int y = 0; y < kFrameHeight * scale; ++y) {
     for (int x = 0; x < kFrameWidth * scale; ++x) {
-      const uint16_t p = pixels[(y / scale) * kFrameWidth + x / scale];
-      rgb[at++] = uint8_t(((p >> 11) & 31) * 255 / 31);
-      rgb[at++] = uint8_t(((p >> 5) & 63) * 255 / 63);
-      rgb[at++] = uint8_t((p & 31) * 255 / 31);
+      // Widened as the window and every other backend's picture widen it.
+      const Rgb8 colour = Widen565(pixels[(y / scale) * kFrameWidth + x / scale]);
+      rgb[at++] = colour.red;
+      rgb[at++] = colour.green;
+      rgb[at++] = colour.blue;
     }
   }
   std::vector<uint8_t> png;

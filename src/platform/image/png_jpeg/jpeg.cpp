@@ -9,15 +9,13 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 #include "platform/image/formats.h"
 #include "platform/image/resample.h"
 
 namespace platform {
 namespace {
-
-// Beyond this many scans a progressive picture is taken for an attack on the decoder's time.
-constexpr int kMostScans = 1000;
 
 struct JpegDecode {
   jpeg_decompress_struct info{};
@@ -58,9 +56,21 @@ void EmitMessage(j_common_ptr info, int level) {
 
 void OutputMessage(j_common_ptr) {}
 
+// Each scan of a progressive picture goes over all its pixels again: their count times the
+// scans is the work the picture costs, refused beyond its bounds as the next scan begins.
+// No string may be alive when the error exit jumps, so the verdict is had in a frame of its own.
+bool ScansRefused(j_decompress_ptr decompress) {
+  std::string problem =
+      ScansProblem(Owner(reinterpret_cast<j_common_ptr>(decompress))->source->Bounds(),
+                   uint64_t(decompress->input_scan_number), decompress->image_width,
+                   decompress->image_height);
+  if (problem.empty()) return false;
+  SetDecodeRefusal(std::move(problem));
+  return true;
+}
+
 void Progress(j_common_ptr info) {
-  auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-  if (decompress->input_scan_number > kMostScans) ErrorExit(info);
+  if (ScansRefused(reinterpret_cast<j_decompress_ptr>(info))) ErrorExit(info);
 }
 
 void InitSource(j_decompress_ptr) {}
@@ -130,6 +140,12 @@ bool Decode(JpegDecode* d, uint32_t width, uint32_t height) {
   d->info.src = &d->sourceManager;
 
   jpeg_read_header(&d->info, TRUE);
+  if (std::string problem =
+          PixelsProblem(d->source->Bounds(), d->info.image_width, d->info.image_height);
+      !problem.empty()) {
+    SetDecodeRefusal(std::move(problem));
+    return false;
+  }
   const bool cmyk = d->info.jpeg_color_space == JCS_CMYK || d->info.jpeg_color_space == JCS_YCCK;
   d->info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   d->info.scale_num =

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <string>
 
 #include "platform/image/formats.h"
 #include "platform/image/resample.h"
@@ -74,6 +75,13 @@ bool Decode(PngDecode* d) {
   png_set_chunk_malloc_max(d->png, kLargestChunk);
   png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_read_info(d->png, d->info);
+  // The size is known from the header: a picture beyond the bounds costs no row.
+  if (std::string problem = PixelsProblem(d->source->Bounds(), png_get_image_width(d->png, d->info),
+                                          png_get_image_height(d->png, d->info));
+      !problem.empty()) {
+    SetDecodeRefusal(std::move(problem));
+    return false;
+  }
 
   const png_byte colourType = png_get_color_type(d->png, d->info);
   const png_byte depth = png_get_bit_depth(d->png, d->info);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // PNG and JPEG through stb_image, for the browser, where neither libpng nor libjpeg-turbo is
 // at hand; the native build can choose it too (KORVANE_IMAGE_DECODER=stb). It keeps the bounds
-// and refusals of the native readers: a PNG over 8192 pixels a side, a JPEG needing more than
-// 16 MB, a PNG chunk with a wrong checksum and a JPEG with stray or missing bytes give none.
+// and refusals of the native readers: the picture bounds (formats.h), a PNG over 8192 pixels a
+// side, a JPEG needing more than 16 MB, a PNG chunk with a wrong checksum and a JPEG with stray or missing bytes give none.
 // stb_image decodes a whole picture from memory, so the bytes are gathered first.
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +47,7 @@ void* ZeroedRealloc(void* old, size_t oldSize, size_t newSize) {
 #pragma GCC diagnostic pop
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/image/formats.h"
@@ -55,18 +56,11 @@ void* ZeroedRealloc(void* old, size_t oldSize, size_t newSize) {
 namespace platform {
 namespace {
 
-constexpr uint32_t kLargestPngSide = 8192;
-// What libjpeg-turbo may hold of its own for one picture; a decoded picture larger than this
-// would not have been made either.
-constexpr size_t kJpegMemoryLimit = 16u * 1024 * 1024;
-// No picture of the game comes near this; it bounds what damaged data can make us gather.
-constexpr size_t kLargestFile = 64u * 1024 * 1024;
-
+// What is gathered is bounded by the source, which ends the data past the picture's bounds.
 bool Gather(ByteSource& source, std::vector<uint8_t>* bytes) {
   for (;;) {
     const ByteSource::Span piece = source.Available();
-    if (piece.size == 0) return true;
-    if (bytes->size() + piece.size > kLargestFile) return false;
+    if (piece.size == 0) return LastDecodeRefusal().empty();
     bytes->insert(bytes->end(), piece.data, piece.data + piece.size);
     source.Consume(piece.size);
   }
@@ -124,8 +118,8 @@ bool HuffmanTablesFit(const uint8_t* table, size_t length) {
 
 // stb_image makes up zero bytes past the end of a cut JPEG and steps over stray bytes between
 // segments, where libjpeg-turbo refuses both: every segment must follow the one before, each
-// scan's data must run to a marker, and the end-of-image marker must come.
-bool JpegSegmentsIntact(const std::vector<uint8_t>& bytes) {
+// scan's data must run to a marker, and the end-of-image marker must come. Counts the scans.
+bool JpegSegmentsIntact(const std::vector<uint8_t>& bytes, uint64_t* scans) {
   const size_t size = bytes.size();
   size_t at = 2;  // after the start-of-image marker
   while (at + 1 < size) {
@@ -144,6 +138,7 @@ bool JpegSegmentsIntact(const std::vector<uint8_t>& bytes) {
     if (marker == 0xC4 && !HuffmanTablesFit(&bytes[at + 2], length - 2)) return false;
     at += length;
     if (marker != 0xDA) continue;
+    ++*scans;
     // A scan's entropy-coded data: up to the first marker that is not a stuffed byte or a
     // restart.
     while (at + 1 < size) {
@@ -157,15 +152,27 @@ bool JpegSegmentsIntact(const std::vector<uint8_t>& bytes) {
   return false;
 }
 
-std::unique_ptr<Bitmap> Decode(const std::vector<uint8_t>& bytes, bool png, uint32_t width,
-                               uint32_t height) {
+// Refuses, from the header alone, what the bounds or the native readers would refuse, before
+// stb_image allocates for the picture.
+bool WithinBounds(const PictureBounds& bounds, bool png, int w, int h, uint64_t scans) {
+  std::string problem = PixelsProblem(bounds, uint64_t(w), uint64_t(h));
+  if (problem.empty() && !png) problem = ScansProblem(bounds, scans, uint64_t(w), uint64_t(h));
+  if (!problem.empty()) {
+    SetDecodeRefusal(std::move(problem));
+    return false;
+  }
+  if (png) return uint32_t(w) <= kLargestPngSide && uint32_t(h) <= kLargestPngSide;
+  return size_t(w) * size_t(h) * 3 <= static_cast<size_t>(kJpegMemoryLimit);
+}
+
+std::unique_ptr<Bitmap> Decode(const std::vector<uint8_t>& bytes, const PictureBounds& bounds,
+                               bool png, uint64_t scans, uint32_t width, uint32_t height) {
   const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels) || w <= 0 || h <= 0) {
     return nullptr;
   }
-  if (png && (uint32_t(w) > kLargestPngSide || uint32_t(h) > kLargestPngSide)) return nullptr;
-  if (!png && size_t(w) * size_t(h) * 3 > kJpegMemoryLimit) return nullptr;
+  if (!WithinBounds(bounds, png, w, h, scans)) return nullptr;
   auto bitmap = MakeBitmap(width, height);
   if (bitmap == nullptr) return nullptr;
 
@@ -220,13 +227,14 @@ bool LooksLikeJpeg(ByteSource::Span signature) {
 std::unique_ptr<Bitmap> DecodePng(ByteSource& source, uint32_t width, uint32_t height) {
   std::vector<uint8_t> bytes;
   if (!Gather(source, &bytes) || !PngChunksIntact(bytes)) return nullptr;
-  return Decode(bytes, true, width, height);
+  return Decode(bytes, source.Bounds(), true, 0, width, height);
 }
 
 std::unique_ptr<Bitmap> DecodeJpeg(ByteSource& source, uint32_t width, uint32_t height) {
   std::vector<uint8_t> bytes;
-  if (!Gather(source, &bytes) || !JpegSegmentsIntact(bytes)) return nullptr;
-  return Decode(bytes, false, width, height);
+  uint64_t scans = 0;
+  if (!Gather(source, &bytes) || !JpegSegmentsIntact(bytes, &scans)) return nullptr;
+  return Decode(bytes, source.Bounds(), false, scans, width, height);
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/settings_store.h"
+#include "platform/settings_medium.h"
 #include "platform/settings_text.h"
 #include "platform/win32/wide.h"
 
@@ -25,105 +25,67 @@ SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release()
 
 constexpr char kCurrentUser[] = "HKEY_CURRENT_USER";
 
-// A key below HKEY_CURRENT_USER that stands for the store's root (--settings), else empty.
-struct StoreRoot {
-  std::string subKey;
-};
-StoreRoot storeRoot;
+// The key below HKEY_CURRENT_USER that stands for the store's root (--settings), else empty.
+std::string RootSubKey() {
+  const std::string root = SettingsRoot();
+  const std::string prefix = std::string(kCurrentUser) + "\\";
+  return root.rfind(prefix, 0) == 0 ? root.substr(prefix.size()) : std::string();
+}
 
 uint32_t Result(LSTATUS status) { return static_cast<uint32_t>(status); }
 
 }  // namespace
 
 // --settings names a key below HKEY_CURRENT_USER, so that tests keep their levels apart.
-void SetSettingsRoot(const std::string& folder) {
-  std::string key = folder;
+void SpellSettingsRoot(std::string* root) {
+  std::string key = *root;
   for (char& c : key) {
     if (c == '/') c = '\\';
   }
   const std::string prefix = std::string(kCurrentUser) + "\\";
   if (key.rfind(prefix, 0) == 0) key.erase(0, prefix.size());
-  if (key == kCurrentUser) key.clear();
-  storeRoot.subKey = key;
-}
-
-std::string SettingsRoot() {
-  if (storeRoot.subKey.empty()) return kCurrentUser;
-  return std::string(kCurrentUser) + "\\" + storeRoot.subKey;
+  *root = key == kCurrentUser || key.empty() ? std::string(kCurrentUser) : prefix + key;
 }
 
 std::string DefaultSettingsRoot() { return kCurrentUser; }
 
-uint32_t CreateKey(SettingsKey parent, const std::string& subKey, SettingsKey* key,
-                   uint32_t* disposition) {
-  if (key == nullptr) return kSettingsInvalidParameter;
-  *key = nullptr;
-  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
+uint32_t OpenMediumKey(SettingsKey parent, const std::string& subKey, bool create, SettingsKey* key,
+                       bool* created) {
+  auto open = [create](HKEY base, const std::string& name, HKEY* opened, DWORD* how) {
+    if (!create) {
+      return RegOpenKeyExW(base, win32::Widen(name).c_str(), 0, KEY_READ | KEY_WRITE, opened);
+    }
+    return RegCreateKeyExW(base, win32::Widen(name).c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                           nullptr, opened, how);
+  };
   HKEY base = HKEY_CURRENT_USER;
   HKEY root = nullptr;
+  const std::string rootSubKey = RootSubKey();
   if (parent != nullptr) {
     base = parent->key;
-  } else if (!storeRoot.subKey.empty()) {
-    const LSTATUS status =
-        RegCreateKeyExW(HKEY_CURRENT_USER, win32::Widen(storeRoot.subKey).c_str(), 0, nullptr, 0,
-                        KEY_READ | KEY_WRITE, nullptr, &root, nullptr);
+  } else if (!rootSubKey.empty()) {
+    const LSTATUS status = open(HKEY_CURRENT_USER, rootSubKey, &root, nullptr);
     if (status != ERROR_SUCCESS) return Result(status);
     base = root;
   }
   HKEY opened = nullptr;
   DWORD how = 0;
-  const LSTATUS status = RegCreateKeyExW(base, win32::Widen(subKey).c_str(), 0, nullptr, 0,
-                                         KEY_READ | KEY_WRITE, nullptr, &opened, &how);
-  if (root != nullptr) RegCloseKey(root);
-  if (status != ERROR_SUCCESS) return Result(status);
-  *key = NewHandle();
-  (*key)->key = opened;
-  if (disposition != nullptr) {
-    *disposition = how == REG_CREATED_NEW_KEY ? kCreatedNewKey : kOpenedExistingKey;
-  }
-  return kSettingsOk;
-}
-
-uint32_t OpenKey(SettingsKey parent, const std::string& subKey, SettingsKey* key) {
-  if (key == nullptr) return kSettingsInvalidParameter;
-  *key = nullptr;
-  if (!IsPlainName(subKey)) return kSettingsInvalidParameter;
-  HKEY base = HKEY_CURRENT_USER;
-  HKEY root = nullptr;
-  if (parent != nullptr) {
-    base = parent->key;
-  } else if (!storeRoot.subKey.empty()) {
-    const LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, win32::Widen(storeRoot.subKey).c_str(),
-                                         0, KEY_READ | KEY_WRITE, &root);
-    if (status != ERROR_SUCCESS) return Result(status);
-    base = root;
-  }
-  HKEY opened = nullptr;
-  const LSTATUS status =
-      RegOpenKeyExW(base, win32::Widen(subKey).c_str(), 0, KEY_READ | KEY_WRITE, &opened);
+  const LSTATUS status = open(base, subKey, &opened, &how);
   if (root != nullptr) RegCloseKey(root);
   if (status != ERROR_SUCCESS) return Result(status);  // ERROR_FILE_NOT_FOUND when missing
   *key = NewHandle();
   (*key)->key = opened;
+  *created = how == REG_CREATED_NEW_KEY;
   return kSettingsOk;
 }
 
-uint32_t SetValue(SettingsKey key, const std::string& name, uint32_t type, const void* data,
-                  uint32_t size) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name) || type != kRegDword || size != 4 || data == nullptr) {
-    return kSettingsInvalidParameter;
-  }
-  const DWORD value = DwordFromBytes(data);
+uint32_t WriteMediumValue(SettingsKey key, const std::string& name, uint32_t value) {
+  const DWORD stored = value;
   return Result(RegSetValueExW(key->key, win32::Widen(name).c_str(), 0, REG_DWORD,
-                               reinterpret_cast<const BYTE*>(&value), sizeof value));
+                               reinterpret_cast<const BYTE*>(&stored), sizeof stored));
 }
 
-uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, void* data,
-                    uint32_t* size) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name)) return kSettingsFileNotFound;
-  if (data != nullptr && size == nullptr) return kSettingsInvalidParameter;
+uint32_t ReadMediumValue(SettingsKey key, const std::string& name, uint32_t* value) {
   // Read whole into a buffer of its own, so that a value of another type or size is told as
   // malformed rather than handed out in part.
   DWORD storedType = 0;
@@ -137,20 +99,17 @@ uint32_t QueryValue(SettingsKey key, const std::string& name, uint32_t* type, vo
   if (status == ERROR_MORE_DATA || storedType != REG_DWORD || length != 4) {
     return kSettingsInvalidData;
   }
-  return HandOutDword(DwordFromBytes(bytes), type, data, size);
+  *value = DwordFromBytes(bytes);
+  return kSettingsOk;
 }
 
-uint32_t DeleteValue(SettingsKey key, const std::string& name) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name)) return kSettingsFileNotFound;
+uint32_t RemoveMediumValue(SettingsKey key, const std::string& name) {
   return Result(RegDeleteValueW(key->key, win32::Widen(name).c_str()));
 }
 
 // The registry has no locks of its own: a named mutex per value, in the user's session, stands
 // for the value's lock, as every copy of the game names it alike.
-uint32_t LockValue(SettingsKey key, const std::string& name) {
-  if (key == nullptr) return kSettingsInvalidHandle;
-  if (!IsPlainName(name)) return kSettingsInvalidParameter;
+uint32_t LockMediumValue(SettingsKey key, const std::string& name) {
   if (key->lock != nullptr) return kSettingsOk;
   const std::wstring mutexName =
       L"Local\\Orrinworks.Korvane.Settings." + win32::Widen(SettingsRoot() + "." + name);
@@ -170,15 +129,13 @@ uint32_t LockValue(SettingsKey key, const std::string& name) {
   return kSettingsOk;
 }
 
-uint32_t CloseKey(SettingsKey key) {
-  if (key == nullptr) return kSettingsInvalidHandle;
+void CloseMediumKey(SettingsKey key) {
   const std::unique_ptr<SettingsKeyRecord> record(key);
   if (record->lock != nullptr) {
     ReleaseMutex(record->lock);
     CloseHandle(record->lock);
   }
   RegCloseKey(record->key);
-  return kSettingsOk;
 }
 
 }  // namespace platform
