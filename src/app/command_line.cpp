@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <sstream>
@@ -83,8 +84,9 @@ const std::vector<Option> kOptions = {
      Number(&CommandLine::scale, 1, 16)},
     {"--fullscreen", nullptr, nullptr, Mode::kWindowed,
      "start full screen (Alt+Enter or F11 toggles it)", Flag(&CommandLine::fullscreen)},
-    {"--record", nullptr, "FILE", Mode::kWindowed,
-     "write the session's pen, key and focus events as a headless script that replays it",
+    {"--record", nullptr, "FILE", Mode::kBoth,
+     "write the session's pen, key and focus events as a headless script that replays it "
+     "(headless: of an online match, the friend's moves with them, replayed without a relay)",
      Text(&CommandLine::recordFile)},
     {"--script", nullptr, "FILE|-", Mode::kHeadless,
      "the headless script, - for standard input (default: an empty script)",
@@ -113,13 +115,43 @@ const std::vector<Option> kOptions = {
      Flag(&CommandLine::timedemo)},
 };
 
+// The online match's options, listed after the others. A table of their own, on no heap, so
+// that a game on one screen starts with its memory exactly as it always has.
+const std::array<Option, 2> kOnlineOptions = {{
+    {"--online", nullptr, "[CODE]", Mode::kHeadless,
+     "play the script against a friend through the relay: join the room CODE, or without it "
+     "make a room and print its code on standard error as 'korvane: room CODE'",
+     [](CommandLine& c, const std::string& v, std::string*) {
+       c.online = true;
+       c.onlineCode = v;
+       return true;
+     }},
+    {"--relay", nullptr, "URL", Mode::kHeadless,
+     "the relay of --online, ws://HOST:PORT or wss://HOST:PORT (at /relay); given again, "
+     "another relay of the same rooms, tried when the connection is lost",
+     [](CommandLine& c, const std::string& v, std::string* wanted) {
+       *wanted = "ws://HOST:PORT or wss://HOST:PORT";
+       if (!(v.starts_with("ws://") || v.starts_with("wss://"))) return false;
+       c.relays.push_back(v);
+       return true;
+     }}
+}};
+
+// Calls f with every option, in the order --help lists them.
+template <typename F>
+void ForEachOption(F&& f) {
+  for (const Option& option : kOptions) f(option);
+  for (const Option& option : kOnlineOptions) f(option);
+}
+
 const Option* FindOption(const std::string& name) {
-  for (const Option& option : kOptions) {
+  const Option* found = nullptr;
+  ForEachOption([&](const Option& option) {
     if (name == option.name || (option.shortName != nullptr && name == option.shortName)) {
-      return &option;
+      found = &option;
     }
-  }
-  return nullptr;
+  });
+  return found;
 }
 
 }  // namespace
@@ -146,6 +178,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
       }
     } else if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
+    } else if (option->value[0] == '[') {
+      // An optional value is the next argument unless that is an option.
+      if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
@@ -169,6 +204,18 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine* command
         *error = std::string(option->name) + " does not work with --headless";
         return false;
       }
+    }
+    if (parsed.headless && !parsed.recordFile.empty() && !parsed.online) {
+      *error = "--record works with --headless only with --online";
+      return false;
+    }
+    if (parsed.online && parsed.relays.empty()) {
+      *error = "--online needs --relay URL";
+      return false;
+    }
+    if (!parsed.online && !parsed.relays.empty()) {
+      *error = "--relay works only with --online";
+      return false;
     }
   }
   *commandLine = parsed;
@@ -254,16 +301,17 @@ std::string HelpText() {
       "       korvane --headless [OPTION]...  play a script on virtual time\n";
   const std::pair<Mode, const char*> groups[] = {
       {Mode::kBoth, "Options"}, {Mode::kWindowed, "In the window"}, {Mode::kHeadless, "Headless"}};
-  for (const auto& [mode, heading] : groups) {
-    text += std::string("\n") + heading + ":\n";
-    for (const Option& option : kOptions) {
-      if (option.mode != mode) continue;
+  for (const auto& group : groups) {
+    const Mode mode = group.first;
+    text += std::string("\n") + group.second + ":\n";
+    ForEachOption([&](const Option& option) {
+      if (option.mode != mode) return;
       std::string left = option.shortName != nullptr
                              ? std::string("  ") + option.shortName + ", " + option.name
                              : std::string("      ") + option.name;
       if (option.value != nullptr) left += std::string(" ") + option.value;
       text += HelpEntry(left, option.help);
-    }
+    });
   }
   text += "\nKeys in the window:\n";
   for (const auto& [keys, what] : kWindowKeys) text += HelpEntry(std::string("  ") + keys, what);

@@ -32,6 +32,10 @@ struct CommandLine {
   bool lowColour = false;
   bool pixelFormat555 = false;
   bool timedemo = false;
+  // An online match (headless): the room to join, or none to make one, and the relays.
+  bool online = false;
+  std::string onlineCode;
+  std::vector<std::string> relays;
 };
 
 // Reads the arguments after the program name. False with a one-line message for an unknown

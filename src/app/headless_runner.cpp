@@ -84,7 +84,16 @@ int HeadlessRunner::Run() {
       return 2;
     }
     window.Idle();
+    if (online_ != nullptr) {
+      online_->AfterCommand();
+      if (const std::string fault = online_->Fault(); !fault.empty()) {
+        std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+        window.Close();
+        return 2;
+      }
+    }
   }
+  if (recorder_ != nullptr) recorder_->Finish(backend_.Clock().TickCount());
   if (!window.Ended()) window.Close();
   return window.QuitCode();
 }
@@ -109,8 +118,51 @@ std::string ShotsFault(const std::vector<ScriptCommand>& commands, const std::st
   return {};
 }
 
+namespace {
+
+// The inputs a recording keeps: what the game received, not what the script looked at.
+bool Recorded(ScriptOp op) {
+  switch (op) {
+    case ScriptOp::kWait:
+    case ScriptOp::kShot:
+    case ScriptOp::kState:
+    case ScriptOp::kWaitFriend:
+    case ScriptOp::kOnline:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool FriendLine(ScriptOp op) {
+  return op == ScriptOp::kFriendJoin || op == ScriptOp::kFriendMove ||
+         op == ScriptOp::kFriendNext || op == ScriptOp::kFriendLeave;
+}
+
+}  // namespace
+
 bool HeadlessRunner::Execute(const ScriptCommand& command) {
   auto& window = backend_.Window();
+  if (recorder_ != nullptr && Recorded(command.op) && command.op != ScriptOp::kTap) {
+    recorder_->Note(backend_.Clock().TickCount(), command);
+  }
+  if (command.op == ScriptOp::kWaitFriend || command.op == ScriptOp::kOnline ||
+      FriendLine(command.op)) {
+    if (online_ == nullptr) {
+      std::fprintf(stderr, "script:%d: %s needs an online match (--online)\n", command.line,
+                   FormatCommand(command).c_str());
+      return false;
+    }
+    if (command.op == ScriptOp::kWaitFriend) {
+      if (std::string fault = online_->WaitFriend(backend_); !fault.empty()) {
+        std::fprintf(stderr, "script:%d: wait-friend: %s\n", command.line, fault.c_str());
+        return false;
+      }
+    } else if (command.op != ScriptOp::kOnline) {
+      online_->Friend(command);
+    }
+    return true;
+  }
   switch (command.op) {
     case ScriptOp::kWait:
       backend_.Wait(command.ms);
@@ -124,10 +176,19 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::kUp:
       window.PenUp(command.x, command.y);
       return true;
-    case ScriptOp::kTap:
+    case ScriptOp::kTap: {
+      // Recorded as its two halves, with the time between them.
+      ScriptCommand half = command;
+      half.op = ScriptOp::kDown;
+      if (recorder_ != nullptr) recorder_->Note(backend_.Clock().TickCount(), half);
       window.PenDown(command.x, command.y);
-      if (window.Idle() && backend_.Wait(kTapMs)) window.PenUp(command.x, command.y);
+      if (window.Idle() && backend_.Wait(kTapMs)) {
+        half.op = ScriptOp::kUp;
+        if (recorder_ != nullptr) recorder_->Note(backend_.Clock().TickCount(), half);
+        window.PenUp(command.x, command.y);
+      }
       return true;
+    }
     case ScriptOp::kFocusLost:
       window.LoseFocus();
       return true;
@@ -167,8 +228,9 @@ bool HeadlessRunner::Execute(const ScriptCommand& command) {
     case ScriptOp::kPad:
       PressPadButton(command.name);
       return true;
+    default:
+      return true;
   }
-  return true;
 }
 
 std::string StateLine(uint32_t tick) {
@@ -232,10 +294,48 @@ int RunHeadless(const CommandLine& commandLine) {
     return 2;
   }
 
+  // An online match: on the relays, or the one a recording's `online` line replays.
+  int replaySeat = 0;
+  for (const ScriptCommand& command : commands) {
+    if (command.op == ScriptOp::kOnline && replaySeat == 0) replaySeat = static_cast<int>(command.ms);
+  }
+  Recorder recorder;
+  std::unique_ptr<HeadlessOnline> online;
+  if (commandLine.online || replaySeat != 0) {
+    if (headlessOnlineMaker == nullptr) {
+      std::fprintf(stderr, "korvane: this build of the game plays no online matches\n");
+      return 2;
+    }
+    if (commandLine.online && !commandLine.recordFile.empty()) {
+      if (std::string fault =
+              recorder.Open(commandLine.recordFile, commandLine.startTick, 1, commandLine.dataFile, true);
+          !fault.empty()) {
+        std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+        return 2;
+      }
+    }
+    online = headlessOnlineMaker(commandLine, commandLine.online ? 0 : replaySeat,
+                                 recorder.IsOpen() ? &recorder : nullptr);
+    if (const std::string fault = online->Fault(); !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+      return 2;
+    }
+  }
+  onlineSeam = online.get();
+
   HeadlessRunner runner(backend, std::move(commands), commandLine.shotsDir);
   runner.Protect(inputs, outputs);
+  runner.PlayOnline(online.get(), recorder.IsOpen() ? &recorder : nullptr);
   backend.Window().SetMessageLoop([&runner] { return runner.Run(); });
   int status = commandLine.timedemo ? RunTimed(backend) : GameEntry(1);  // shown normally
+  onlineSeam = nullptr;
+  if (online != nullptr && !online->Fault().empty() && status == 0) status = 2;
+  if (recorder.IsOpen()) {
+    if (std::string fault = recorder.Close(); !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+      status = 2;
+    }
+  }
   if (std::string fault = backend.WaveOut().FinishRecording(); !fault.empty()) {
     std::fprintf(stderr, "korvane: %s\n", fault.c_str());
     status = 2;

@@ -8,6 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/headless_script.h"
+#include "app/online_seam.h"
+#include "app/record.h"
 #include "platform/folder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/same_file.h"
@@ -27,7 +29,11 @@ class HeadlessRunner {
     inputs_ = std::move(inputs);
     outputs_ = std::move(outputs);
   }
-
+  // The online match the script plays, and the recording of its inputs; either may be none.
+  void PlayOnline(HeadlessOnline* online, Recorder* recorder) {
+    online_ = online;
+    recorder_ = recorder;
+  }
 
  private:
   // False, with the message on standard error, when the command could not be carried out.
@@ -40,6 +46,8 @@ class HeadlessRunner {
   platform::Folder shots_;
   std::vector<platform::NamedFile> inputs_;
   std::vector<platform::NamedFile> outputs_;
+  HeadlessOnline* online_ = nullptr;
+  Recorder* recorder_ = nullptr;
 };
 
 // The `state` line: one flat JSON object of the game's and the shell's state.

@@ -33,6 +33,12 @@ constexpr Syntax kCommands[] = {
     {"back", ScriptOp::kBack, 0, ""},
     {"key", ScriptOp::kKey, 1, " NAME"},
     {"pad", ScriptOp::kPad, 1, " BUTTON"},
+    {"wait-friend", ScriptOp::kWaitFriend, 0, ""},
+    {"online", ScriptOp::kOnline, 1, " SEAT"},
+    {"friend-join", ScriptOp::kFriendJoin, 0, ""},
+    {"friend-move", ScriptOp::kFriendMove, 1, " CELL"},
+    {"friend-next", ScriptOp::kFriendNext, 0, ""},
+    {"friend-leave", ScriptOp::kFriendLeave, 0, ""},
 };
 
 // A word the script got wrong, as the message shows it: escaped, and cut so that a huge word
@@ -99,6 +105,14 @@ std::string Read(const std::vector<std::string>& words, ScriptCommand* command) 
       }
       break;
     }
+    case ScriptOp::kOnline:
+      if (!Number(words[1], 2, &a) || a == 0) return Echo(words[1]) + " is not a seat, 1 or 2";
+      command->ms = static_cast<uint32_t>(a);
+      break;
+    case ScriptOp::kFriendMove:
+      if (!Number(words[1], 8, &a)) return Echo(words[1]) + " is not a cell from 0 to 8";
+      command->ms = static_cast<uint32_t>(a);
+      break;
     case ScriptOp::kShot:
       if (words[1].find('/') != std::string::npos) return "a shot's name has no '/'";
       command->name = words[1];
@@ -140,6 +154,10 @@ std::string FormatCommand(const ScriptCommand& command) {
       case ScriptOp::kKey:
       case ScriptOp::kPad:
         line += " " + command.name;
+        break;
+      case ScriptOp::kOnline:
+      case ScriptOp::kFriendMove:
+        line += " " + std::to_string(command.ms);
         break;
       default:
         break;

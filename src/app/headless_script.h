@@ -21,12 +21,20 @@ enum class ScriptOp {
   kBack,  // the Escape key: on the game screen, the back button's click
   kKey,   // a key of the window, by its name
   kPad,   // a pad's button, by its name
+  // An online match: wait (in real time, virtual time standing still) for the friend.
+  kWaitFriend,
+  // A recorded online match: this game's seat, and what the friend did, when it arrived.
+  kOnline,
+  kFriendJoin,
+  kFriendMove,
+  kFriendNext,
+  kFriendLeave,
 };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::kState;
   int line = 0;
-  uint32_t ms = 0;  // wait
+  uint32_t ms = 0;  // wait; online's seat and friend-move's cell
   uint16_t x = 0;   // down, move, up, tap
   uint16_t y = 0;
   std::string name;  // shot, key, pad

@@ -16,7 +16,7 @@ std::string ShellQuoted(const std::string& word) {
 }
 
 std::string Recorder::Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
-                           const std::string& dataFile) {
+                           const std::string& dataFile, bool online) {
   static_cast<void>(Close());  // a recording still open is given up for the new one
   fault_.clear();
   wholeLines_ = 0;
@@ -33,12 +33,16 @@ std::string Recorder::Open(const std::string& path, uint32_t startTick, uint32_t
   lastTick_ = startTick;
   const std::string tick = std::to_string(startTick);
   Write("# --start-tick " + tick);
-  Write("# A session recorded in the window. Replay it with");
+  Write(online ? "# An online match recorded headless, the friend's actions as its friend- lines. "
+                "Replay it with"
+               : "# A session recorded in the window. Replay it with");
   Write("#   korvane --headless --start-tick " + tick +
         (dataFile.empty() ? "" : " --data " + ShellQuoted(dataFile)) + " --script " +
         ShellQuoted(path));
-  Write("# and a settings store whose CurrentLevel is " + std::to_string(storedLevel) +
-        ", as it was at the start.");
+  if (!online) {
+    Write("# and a settings store whose CurrentLevel is " + std::to_string(storedLevel) +
+          ", as it was at the start.");
+  }
   if (!fault_.empty()) file_.reset();  // no recording starts without its whole header
   return fault_;
 }

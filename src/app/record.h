@@ -26,8 +26,10 @@ class Recorder {
   // held, which a replay needs too. The paths are quoted as a shell would need them; one
   // holding a newline, which would end the comment and start a live line, is refused. Empty on
   // success, else the fault.
+  // An online match's recording (online) says so instead, and names no level: the match never
+  // reads it.
   [[nodiscard]] std::string Open(const std::string& path, uint32_t startTick, uint32_t storedLevel,
-                                 const std::string& dataFile = "");
+                                 const std::string& dataFile = "", bool online = false);
   bool IsOpen() const { return file_ != nullptr; }
 
   // One input, as the game received it at tick; a wait goes before it when time has passed
@@ -36,6 +38,8 @@ class Recorder {
   // A `state` command at tick, with the window's own state line beside it as a comment, so
   // that the replay's line can be compared with it.
   void NoteState(uint32_t tick, const std::string& stateLine);
+  // The time from the last input to tick, so that a replay runs as long.
+  void Finish(uint32_t tick) { WaitUntil(tick); }
   // Puts the script in place; empty, or the first write that failed. A script whose writing
   // failed (the disk full) is kept up to its last whole line, which replays up to there.
   [[nodiscard]] std::string Close();

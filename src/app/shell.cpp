@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/online_seam.h"
 #include "app/settings.h"
 #include "app/shell_state.h"
 #include "audio/static_audio.h"
@@ -77,8 +78,23 @@ uint32_t WriteLevel(uint32_t level) {
 
 }  // namespace
 
+namespace {
+
+// An online match never reads or writes the stored level: the level is this run's own.
+uint32_t OnlineReadLevel(uint32_t* level) {
+  *level = static_cast<uint32_t>(game::matchState.unlockedLevel);
+  return 0;
+}
+uint32_t OnlineWriteLevel(uint32_t) { return 0; }
+
+}  // namespace
+
 void InstallShellCalls() {
   game::shellCalls = {StartUpUnlessRunning, CloseApplication, ReadLevel, WriteLevel};
+  if (onlineSeam != nullptr) {
+    game::shellCalls.readLevel = OnlineReadLevel;
+    game::shellCalls.writeLevel = OnlineWriteLevel;
+  }
 }
 
 void RegisterWindowClass(const char* className) {

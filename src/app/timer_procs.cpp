@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The three timers' procedures: the frame step, the logo fade and the wait for the intro tune.
+#include "app/online_seam.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
@@ -18,7 +19,9 @@ void FrameTimerProc(void*, uint32_t, uint32_t, uint32_t) {
   }
   if (!shellState.running) return;
   audio::ServiceAudio();
+  if (onlineSeam != nullptr) onlineSeam->BeforeFrameStep();
   screens::FrameStep();
+  if (onlineSeam != nullptr) onlineSeam->AfterFrameStep();
 }
 
 void LogoTimerProc(void*, uint32_t, uint32_t timerId, uint32_t) {

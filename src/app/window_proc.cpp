@@ -2,6 +2,7 @@
 // The window procedure: focus, paint, pen and the end of the window.
 #include <string>
 
+#include "app/online_seam.h"
 #include "app/shell.h"
 #include "app/shell_state.h"
 #include "audio/audio_out.h"
@@ -88,6 +89,7 @@ void LoseFocus() {
 }
 
 void Destroy() {
+  if (onlineSeam != nullptr) onlineSeam->Closing();
   platform::GetTimers().Kill(shellState.currentTimerId);
   // The program is closing: the device goes with the sounds whatever its reset said.
   static_cast<void>(audio::StopAllSound());
@@ -122,12 +124,18 @@ intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t w
       return 0;
     case platform::kMsgMouseMove:
       screens::PenMove(x, y, wParam);
+      if (onlineSeam != nullptr) onlineSeam->Observe();
       return 0;
     case platform::kMsgLButtonDown:
-      screens::PenDown(x, y, wParam);
+      if (onlineSeam != nullptr) {
+        onlineSeam->LocalPenDown([&] { screens::PenDown(x, y, wParam); });
+      } else {
+        screens::PenDown(x, y, wParam);
+      }
       return 0;
     case platform::kMsgLButtonUp:
       screens::PenUp(x, y, wParam);
+      if (onlineSeam != nullptr) onlineSeam->Observe();
       return 0;
     default:
       return platform::GetWindow().DefaultProcedure(message, wParam, lParam);

@@ -36,7 +36,7 @@ void StartGameTune() {
 // The next round, or after a third won round the selection screen.
 void Advance() {
   MatchState& m = matchState;
-  if (m.scoreOne >= kRoundsToWin || m.scoreTwo >= kRoundsToWin) {
+  if (MatchIsWon(m.scoreOne, m.scoreTwo)) {
     // False only when the start-up closed the program, after which nothing follows here.
     static_cast<void>(NewMatch());
     return;
@@ -212,28 +212,27 @@ void FinishFrameStep(const MarkMasks& masks) {
 
 void CheckOutcome(uint32_t maskOne, uint32_t maskTwo, uint32_t allMask) {
   MatchState& m = matchState;
-  if (const uint32_t line = FindLine(maskOne)) {
-    m.winningLine = line;
+  const RoundOutcome outcome = JudgeRound({maskOne, maskTwo, allMask});
+  if (outcome.winner == 1) {
+    m.winningLine = outcome.line;
     m.gameState = kMarkOneWon;
     screenCalls.scoreChanging(1, m.scoreOne);
     m.scoreOne += 1;
-    platform::trace::Event(
-        "round",
-        {{"winner", 1}, {"line", line}, {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});
+    platform::trace::Event("round", {{"winner", 1}, {"line", outcome.line},
+                                     {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});
     if (m.scoreOne >= kRoundsToWin) ApplyUnlockRule();
     PlayEffect(audio::CheerSound, audio::kCheerSoundName);
     StartGameTune();
-  } else if (const uint32_t line = FindLine(maskTwo)) {
-    m.winningLine = line;
+  } else if (outcome.winner == 2) {
+    m.winningLine = outcome.line;
     m.gameState = kMarkTwoWon;
     screenCalls.scoreChanging(2, m.scoreTwo);
     m.scoreTwo += 1;
-    platform::trace::Event(
-        "round",
-        {{"winner", 2}, {"line", line}, {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});
+    platform::trace::Event("round", {{"winner", 2}, {"line", outcome.line},
+                                     {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});
     PlayEffect(audio::BananaSound, audio::kBananaSoundName);
     StartGameTune();
-  } else if (allMask == kFullBoard) {
+  } else if (outcome.draw) {
     m.gameState = kDraw;
     platform::trace::Event("round",
                            {{"winner", 0}, {"scoreOne", m.scoreOne}, {"scoreTwo", m.scoreTwo}});

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/board.h"
+#include "game/round_rules.h"
 
 namespace game {
 
@@ -30,7 +31,6 @@ constexpr int32_t kComputerFadeStart = 255;
 constexpr int32_t kComputerFadeStep = 10;
 constexpr int32_t kWinRampEnd = 125;
 constexpr int32_t kWinRampStep = 5;
-constexpr uint16_t kRoundsToWin = 3;
 
 struct MatchState {
   GameState gameState = kSelectionScreen;

@@ -29,6 +29,15 @@ class Display {
   // Address of the pixel the frame shows at (0, 0), or nullptr when it cannot be drawn on now.
   virtual uint16_t* BeginDraw() = 0;
   virtual void EndDraw() = 0;
+  // Ends a draw that wrote only into count rows from row first (none when count is 0), rows as
+  // the draw stepped them by the yPitch of Properties. A display that finds what changed by
+  // comparing its memory with what it shows may compare only those; by default it is any end
+  // of a draw.
+  virtual void EndDrawRows(int first, int count) {
+    static_cast<void>(first);
+    static_cast<void>(count);
+    EndDraw();
+  }
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
   virtual void Close() = 0;

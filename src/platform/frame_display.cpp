@@ -35,18 +35,34 @@ DisplayProperties FrameDisplay::Properties() const {
   return properties;
 }
 
-FrameDisplay::Rows FrameDisplay::ChangedRows() const {
+FrameDisplay::Rows FrameDisplay::ChangedRows(Rows within) const {
   if (!anyShown_) return {0, kFrameHeight};
   auto same = [this](int y) {
     const size_t at = static_cast<size_t>(y) * kFrameWidth;
     return SameRow(&frame_[at], &shown_[at]);
   };
-  int first = 0;
-  while (first < kFrameHeight && same(first)) ++first;
-  if (first == kFrameHeight) return {kFrameHeight, 0};
-  int last = kFrameHeight - 1;
+  const int end = within.first + within.count;
+  int first = within.first;
+  while (first < end && same(first)) ++first;
+  if (first == end) return {first, 0};
+  int last = end - 1;
   while (last > first && same(last)) --last;
   return {first, last - first + 1};
+}
+
+void FrameDisplay::EndDraw() {
+  if (!open_) return;
+  const Rows rows = ChangedRows();
+  // Nothing changed: the screen shows this already, if it showed anything.
+  inSync_ = rows.count == 0 ? anyShown_ : ShowRows(rows);
+}
+
+void FrameDisplay::EndDrawRows(int first, int count) {
+  if (!open_) return;
+  if (!inSync_) return EndDraw();
+  first = std::clamp(first, 0, kFrameHeight);
+  const Rows rows = ChangedRows({first, std::clamp(count, 0, kFrameHeight - first)});
+  if (rows.count != 0) inSync_ = ShowRows(rows);
 }
 
 void FrameDisplay::MarkShown(Rows rows) {

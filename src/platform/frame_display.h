@@ -17,6 +17,10 @@ class FrameDisplay : public Display {
   DisplayProperties Properties() const final;
   // The frame, while the display is open and not suspended.
   uint16_t* BeginDraw() override { return open_ && !suspended_ ? frame_.data() : nullptr; }
+  // Shows the rows that differ from what the screen shows.
+  void EndDraw() override;
+  // After an end-draw that showed all it found changed, only the rows written since can differ.
+  void EndDrawRows(int first, int count) override;
   void Suspend() final { suspended_ = true; }
   void Resume() final { suspended_ = false; }
 
@@ -33,21 +37,34 @@ class FrameDisplay : public Display {
 
   void SetOpen(bool open) { open_ = open; }
   uint16_t* Frame() { return frame_.data(); }
-  // The rows from the first to the last that differ from what is shown (none when the screen
-  // shows the frame); all of them while nothing is shown.
-  Rows ChangedRows() const;
+  // The rows from the first to the last within these that differ from what is shown (none when
+  // the screen shows them); all of them while nothing is shown.
+  Rows ChangedRows(Rows within = {0, kFrameHeight}) const;
+  // Shows these rows, which differ from what the screen shows, and notes them shown; false when
+  // they could not all be shown. A display that shows the whole frame at every end-draw
+  // overrides EndDraw instead.
+  virtual bool ShowRows(Rows rows) {
+    static_cast<void>(rows);
+    return false;
+  }
   // These rows are shown now as the frame holds them.
   void MarkShown(Rows rows);
   // The screen holds nothing of the frame: the next band is all of it.
-  void ForgetShown() { anyShown_ = false; }
+  void ForgetShown() {
+    anyShown_ = false;
+    inSync_ = false;
+  }
   bool AnyShown() const { return anyShown_; }
   // What the screen shows, for a backend that notes it a part of a row at a time.
   uint16_t* ShownPixels() { return shown_.data(); }
+  // The backend noted in ShownPixels all it showed.
+  void ShownInPlace() { anyShown_ = true; }
 
  private:
   bool open_ = false;
   bool suspended_ = false;
   bool anyShown_ = false;  // shown_ holds what the screen shows
+  bool inSync_ = false;    // the last end-draw showed every row it found changed
   std::array<uint16_t, kFramePixels> frame_{};
   std::array<uint16_t, kFramePixels> shown_{};
 };

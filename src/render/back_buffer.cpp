@@ -108,6 +108,7 @@ void PresentChanges() {
   if (display == nullptr) return;  // the marks stay for the next present that gets the display
   LayFocusOutline();
   const Walk walk = DisplayWalk();
+  uint32_t firstDrawn = walk.height, lastDrawn = 0;
   for (uint32_t y = 0; y < walk.height; ++y) {
     uint16_t* row = display + std::ptrdiff_t(y) * walk.yStep;
     const size_t start = size_t{y} * kFrameWidth;
@@ -115,6 +116,8 @@ void PresentChanges() {
     const uint16_t* frame = BackBuffer + start;
     const uint32_t first = NextMarked(marks, 0, walk.width);
     if (first == walk.width) continue;
+    firstDrawn = std::min(firstDrawn, y);
+    lastDrawn = y;
     uint32_t last = first;
     for (uint32_t x = first; x < walk.width; x = NextMarked(marks, last, walk.width)) {
       last = NextUnmarked(marks, x, walk.width);
@@ -130,7 +133,12 @@ void PresentChanges() {
     std::memset(marks + first, 0, last - first);
   }
   LiftFocusOutline();
-  platform::GetDisplay().EndDraw();
+  // Only the rows with marks can have changed: on a still screen none, on most others a band.
+  if (firstDrawn > lastDrawn) {
+    platform::GetDisplay().EndDrawRows(0, 0);
+  } else {
+    platform::GetDisplay().EndDrawRows(int(firstDrawn), int(lastDrawn - firstDrawn + 1));
+  }
 }
 
 }  // namespace render

@@ -101,7 +101,11 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAOneLineMessage) {
       {{"--fullscreen=yes"}, "--fullscreen takes no value"},
       {{"--headless", "--scale", "3"}, "--scale does not work with --headless"},
       {{"--shots", "x"}, "--shots works only with --headless"},
-      {{"--headless", "--record", "s.txt"}, "--record does not work with --headless"},
+      {{"--headless", "--record", "s.txt"}, "--record works with --headless only with --online"},
+      {{"--headless", "--online"}, "--online needs --relay URL"},
+      {{"--headless", "--relay", "ws://h:1"}, "--relay works only with --online"},
+      {{"--headless", "--online", "--relay", "http://h:1"}, "expected ws://HOST:PORT"},
+      {{"--online", "--relay", "ws://h:1"}, "--online works only with --headless"},
       {{"--record"}, "--record needs FILE"},
       {{"--trace="}, "bad value '' for --trace"},
   };
@@ -114,13 +118,24 @@ TEST(CommandLine, RefusesWhatItCannotReadWithAOneLineMessage) {
   }
 }
 
+TEST(CommandLine, OnlineTakesItsCodeOnlyWhenOneFollows) {
+  const CommandLine maker =
+      Parsed({"--headless", "--online", "--relay", "ws://a:1", "--relay", "wss://b:2"});
+  EXPECT_TRUE(maker.online);
+  EXPECT_EQ(maker.onlineCode, "");
+  EXPECT_EQ(maker.relays, (std::vector<std::string>{"ws://a:1", "wss://b:2"}));
+  const CommandLine joiner = Parsed({"--headless", "--online", "k7q2-9xmd", "--relay", "ws://a:1"});
+  EXPECT_EQ(joiner.onlineCode, "k7q2-9xmd");
+  EXPECT_EQ(Parsed({"--headless", "--relay", "ws://a:1", "--online"}).onlineCode, "");
+}
+
 TEST(CommandLine, HelpGivesEveryWorkingOptionALineOfItsOwn) {
   const std::string help = app::HelpText();
   for (const char* option :
        {"-h, --help", "-V, --version", "--headless", "--data FILE", "--settings DIR", "--scale N",
         "--fullscreen", "--script FILE|-", "--start-tick T", "--shots DIR", "--audio-out FILE.wav",
         "--low-colour", "--pixel-format 555|565", "--record FILE", "--trace FILE", "--timedemo",
-        "--reset-progress"}) {
+        "--reset-progress", "--online [CODE]", "--relay URL"}) {
     int lines = 0;
     std::istringstream in(help);
     for (std::string line; std::getline(in, line);) {

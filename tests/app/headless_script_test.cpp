@@ -102,6 +102,10 @@ TEST(HeadlessScript, TheFirstLineItCannotReadIsNamedWithItsNumber) {
       {"pad A\n", "script:1: no pad button is named 'A'"},
       {"pad enter\n", "script:1: no pad button is named 'enter'"},  // a key, not a button
       {"pad a b\n", "script:1: too many arguments, expected pad BUTTON"},
+      {"online 3\n", "script:1: '3' is not a seat, 1 or 2"},
+      {"online 0\n", "script:1: '0' is not a seat, 1 or 2"},
+      {"friend-move 9\n", "script:1: '9' is not a cell from 0 to 8"},
+      {"wait-friend 5\n", "script:1: too many arguments, expected wait-friend"},
       {"state\nclose\nwait 1 # fine\nfocus-lost x\nnonsense\n", "script:4: too many arguments"},
       // A byte-order mark is taken only where editors write it; anywhere else it is shown.
       {"wait 1\n\xEF\xBB\xBFwait 1\n", "script:2: unknown command '\\uFEFFwait'"},
@@ -131,11 +135,12 @@ TEST(HeadlessScript, EveryCommandIsWrittenAsALineThatReadsBackTheSame) {
       "wait 4294967295\ndown 0 319\nmove 239 0\nup 12 34\nmove -1 320\nup 240 -1\n"
       "tap 120 160\nfocus-lost\n"
       "focus-gained\nshot end-1\nstate\nclose\nback\nkey kp7\nkey ctrl+q\nkey up\nkey right\n"
-      "pad up\npad down\npad left\npad right\npad a\npad b\npad start\n";
+      "pad up\npad down\npad left\npad right\npad a\npad b\npad start\n"
+      "wait-friend\nonline 2\nfriend-join\nfriend-move 8\nfriend-next\nfriend-leave\n";
   std::vector<ScriptCommand> commands;
   std::string error;
   ASSERT_TRUE(ParseScript(text, &commands, &error)) << error;
-  ASSERT_EQ(commands.size(), 24u);
+  ASSERT_EQ(commands.size(), 30u);
   EXPECT_EQ(commands[4].x, platform::kBeforeFrame);
   EXPECT_EQ(commands[4].y, platform::kFrameHeight);
   std::string written;

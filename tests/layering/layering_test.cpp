@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The folders of src/ depend downwards only: platform <- package <- {render, audio} <- game <-
-// screens <- app: the rules know nothing of the screens that draw them. Within the platform, the
-// shared roles and the virtual-time core see no backend and a backend sees no other; app/NAME,
-// the program's side of a backend, sees only platform/NAME of the backends; only a backend's two
-// folders include the library it is built on. The game's layers (game, screens, render, audio,
-// package) reach the machine only through the platform: no system header, no system call.
+// screens <- app: the rules know nothing of the screens that draw them. The online match stands
+// on the rules (game <- online) and serves both the game and the relay (online <- {app, relay}).
+// Within the platform, the shared roles and the virtual-time core see no backend and a backend
+// sees no other; app/NAME, the program's side of a backend, sees only platform/NAME of the
+// backends; only a backend's two folders include the library it is built on. The game's layers
+// (game, screens, render, audio, package) reach the machine only through the platform: no system
+// header, no system call.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,13 +86,16 @@ const std::map<std::string, std::set<std::string>>& Below() {
       {"audio", {"package", "platform"}},
       {"game", {"render", "audio", "package", "platform"}},
       {"screens", {"game", "render", "audio", "package", "platform"}},
+      {"online", {"game", "render", "audio", "package", "platform"}},
+      {"relay", {"online", "game", "render", "audio", "package", "platform"}},
       // Every program runs headless too, so the shared shell may use that backend.
-      {"app", {"game", "screens", "render", "audio", "package", "platform", "platform/headless"}},
-      {"app/sdl", {"app", "game", "screens", "render", "audio", "package", "platform",
+      {"app",
+       {"online", "game", "screens", "render", "audio", "package", "platform", "platform/headless"}},
+      {"app/sdl", {"app", "online", "game", "screens", "render", "audio", "package", "platform",
                    "platform/headless", "platform/sdl"}},
-      {"app/web", {"app", "game", "screens", "render", "audio", "package", "platform",
+      {"app/web", {"app", "online", "game", "screens", "render", "audio", "package", "platform",
                    "platform/headless", "platform/web"}},
-      {"app/win32", {"app", "game", "screens", "render", "audio", "package", "platform",
+      {"app/win32", {"app", "online", "game", "screens", "render", "audio", "package", "platform",
                      "platform/headless", "platform/win32"}},
   };
   return below;
@@ -449,7 +454,14 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"app/sdl/run_windowed_sdl.cpp", "app/win32/anything.h", false},
         RuleCase{"app/web/web_main.cpp", "app/shell.h", true},
         RuleCase{"app/win32/run_windowed_win32.cpp", "platform/headless/headless_backend.h", true},
-        RuleCase{"game/match.cpp", "tools/pkg/check.h", false}));
+        RuleCase{"game/match.cpp", "tools/pkg/check.h", false},
+        RuleCase{"online/room_rules.cpp", "game/round_rules.h", true},
+        RuleCase{"game/match.cpp", "online/protocol.h", false},
+        RuleCase{"relay/relay_main.cpp", "online/protocol.h", true},
+        RuleCase{"online/protocol.cpp", "relay/hub.h", false},
+        RuleCase{"relay/hub.cpp", "app/shell.h", false},
+        RuleCase{"app/shell.cpp", "relay/hub.h", false},
+        RuleCase{"app/online/headless_online.cpp", "online/client_session.h", true}));
 
 struct LibraryCase {
   const char* file;

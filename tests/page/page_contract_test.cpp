@@ -2,7 +2,9 @@
 // The roles' contracts on the page's backend, built natively: the page's script is a stand-in
 // that plays what it is given at once, and the clock is moved by the test rather than by the
 // browser's frames; the page's settings store keeps its items in the stand-in's own storage.
+#include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "contract/role_contracts.h"
@@ -16,6 +18,8 @@ struct StandInPage {
   int framesStarted = 0;
   int framesStopped = 0;
   int rowsDrawn = 0;
+  int rect[4] = {};  // the last rectangle put: x, y, width, height
+  int stepIn = -1;   // the last time to the next step the page was told
   bool audioOpen = false;
   int audioWrites = 0;
   std::map<std::string, std::string> storage;  // localStorage
@@ -25,7 +29,14 @@ StandInPage standIn;
 void StartFrames() { ++standIn.framesStarted; }
 void StopFrames() { ++standIn.framesStopped; }
 void ShowMessage(const char*, const char*) {}
-void DrawRows(const uint8_t*, int, int count) { standIn.rowsDrawn += count; }
+void DrawRect(const uint8_t*, int x, int y, int width, int height) {
+  standIn.rowsDrawn += height;
+  standIn.rect[0] = x;
+  standIn.rect[1] = y;
+  standIn.rect[2] = width;
+  standIn.rect[3] = height;
+}
+void StepIn(int ms) { standIn.stepIn = ms; }
 bool AudioOpen(int, int, int) { return standIn.audioOpen = true; }
 void AudioWrite(const uint8_t*, int) { ++standIn.audioWrites; }
 void AudioReset() {}
@@ -92,5 +103,34 @@ TEST(PageRolesTest, APlayedBufferAndADrawReachThePage) {
   display.BeginDraw()[p::kFrameWidth * 7] = 0xFFFF;
   display.EndDraw();
   EXPECT_EQ(platform::web::page::standIn.rowsDrawn, p::kFrameHeight + 1);  // the row that changed
+
+  // Only the groups of eight pixels that changed are put: their columns, the changed rows.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> pixels;  // x, y
+    std::array<int, 4> rect;
+  };
+  const Case cases[] = {
+      {"one pixel inside a group", {{13, 7}}, {8, 7, 8, 1}},
+      {"the last column", {{239, 300}}, {232, 300, 8, 1}},
+      {"groups apart on rows apart", {{17, 3}, {100, 9}}, {16, 3, 88, 7}},
+  };
+  uint16_t value = 0x1234;
+  for (const Case& c : cases) {
+    uint16_t* pixels = display.BeginDraw();
+    for (auto [x, y] : c.pixels) pixels[y * p::kFrameWidth + x] = ++value;
+    display.EndDraw();
+    const int* rect = platform::web::page::standIn.rect;
+    EXPECT_EQ((std::array<int, 4>{rect[0], rect[1], rect[2], rect[3]}), c.rect) << c.what;
+  }
+  // A draw that says where it wrote is looked for only there.
+  const int drawn = platform::web::page::standIn.rowsDrawn;
+  display.BeginDraw();
+  display.EndDrawRows(0, 0);
+  EXPECT_EQ(platform::web::page::standIn.rowsDrawn, drawn) << "a still frame puts nothing";
+  display.BeginDraw()[50 * p::kFrameWidth + 40] = ++value;
+  display.EndDrawRows(40, 20);
+  const int* rect = platform::web::page::standIn.rect;
+  EXPECT_EQ((std::array<int, 4>{rect[0], rect[1], rect[2], rect[3]}), (std::array<int, 4>{40, 50, 8, 1}));
 }
 }  // namespace contract

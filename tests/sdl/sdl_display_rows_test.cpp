@@ -95,6 +95,33 @@ TEST_F(SdlDisplayRowsTest, AnEndDrawThatChangesNothingPresentsNothing) {
   EXPECT_EQ(At(shown, 5, 200), 0x00FF00u);
 }
 
+// A draw that says which rows it wrote is shown from those rows; one that wrote none shows
+// nothing. After a draw that did not reach the window (the display closed and opened again),
+// the whole frame is looked at again.
+TEST_F(SdlDisplayRowsTest, AnEndDrawOfSomeRowsShowsWhatChangedInThem) {
+  auto& display = backend->Display();
+  display.BeginDraw()[10 * 240 + 3] = 0xF800;
+  display.EndDrawRows(10, 1);
+  const uint64_t presents = display.PresentCount();
+  display.BeginDraw();
+  display.EndDrawRows(0, 0);
+  EXPECT_EQ(display.PresentCount(), presents) << "a still frame";
+  display.BeginDraw()[300 * 240 + 7] = 0x07E0;
+  display.EndDrawRows(290, 20);
+  EXPECT_EQ(display.PresentCount(), presents + 1);
+  std::vector<uint32_t> shown = Shown();
+  EXPECT_EQ(At(shown, 3, 10), 0xFF0000u);
+  EXPECT_EQ(At(shown, 7, 300), 0x00FF00u);
+
+  display.Close();
+  ASSERT_TRUE(display.Open());
+  display.BeginDraw();
+  display.EndDrawRows(0, 0);
+  shown = Shown();
+  EXPECT_EQ(At(shown, 3, 10), 0xFF0000u) << "a new texture is given the whole frame";
+  EXPECT_EQ(At(shown, 7, 300), 0x00FF00u);
+}
+
 // Drawn straight into the window's memory, a change redraws the groups of eight pixels around
 // the pixels that changed and nothing else; a whole redraw brings back the rest.
 TEST_F(SdlDisplayRowsTest, AChangeRedrawsOnlyTheGroupsOfPixelsThatChanged) {

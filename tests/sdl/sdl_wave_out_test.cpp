@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -176,6 +177,66 @@ std::vector<int16_t> PlayedToDisk(bool muted, size_t* finished) {
   for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) written.push_back(s);
   std::remove(file.c_str());
   return written;
+}
+
+// The device pauses once its last buffer has played and starts the next one at once: on the
+// disk driver, which writes one period after another, the second note follows the first's last
+// period however long the device stood paused in between.
+TEST(SdlWaveOutPause, TheDevicePausesAfterTheLastBufferAndTheNextStartsAtOnce) {
+  const std::string file = ::testing::TempDir() + "/korvane-paused-audio.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "5", 1);
+  {
+    std::lock_guard lock(reportsMutex);
+    reports.clear();
+  }
+  constexpr size_t kPeriod = 256;               // frames SDL asks for at a time
+  constexpr size_t kFirst = 3 * kPeriod + 100;  // ends within the fourth period
+  std::vector<int16_t> first(kFirst, 12000), second(500, -12000);
+  {
+    sdl::SdlWaveOut wave;
+    WaveHandle handle = nullptr;
+    const WaveFormat format{1, 1, 11025, 22050, 2, 16, 0};
+    ASSERT_EQ(wave.Open(&handle, 0, &format, &Record, 0), kWaveNoError);
+    const auto waitUntil = [](const std::function<bool()>& done) {
+      for (int i = 0; i < 1000 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return wave.Paused(); })) << "nothing written yet";
+    WaveHeader headers[2];
+    for (int i = 0; i < 2; ++i) {
+      std::vector<int16_t>& note = i == 0 ? first : second;
+      headers[i].data = reinterpret_cast<uint8_t*>(note.data());
+      headers[i].bufferLength = static_cast<uint32_t>(note.size() * 2);
+      ASSERT_EQ(wave.Prepare(handle, &headers[i]), kWaveNoError);
+      ASSERT_EQ(wave.Write(handle, &headers[i]), kWaveNoError);
+      ASSERT_TRUE(waitUntil([&] {
+        std::lock_guard lock(reportsMutex);
+        return CountOf(kWomDone) == size_t(i + 1);
+      }));
+      ASSERT_TRUE(waitUntil([&] { return wave.Paused(); })) << "after buffer " << i;
+      // Ten periods' time, which a device that kept running would fill with silence.
+      std::this_thread::sleep_for(std::chrono::milliseconds(230));
+      EXPECT_TRUE(wave.Paused());
+    }
+    EXPECT_EQ(wave.Close(handle), kWaveNoError);
+  }
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> heard;
+  for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) heard.push_back(s);
+  std::remove(file.c_str());
+
+  std::vector<int16_t> expected(first);
+  expected.resize(4 * kPeriod, 0);  // the rest of the first note's last period
+  expected.insert(expected.end(), second.begin(), second.end());
+  expected.resize(6 * kPeriod, 0);
+  ASSERT_GE(heard.size(), expected.size());
+  heard.resize(expected.size());
+  EXPECT_EQ(heard, expected);
 }
 
 TEST(SdlWaveOutMuting, AMutedDeviceFinishesItsBuffersInSilence) {

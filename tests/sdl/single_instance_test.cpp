@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -48,6 +51,37 @@ TEST_F(SingleInstanceTest, ALaterCopyFindsTheFirstAndAsksItToComeToTheFront) {
   // The first copy has gone, so the next start is the only copy.
   SingleInstance third;
   EXPECT_FALSE(third.AnotherCopyRuns());
+}
+
+// The window's loop sleeps until a request comes: the watcher wakes it once a request waits,
+// and again only for the next request after it was taken.
+TEST_F(SingleInstanceTest, TheWatcherWakesOnceForEachRequestAndNeverWithoutOne) {
+  SingleInstance first;
+  ASSERT_FALSE(first.AnotherCopyRuns());
+  std::mutex mutex;
+  std::condition_variable woken;
+  int wakes = 0;
+  ASSERT_TRUE(first.WakeOnRequest([&] {
+    std::lock_guard lock(mutex);
+    ++wakes;
+    woken.notify_all();
+  }));
+  const auto wakesReach = [&](int count, std::chrono::milliseconds within) {
+    std::unique_lock lock(mutex);
+    return woken.wait_for(lock, within, [&] { return wakes >= count; });
+  };
+  EXPECT_FALSE(wakesReach(1, std::chrono::milliseconds(100))) << "woken with no request";
+  EXPECT_FALSE(first.RequestWaiting());
+
+  for (int request = 1; request <= 2; ++request) {
+    SingleInstance later;
+    EXPECT_TRUE(later.AnotherCopyRuns());
+    ASSERT_TRUE(wakesReach(request, std::chrono::seconds(10)));
+    EXPECT_TRUE(first.RequestWaiting());
+    EXPECT_FALSE(wakesReach(request + 1, std::chrono::milliseconds(50))) << "woken twice";
+    EXPECT_TRUE(first.TakeRaiseRequest());
+    EXPECT_FALSE(first.RequestWaiting());
+  }
 }
 
 TEST_F(SingleInstanceTest, AFolderOthersCanWriteToIsNotTrustedAndTheCheckIsSkipped) {

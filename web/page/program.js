@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program (korvane.js and korvane.wasm, from bytes the page has downloaded) and what it
-// calls in the page: its rows drawn into the canvas, its sound, the browser's frames that drive
-// it, its messages, its storage refused and its end.
+// calls in the page: what changed of its frame drawn into the canvas, its sound, the timer that
+// drives it, its messages, its storage refused and its end.
 import { $, FRAME_H, FRAME_W, korvane, program } from "./record.js";
 import { LoadFailure } from "./download.js";
 import { audioOpen, audioReset, audioWrite } from "./sound.js";
@@ -10,18 +10,53 @@ import { announce, noteInput } from "./announce.js";
 
 let context = null;
 let frameImage = null;  // the program's widened frame, read where it lies in its memory
-let frameRequest = 0;
+let frameRgba = 0;  // where it lies
 let showEndCard = true;
+// The program runs from a timer set at its next step's deadline, which it tells (its virtual
+// clock knows), not on every browser frame: a still screen wakes the page 22 times a second,
+// not 60. What a step drew is put into the canvas at the next browser frame, asked for only
+// then.
+let stepTimer = 0;
+let stepAt = Infinity;  // performance.now() when the timer fires
+let showRequest = 0;
+let unshown = null;  // the rectangle drawn since the last browser frame: [left, top, right, bottom]
 
-function frame() {
-  frameRequest = requestAnimationFrame(frame);
+function step() {
+  stepTimer = 0;
+  stepAt = Infinity;
   korvane.framesRun += 1;
-  program.module._korvane_frame();
+  const ms = program.module._korvane_frame();
+  if (ms >= 0) stepIn(ms);
+}
+
+function stepIn(ms) {
+  const at = performance.now() + ms;
+  if (stepTimer && stepAt <= at) return;
+  clearTimeout(stepTimer);
+  stepAt = at;
+  stepTimer = setTimeout(step, ms);
 }
 
 function stopFrames() {
-  cancelAnimationFrame(frameRequest);
-  frameRequest = 0;
+  clearTimeout(stepTimer);
+  stepTimer = 0;
+  stepAt = Infinity;
+}
+
+function frameView(memory, rgba) {
+  return new ImageData(new Uint8ClampedArray(memory, rgba, FRAME_W * FRAME_H * 4), FRAME_W,
+    FRAME_H);
+}
+
+function show() {
+  showRequest = 0;
+  // The memory may have grown since the draw, which leaves the old view empty.
+  const heap = program.module && program.module.HEAPU8;
+  if (frameImage.data.length === 0 && heap) frameImage = frameView(heap.buffer, frameRgba);
+  if (frameImage.data.length === 0) return;  // shown at the next draw
+  const [left, top, right, bottom] = unshown;
+  unshown = null;
+  context.putImageData(frameImage, 0, 0, left, top, right - left, bottom - top);
 }
 
 // The program stays, silent and still, taking no more input (korvane.ended).
@@ -31,23 +66,30 @@ export function stopProgram() {
 }
 
 const page = {
-  drawRows(memory, rgba, first, count) {
+  drawRect(memory, rgba, x, y, width, height) {
     if (korvane.firstFrameAt === null) korvane.firstFrameAt = performance.now();
-    korvane.rowsDrawn += count;
+    korvane.rowsDrawn += height;
     // Made again only when the memory grew, which leaves the old view empty.
     if (frameImage === null || frameImage.data.buffer !== memory ||
         frameImage.data.byteOffset !== rgba) {
-      frameImage = new ImageData(new Uint8ClampedArray(memory, rgba, FRAME_W * FRAME_H * 4),
-        FRAME_W, FRAME_H);
+      frameImage = frameView(memory, rgba);
     }
-    context.putImageData(frameImage, 0, 0, 0, first, FRAME_W, count);
+    frameRgba = rgba;
+    if (unshown === null) {
+      unshown = [x, y, x + width, y + height];
+    } else {
+      unshown = [Math.min(unshown[0], x), Math.min(unshown[1], y),
+        Math.max(unshown[2], x + width), Math.max(unshown[3], y + height)];
+    }
+    if (!showRequest) showRequest = requestAnimationFrame(show);
   },
   audioOpen,
   audioWrite,
   audioReset,
   startFrames() {
-    if (!frameRequest) frameRequest = requestAnimationFrame(frame);
+    stepIn(0);
   },
+  stepIn,
   stopFrames,
   message: showMessage,
   storageRefused: showProgressNotKept,
@@ -71,10 +113,16 @@ function programMaker(script) {
   return make;
 }
 
-// Whether the downloaded files are a program at all, said as soon as they are in.
+// The wasm's compile, started as soon as its bytes are in, while the tap card waits.
+let compiled = null;
+
+// Whether the downloaded files are a program at all, said as soon as they are in; the wasm
+// starts compiling then.
 export function checkProgram(script, wasm) {
   programMaker(script);
   if (!WebAssembly.validate(wasm)) throw new LoadFailure("korvane.wasm", "is damaged");
+  compiled = { wasm, module: WebAssembly.compile(wasm) };
+  compiled.module.catch(() => {});  // a failure is the instantiation's to report
 }
 
 // The program, made once from its downloaded script and wasm; print takes its standard output
@@ -93,8 +141,12 @@ export async function makeProgram(script, wasm, print, { endCard = true } = {}) 
     print,
     printErr: (text) => korvane.messages.push(text),
     instantiateWasm(imports, done) {
-      WebAssembly.instantiate(wasm, imports).then((result) => done(result.instance, result.module),
-        () => failed(new LoadFailure("korvane.wasm", "is not the program korvane.js was built with")));
+      const module = compiled !== null && compiled.wasm === wasm ? compiled.module
+        : WebAssembly.compile(wasm);
+      module.then((made) => WebAssembly.instantiate(made, imports)
+        .then((instance) => done(instance, made)))
+        .catch(() => failed(new LoadFailure("korvane.wasm",
+          "is not the program korvane.js was built with")));
       return {};
     },
     // A fault of the program: it runs no more, and the page says so rather than going black.

@@ -49,9 +49,8 @@ int RunInPage() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void korvane_frame() {
-  if (webBackend) webBackend->Window().Frame();
-}
+// The ms until the page should call again, or -1 when the game has ended.
+EMSCRIPTEN_KEEPALIVE int korvane_frame() { return webBackend ? webBackend->Window().Frame() : -1; }
 
 // kind: a code of web/input-codes.txt, as the page's INPUT table gives it.
 EMSCRIPTEN_KEEPALIVE void korvane_input(int kind, int x, int y) {

@@ -6,11 +6,12 @@ struct SDL_Window;
 
 namespace platform::sdl {
 
-// An accelerated renderer, unless its OpenGL is a software rasteriser (llvmpipe under Xvfb or on
-// a machine without a graphics driver): that one spends about 10 ms of CPU on every scaled copy
-// of the frame, so SDL's own software renderer is taken instead, drawing straight into the
-// window's memory. A renderer named by SDL_RENDER_DRIVER is kept as it is. None when neither
-// can be made.
+// SDL's own software renderer, drawing straight into the window's memory: a 240 x 320 frame
+// needs no GPU, and trying one first costs start-up time, memory and threads for nothing (under
+// Xvfb or without a graphics driver it is Mesa's software rasteriser, whose scaled copy of the
+// frame takes about 10 ms of CPU). An accelerated renderer only where the window system gives no
+// window memory. A renderer named by SDL_RENDER_DRIVER is taken as it is. None when nothing can
+// be made.
 SDL_Renderer* MakeRenderer(SDL_Window* window);
 
 // Whether what the renderer drew stays in the window between presents, so that a present may

@@ -39,13 +39,11 @@ bool SdlDisplay::Open() {
   return true;
 }
 
-void SdlDisplay::EndDraw() {
-  if (!IsOpen()) return;
-  const Rows rows = ChangedRows();
-  if (rows.count == 0) return;  // the window shows this already
-  if (DrawRowsIntoWindow(rows)) return;
-  Upload(rows);
+bool SdlDisplay::ShowRows(Rows rows) {
+  if (DrawRowsIntoWindow(rows)) return true;
+  const bool shown = Upload(rows);
   PresentRows(rows);
+  return shown;
 }
 
 bool SdlDisplay::DrawRowsIntoWindow(Rows rows) {
@@ -122,15 +120,15 @@ void SdlDisplay::MakeWidening() {
   SDL_FreeFormat(format);
 }
 
-void SdlDisplay::Upload(Rows rows) {
+bool SdlDisplay::Upload(Rows rows) {
   const SDL_Rect band{0, rows.first, kFrameWidth, rows.count};
   const size_t at = static_cast<size_t>(rows.first) * kFrameWidth;
   if (!wide_) {
-    if (SDL_UpdateTexture(texture_.get(), &band, &Pixels()[at], kRowBytes) != 0) return;
+    if (SDL_UpdateTexture(texture_.get(), &band, &Pixels()[at], kRowBytes) != 0) return false;
   } else {
     void* texels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), &band, &texels, &pitch) != 0) return;
+    if (SDL_LockTexture(texture_.get(), &band, &texels, &pitch) != 0) return false;
     for (int y = 0; y < rows.count; ++y) {
       auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texels) + y * pitch);
       const uint16_t* in = &Pixels()[at + static_cast<size_t>(y) * kFrameWidth];
@@ -143,6 +141,7 @@ void SdlDisplay::Upload(Rows rows) {
   }
   // Only what reached the texture counts as uploaded; a failed upload is tried again.
   MarkShown(rows);
+  return true;
 }
 
 void SdlDisplay::PresentRows(Rows rows) {
@@ -166,8 +165,7 @@ bool SdlDisplay::Render() {
   SDL_Renderer* renderer = window_.Renderer();
   if (texture_ == nullptr || renderer == nullptr) return false;
   if (textureBehind_) {
-    Upload({0, kFrameHeight});
-    textureBehind_ = false;
+    textureBehind_ = !Upload({0, kFrameHeight});
   }
   const ShownSizes sizes = window_.Sizes();
   const FrameRect rect = LetterboxRect(sizes.outputWidth, sizes.outputHeight);

@@ -31,7 +31,6 @@ class SdlDisplay : public FrameDisplay {
   bool Open() override;
   // The frame while the window has its texture: a suspended window is drawn on as well.
   uint16_t* BeginDraw() override { return IsOpen() ? Frame() : nullptr; }
-  void EndDraw() override;
   void Close() override;
 
   // Shows the buffer again, all of it, as after an expose or a change of size.
@@ -48,7 +47,9 @@ class SdlDisplay : public FrameDisplay {
 
  private:
   SdlWindow& window_;
-  void Upload(Rows rows);
+  // False when the texture could not take them; the rows count as not shown.
+  bool Upload(Rows rows);
+  bool ShowRows(Rows rows) override;
   void MakeWidening();
   // Redraws only these rows, where the renderer keeps its picture; else the whole window.
   void PresentRows(Rows rows);

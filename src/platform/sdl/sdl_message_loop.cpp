@@ -18,8 +18,9 @@ void SdlWindow::WaitForEvents(uint64_t ms) {
 }
 
 uint64_t SdlWindow::Chores(uint64_t realNow) {
-  // A later copy's request to come to the front is looked for this often, and no more.
-  if (realNow >= raiseCheckAt_) {
+  // A later copy's request to come to the front: the socket's watcher says when one waits; with
+  // no watcher the socket is looked at this often, and no more.
+  if (watched_ ? instance_.RequestWaiting() : realNow >= raiseCheckAt_) {
     raiseCheckAt_ = realNow + kLongestWaitMs;
     if (instance_.TakeRaiseRequest()) {
       SDL_RestoreWindow(window_.get());

@@ -90,6 +90,8 @@ uint32_t SdlWaveOut::Close(WaveHandle handle) {
     id = device_;
     device_ = 0;
   }
+  // A paused callback holds SDL's lock of the device, which closing takes.
+  written_.notify_one();
   // Not under the lock: closing waits for the audio thread, which may be waiting for it.
   SDL_CloseAudioDevice(id);
   Tell(kWomClose);
@@ -100,8 +102,17 @@ void SdlWaveOut::Fill(void* self, uint8_t* stream, int length) {
   static_cast<SdlWaveOut*>(self)->FillStream(stream, static_cast<uint32_t>(std::max(length, 0)));
 }
 
-void SdlWaveOut::FillStream(uint8_t* stream, uint32_t length) {
+bool SdlWaveOut::Paused() {
   std::lock_guard lock(mutex_);
+  return paused_;
+}
+
+void SdlWaveOut::FillStream(uint8_t* stream, uint32_t length) {
+  std::unique_lock lock(mutex_);
+  // Only between periods: a period that ran out of buffers is ended with silence, as it is heard.
+  paused_ = true;
+  written_.wait(lock, [this] { return !queue_.empty() || device_ == 0; });
+  paused_ = false;
   while (length > 0 || (!queue_.empty() && queue_.front()->bufferLength == headOffset_)) {
     if (queue_.empty()) {
       std::memset(stream, silence_, length);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The wave device on SDL audio: one queue of whole buffers played back to back from SDL's audio
-// thread, which reports each finished buffer once through the callback.
+// thread, which reports each finished buffer once through the callback. With nothing queued the
+// device pauses: SDL's thread sleeps in the callback until the next write (SDL 2's own pause
+// still wakes it every period to write silence), and the written buffer then starts at once.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 
@@ -23,10 +26,14 @@ class SdlWaveOut final : public WaveDevice {
                 WaveCallback callback, uintptr_t instance) override;
   uint32_t Close(WaveHandle handle) override;
 
+  // Whether the device's thread sleeps until the next write.
+  bool Paused();
+
  private:
   bool DeviceOpen() const override { return device_ != 0; }
   uint32_t Enqueue(WaveHeader* header) override {
     queue_.push_back(header);
+    written_.notify_one();
     return kWaveNoError;
   }
   uint32_t EndAll() override;
@@ -39,6 +46,8 @@ class SdlWaveOut final : public WaveDevice {
   uint8_t silence_ = 0;
   std::deque<WaveHeader*> queue_;
   uint32_t headOffset_ = 0;  // bytes of the head buffer already played
+  std::condition_variable written_;  // a buffer was queued, or the device is closing
+  bool paused_ = false;
 };
 
 }  // namespace platform::sdl

@@ -58,7 +58,14 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
     return nullptr;
   }
   title_ = title;
+  SDL_AddEventWatch(&SdlWindow::ForgetShownSize, this);
   SetIcon();
+  // Pushed from the watcher's thread, the event only ends the loop's wait.
+  watched_ = instance_.WakeOnRequest([] {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  });
   controllers_ = std::make_unique<GameControllers>();
   SDL_SetWindowMinimumSize(window_.get(), kFrameWidth, kFrameHeight);
   renderer_.reset(MakeRenderer(window_.get()));
@@ -80,7 +87,17 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
   return this;
 }
 
+int SdlWindow::ForgetShownSize(void* window, SDL_Event* event) {
+  auto* self = static_cast<SdlWindow*>(window);
+  if (event->type == SDL_WINDOWEVENT && self->window_ != nullptr &&
+      event->window.windowID == SDL_GetWindowID(self->window_.get())) {
+    self->shownKnown_ = false;  // moved, resized, shown or hidden: the size is asked again
+  }
+  return 0;
+}
+
 void SdlWindow::Destroy() {
+  SDL_DelEventWatch(&SdlWindow::ForgetShownSize, this);
   controllers_.reset();
   // The display's texture goes with the window's renderer.
   if (display_ != nullptr) display_->Close();
@@ -88,6 +105,7 @@ void SdlWindow::Destroy() {
   window_.reset();
   Forget();
   pen_ = Pen::kUp;
+  shownKnown_ = false;
 }
 
 void SdlWindow::Paint() {
@@ -128,9 +146,11 @@ ShownSizes SdlWindow::Sizes() const {
     outputWidth = width;
     outputHeight = height;
   }
-  int shownWidth = width, shownHeight = height;
-  ShownWindowSize(window_.get(), &shownWidth, &shownHeight);
-  return ShownPart(width, height, outputWidth, outputHeight, shownWidth, shownHeight);
+  if (!shownKnown_) {
+    ShownWindowSize(window_.get(), &shownWidth_, &shownHeight_);
+    shownKnown_ = true;
+  }
+  return ShownPart(width, height, outputWidth, outputHeight, shownWidth_, shownHeight_);
 }
 
 }  // namespace platform::sdl

@@ -58,7 +58,8 @@ class SdlWindow : public LoopWindow {
   void AttachDisplay(SdlDisplay* display) { display_ = display; }
   SDL_Renderer* Renderer() const { return renderer_.get(); }
   // What the picture is laid out for; a window that never took the size SDL gave it (full
-  // screen with no window manager) counts at the size it kept.
+  // screen with no window manager) counts at the size it kept. That size is asked of the
+  // window system once and kept until the window's next event, not at every present.
   ShownSizes Sizes() const;
   SDL_Window* Handle() const { return window_.get(); }
 
@@ -107,9 +108,16 @@ class SdlWindow : public LoopWindow {
   // read the X connection once more for nothing.
   bool queueEmpty_ = false;
   uint64_t raiseCheckAt_ = 0;  // real time
+  bool watched_ = false;       // the single-instance socket wakes the loop itself
   // The pen is the left mouse button or the first finger on the screen, whichever came first.
   enum class Pen { kUp, kMouse, kFinger } pen_ = Pen::kUp;
   int64_t finger_ = 0;
+  // The window system's size of the window, as last asked; forgotten at every window event, as
+  // SDL takes it from the window system (an event watch), whoever pumps the events.
+  static int ForgetShownSize(void* window, SDL_Event* event);
+  mutable bool shownKnown_ = false;
+  mutable int shownWidth_ = 0;
+  mutable int shownHeight_ = 0;
 };
 
 }  // namespace platform::sdl

@@ -2,6 +2,7 @@
 #include "platform/sdl/single_instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "platform/printable.h"
 
@@ -128,10 +130,62 @@ bool SingleInstance::TakeRaiseRequest() {
     asked = true;
     close(fd);
   }
+  {
+    std::lock_guard lock(watchMutex_);
+    waiting_.store(false, std::memory_order_release);
+  }
+  taken_.notify_one();
   return asked;
 }
 
+bool SingleInstance::WakeOnRequest(std::function<void()> wake) {
+  if (watcher_.joinable()) return true;
+  if (listenFd_ < 0) return false;
+  if (pipe2(stopPipe_, O_CLOEXEC) != 0) return false;
+  wake_ = std::move(wake);
+  try {
+    watcher_ = std::thread(&SingleInstance::Watch, this);
+  } catch (const std::system_error&) {
+    close(stopPipe_[0]);
+    close(stopPipe_[1]);
+    stopPipe_[0] = stopPipe_[1] = -1;
+    return false;
+  }
+  return true;
+}
+
+// Sleeps in poll until a later copy connects or the end is asked for: the game's loop is not
+// woken to look for requests that are not there.
+void SingleInstance::Watch() {
+  for (;;) {
+    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    if ((fds[0].revents & POLLIN) == 0) return;  // the socket is gone
+    std::unique_lock lock(watchMutex_);
+    waiting_.store(true, std::memory_order_release);
+    if (wake_) wake_();
+    taken_.wait(lock, [this] { return stopping_ || !waiting_.load(std::memory_order_acquire); });
+    if (stopping_) return;
+  }
+}
+
 SingleInstance::~SingleInstance() {
+  if (watcher_.joinable()) {
+    {
+      std::lock_guard lock(watchMutex_);
+      stopping_ = true;
+    }
+    taken_.notify_one();
+    const char end = 0;
+    static_cast<void>(write(stopPipe_[1], &end, 1));
+    watcher_.join();
+    close(stopPipe_[0]);
+    close(stopPipe_[1]);
+  }
   if (listenFd_ >= 0) {
     close(listenFd_);
     unlink(socketPath_.c_str());

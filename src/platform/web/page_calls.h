@@ -8,13 +8,16 @@
 
 namespace platform::web::page {
 
-// The browser's frames, which call the program's frame step, started and stopped.
+// The page's timer, which calls the program's frame step at each step's deadline, started
+// and stopped.
 void StartFrames();
 void StopFrames();
 // An in-page dialog; the game goes on at once.
 void ShowMessage(const char* caption, const char* text);
-// count widened rows (240 RGBA pixels each) from row first, drawn into the canvas.
-void DrawRows(const uint8_t* rgba, int first, int count);
+// A rectangle of the widened frame (240 x 320 RGBA pixels at rgba) drawn into the canvas.
+void DrawRect(const uint8_t* rgba, int x, int y, int width, int height);
+// The next frame step falls due in ms: the page's timer is set for then, if not sooner.
+void StepIn(int ms);
 // Web Audio in the game's format; false when the page has none.
 bool AudioOpen(int rate, int channels, int bits);
 // A buffer scheduled behind what is playing.

@@ -12,13 +12,14 @@ namespace platform::web {
 class WebDisplay : public FrameDisplay {
  public:
   bool Open() override;
-  void EndDraw() override;
   void Close() override { SetOpen(false); }
 
   // Rows drawn into the canvas so far, for the tests of what reaches the page.
   uint64_t RowsDrawn() const { return rowsDrawn_; }
 
  private:
+  bool ShowRows(Rows rows) override;
+
   uint64_t rowsDrawn_ = 0;
   // The frame widened for the canvas, which reads it in place; each end-draw rewrites only
   // the changed rows.

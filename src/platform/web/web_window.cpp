@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/web_window.h"
 
+#include <algorithm>
+
 #include "platform/web/page_calls.h"
 
 namespace platform::web {
@@ -29,10 +31,16 @@ void WebWindow::MessageBox(const std::string& caption, const std::string& text) 
   page::ShowMessage(caption.c_str(), text.c_str());
 }
 
-void WebWindow::Frame() {
-  if (!looping_) return;
+int WebWindow::Frame() {
+  if (!looping_) return -1;
   Turn();
   EndIfOver();
+  return looping_ ? NextStepIn() : -1;
+}
+
+int WebWindow::NextStepIn() {
+  const uint64_t due = Clock().MsUntilNextDue().value_or(kLongestWaitMs);
+  return static_cast<int>(std::min(due, kLongestWaitMs));
 }
 
 namespace {
@@ -77,6 +85,8 @@ void WebWindow::Take(const WindowInput& input) {
   if (!looping_) return;
   LoopWindow::Deliver(input);
   EndIfOver();
+  // What the input did may fall due before the step the timer waits for.
+  if (looping_) page::StepIn(NextStepIn());
 }
 
 void WebWindow::PressKey(const std::string& name) {

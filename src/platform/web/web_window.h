@@ -33,8 +33,10 @@ class WebWindow : public LoopWindow {
   // The game's keys and a pad's buttons go by the names the headless script gives them (up,
   // down, left, right, enter; a, b, start).
 
-  // One browser frame: the clock caught up with real time, and the pending paint.
-  void Frame();
+  // One turn of the page's timer: the clock caught up with real time, and the pending paint.
+  // The ms until the next step falls due (at most the loop's longest wait); -1 once the loop
+  // has ended.
+  int Frame();
   // One input, in frame pixels for the pen.
   void Deliver(Input input, uint16_t x = 0, uint16_t y = 0);
   using LoopWindow::Deliver;
@@ -52,6 +54,7 @@ class WebWindow : public LoopWindow {
   // One input, once the page's frames run, and the end card if it ended the program.
   void Take(const WindowInput& input);
   void EndIfOver();
+  int NextStepIn();
 
   std::function<void(int)> ended_;
   bool live_ = false;
