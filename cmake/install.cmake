@@ -3,9 +3,7 @@
 # KORVANE_INSTALL_DATADIR; the game looks for its package beside itself first, then in that
 # folder, which it is given relative to its own so that an installed tree can be moved.
 # The Debian package puts them in games/ and share/games/korvane/.
-set(KORVANE_INSTALL_GAMEDIR bin CACHE STRING "Folder under the prefix for the game")
-set(KORVANE_INSTALL_DATADIR share/korvane CACHE STRING "Folder under the prefix for Data.pkg")
-set(KORVANE_INSTALL_TOOLDIR bin CACHE STRING "Folder under the prefix for korvane-pkg")
+# (The folders' variables are set in cmake/install_start.cmake.)
 
 cmake_path(ABSOLUTE_PATH KORVANE_INSTALL_GAMEDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
   OUTPUT_VARIABLE korvane_game_full)
@@ -17,21 +15,6 @@ target_compile_definitions(korvane_package PRIVATE KORVANE_DATA_FOLDER="${korvan
 # `make install` builds first; the install step itself then only copies, so that installing a
 # built tree takes seconds and a test can do it.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-
-# Every folder the install writes into, for the record `make uninstall` reads: what was there
-# before is looked at first, and written down once all is copied (the last rule below).
-set(korvane_install_folders ${KORVANE_INSTALL_GAMEDIR} ${KORVANE_INSTALL_TOOLDIR}
-  ${KORVANE_INSTALL_DATADIR} share/applications share/metainfo share/man/man6 share/man/man1
-  share/doc/korvane)
-foreach(size 16 32 48 64 128 256)
-  list(APPEND korvane_install_folders share/icons/hicolor/${size}x${size}/apps)
-endforeach()
-install(CODE "
-  set(korvane_install_folders \"${korvane_install_folders}\")
-  set(korvane_build \"${CMAKE_BINARY_DIR}\")
-  set(korvane_record_step before)
-  include(\"${CMAKE_SOURCE_DIR}/cmake/install_record.cmake\")
-")
 
 # The package tool is not a game: the Debian package puts it in /usr/bin, on every PATH, and the
 # game in /usr/games.
