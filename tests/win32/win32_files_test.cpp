@@ -16,6 +16,19 @@
 
 namespace {
 
+// The entries of a folder other than "." and "..".
+int EntriesIn(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int entries = 0;
+  do {
+    if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..") ++entries;
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return entries;
+}
+
 std::string TempFolder() {
   char base[MAX_PATH];
   GetTempPathA(MAX_PATH, base);
@@ -75,13 +88,7 @@ TEST(Win32Files, ASafeWriteReplacesAFileAndRefusesAFolder) {
   const std::string fault = platform::WriteFileSafely(folder, "x", 1);
   EXPECT_NE(fault.find("it is a folder"), std::string::npos) << fault;
   // Nothing is left beside the target.
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  int files = 0;
-  do {
-    if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..") ++files;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  const int files = EntriesIn(folder);
   EXPECT_EQ(files, 1);
   DeleteFileA(target.c_str());
   RemoveDirectoryA(folder.c_str());
@@ -125,13 +132,7 @@ TEST(Win32Files, ASafeWriteRefusesNamesWindowsWouldChangeInEverySpelling) {
     const std::string fault = platform::WriteFileSafely(c.path, "x", 1);
     EXPECT_NE(fault.find(c.reason), std::string::npos) << c.path << ": " << fault;
   }
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-  int files = 0;
-  do {
-    if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..") ++files;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  const int files = EntriesIn(folder);
   EXPECT_EQ(files, 0) << "nothing was made";
   RemoveDirectoryA(folder.c_str());
 }
