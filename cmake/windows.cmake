@@ -63,11 +63,12 @@ function(korvane_resources target description)
   add_dependencies(${target} korvane_data)
 endfunction()
 
+include(${CMAKE_SOURCE_DIR}/cmake/build_commit.cmake)
 # A windowed program, so that no console opens with the game from the Start menu or the zip
 # (and takes its focus); one started from a console writes its lines there (UseParentConsole).
 add_executable(korvane WIN32 ${CMAKE_SOURCE_DIR}/src/app/entry/main.cpp)
 target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
-target_link_libraries(korvane PRIVATE korvane_app_win32)
+target_link_libraries(korvane PRIVATE korvane_app_win32 korvane_build_commit)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
 # The package tool, on the same platform files; its picture headers are read by stb_image

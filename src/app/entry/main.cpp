@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_commit.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/run_windowed.h"
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
   }
   if (commandLine.help)
     return Print(app::HelpText({platform::SettingsRootHelp(), app::kWindowHasPads}));
-  if (commandLine.version) return Print(std::string(app::kVersionText) + "\n");
+  if (commandLine.version) {
+    return Print(std::string(app::kVersionText) + app::kBuildCommit + "\n");
+  }
   if (!commandLine.settingsDir.empty()) {
     if (std::string fault = platform::SettingsRootFault(commandLine.settingsDir); !fault.empty()) {
       std::fprintf(stderr, "korvane: %s\n", fault.c_str());
