@@ -21,13 +21,21 @@ deps:
 deps-test:
 	@scripts/install-deps run test
 
+# A build folder that cannot be written (a read-only checkout, or one of another user) is said in
+# one line with the way out, before CMake says it its own way.
+writable = mkdir -p $(1) 2>/dev/null && [ -w $(1) ] || { echo "make: cannot write the build" \
+	"folder $(abspath $(1)); build elsewhere with $(2)=DIR, e.g. make $(or $(MAKECMDGOALS),all)" \
+	"$(2)=$$HOME/korvane-build" >&2; exit 1; }
+
 # The tests are configured only for `make test`; `make run` builds its own targets, so it builds
 # only the game in a folder that `make test` configured too.
 configure: deps
+	@$(call writable,$(BUILD),BUILD)
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
 		$(CMAKE_ARGS) >/dev/null
 
 configure-test: deps-test
+	@$(call writable,$(BUILD),BUILD)
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
 		-DBUILD_TESTING=ON $(CMAKE_ARGS) >/dev/null
 
@@ -55,8 +63,8 @@ fuzz: build
 	@scripts/install-deps run ci
 	@FUZZ_DATA=$(BUILD)/Data.pkg fuzz/run $(FUZZ_SECONDS)
 
-# Stripped programs; `make uninstall` removes every file the last install wrote (the build
-# folder's install_manifest.txt), and the game's own folders once empty.
+# Stripped programs; `make uninstall` removes every file the last install created (the build
+# folder's install_manifest.txt and install_record.txt), and the folders it made once empty.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX) --strip >/dev/null
 	@echo "installed korvane in $(PREFIX) (make uninstall removes it)"
@@ -66,9 +74,11 @@ uninstall:
 		"no such file (nothing was installed from $(BUILD))" >&2; exit 1; }
 	@cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -P cmake/uninstall.cmake
 
-# The Debian package, built by debhelper from a copy of the tree, as $(BUILD)/korvane_*.deb.
+# The Debian package, built by debhelper from a copy of the tree, as $(BUILD)/korvane_*.deb;
+# its tests build and run too unless DEB_BUILD_OPTIONS has nocheck.
 deb:
-	@scripts/install-deps run deb
+	@scripts/install-deps run deb $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),,test)
+	@$(call writable,$(BUILD),BUILD)
 	@scripts/make-deb $(BUILD)
 
 # The web page: the game through emscripten into $(WEB_BUILD), with the Data.pkg and icons of
@@ -77,16 +87,20 @@ deb:
 # command line.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
+# 127.0.0.1: this machine alone. WEB_ADDRESS=0.0.0.0 serves the network too (a phone), with a
+# warning.
+WEB_ADDRESS ?= 127.0.0.1
 EMCC_ENV = NODE_PATH=/usr/share/nodejs
 web: build
 	@scripts/install-deps web
+	@$(call writable,$(WEB_BUILD),WEB_BUILD)
 	@root=$$(em-config EMSCRIPTEN_ROOT) && $(EMCC_ENV) cmake -S . -B $(WEB_BUILD) \
 		-DCMAKE_TOOLCHAIN_FILE=$$root/cmake/Modules/Platform/Emscripten.cmake \
 		-DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_ARGS) >/dev/null
 	@$(EMCC_ENV) scripts/build $(WEB_BUILD) $(JOBS)
 
 web-run: web
-	@scripts/serve-web.py $(WEB_BUILD) $(WEB_PORT)
+	@scripts/serve-web.py $(WEB_BUILD) $(WEB_PORT) $(WEB_ADDRESS)
 
 # The browser tests, in Debian's chromium through playwright-core.
 test-web: web
@@ -109,6 +123,7 @@ screenshots: build
 WINDOWS_BUILD ?= build-windows
 windows: build
 	@scripts/install-deps windows
+	@$(call writable,$(WINDOWS_BUILD),WINDOWS_BUILD)
 	@cmake -S . -B $(WINDOWS_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 		-DKORVANE_NATIVE_BUILD=$(abspath $(BUILD)) $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)

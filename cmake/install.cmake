@@ -3,9 +3,7 @@
 # KORVANE_INSTALL_DATADIR; the game looks for its package beside itself first, then in that
 # folder, which it is given relative to its own so that an installed tree can be moved.
 # The Debian package puts them in games/ and share/games/korvane/.
-set(KORVANE_INSTALL_GAMEDIR bin CACHE STRING "Folder under the prefix for the game")
-set(KORVANE_INSTALL_DATADIR share/korvane CACHE STRING "Folder under the prefix for Data.pkg")
-set(KORVANE_INSTALL_TOOLDIR bin CACHE STRING "Folder under the prefix for korvane-pkg")
+# (The folders' variables are set in cmake/install_start.cmake.)
 
 cmake_path(ABSOLUTE_PATH KORVANE_INSTALL_GAMEDIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
   OUTPUT_VARIABLE korvane_game_full)
@@ -42,3 +40,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane.6 DESTINATION share/man/man6
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane-pkg.1 DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
   ${CMAKE_SOURCE_DIR}/CHANGELOG.md DESTINATION share/doc/korvane)
+install(CODE "
+  set(korvane_record_step after)
+  include(\"${CMAKE_SOURCE_DIR}/cmake/install_record.cmake\")
+")

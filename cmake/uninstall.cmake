@@ -1,28 +1,38 @@
 # SPDX-License-Identifier: MIT
-# `make uninstall`: removes every file the last `make install` wrote, as its manifest lists them,
-# then the game's own folders (share/korvane, share/doc/korvane, ...) once they are empty. Other
-# folders, such as share/icons, may hold other programs' files and stay.
+# `make uninstall`: removes every file the last `make install` created, as its manifest lists
+# them, then each folder that install made, once empty (install_record.txt beside the manifest
+# names them, and the files the install wrote over, which are kept: what was there is gone, but
+# removing the file would take away more). Folders that were there before, such as share/icons,
+# may hold other programs' files and stay.
 #   cmake -DMANIFEST=BUILD/install_manifest.txt -P cmake/uninstall.cmake
+cmake_policy(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/read_install_record.cmake")
 file(STRINGS "${MANIFEST}" installed)
+cmake_path(GET MANIFEST PARENT_PATH build)
+korvane_read_install_record("${build}/install_record.txt" replaced made)
 set(removed 0)
-set(folders "")
+set(kept 0)
 foreach(path IN LISTS installed)
-  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+  if(path IN_LIST replaced)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+      "make uninstall: kept ${path}: make install wrote over a file that was there before")
+    math(EXPR kept "${kept} + 1")
+  elseif(EXISTS "${path}" OR IS_SYMLINK "${path}")
     file(REMOVE "${path}")
     math(EXPR removed "${removed} + 1")
   endif()
-  cmake_path(GET path PARENT_PATH folder)
-  cmake_path(GET folder FILENAME name)
-  if(name STREQUAL "korvane")
-    list(APPEND folders "${folder}")
-  endif()
 endforeach()
-list(REMOVE_DUPLICATES folders)
-foreach(folder IN LISTS folders)
-  file(GLOB left "${folder}/*")
-  if(left STREQUAL "")
+# The deepest first, so that a folder emptied by removing the one below it goes too.
+list(SORT made ORDER DESCENDING)
+foreach(folder IN LISTS made)
+  file(GLOB left LIST_DIRECTORIES true "${folder}/*" "${folder}/.*")
+  if(IS_DIRECTORY "${folder}" AND left STREQUAL "")
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
-file(REMOVE "${MANIFEST}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E echo "uninstalled korvane: ${removed} files removed")
+file(REMOVE "${MANIFEST}" "${build}/install_record.txt")
+set(summary "uninstalled korvane: ${removed} files removed")
+if(kept GREATER 0)
+  string(APPEND summary ", ${kept} kept")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${summary}")

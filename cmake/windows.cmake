@@ -63,9 +63,12 @@ function(korvane_resources target description)
   add_dependencies(${target} korvane_data)
 endfunction()
 
-add_executable(korvane ${CMAKE_SOURCE_DIR}/src/app/entry/main.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/build_commit.cmake)
+# A windowed program, so that no console opens with the game from the Start menu or the zip
+# (and takes its focus); one started from a console writes its lines there (UseParentConsole).
+add_executable(korvane WIN32 ${CMAKE_SOURCE_DIR}/src/app/entry/main.cpp)
 target_compile_options(korvane PRIVATE ${KORVANE_WARNINGS})
-target_link_libraries(korvane PRIVATE korvane_app_win32)
+target_link_libraries(korvane PRIVATE korvane_app_win32 korvane_build_commit)
 korvane_resources(korvane "Korvane, noughts and crosses")
 
 # The package tool, on the same platform files; its picture headers are read by stb_image
@@ -85,23 +88,33 @@ set(KORVANE_SETUP ${CMAKE_BINARY_DIR}/KorvaneSetup-${PROJECT_VERSION}.exe)
 set(KORVANE_ZIP_NAME korvane-${PROJECT_VERSION}-windows-x64)
 set(KORVANE_ZIP ${CMAKE_BINARY_DIR}/${KORVANE_ZIP_NAME}.zip)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt
-  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/LICENSE -DOUT=${CMAKE_BINARY_DIR}/LICENSE.txt
+    -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake)
+# The picture of the installer's welcome and finish pages (164 x 314): the game's sky with its
+# icon, from the native build's art.
+set(KORVANE_WELCOME ${CMAKE_BINARY_DIR}/installer-welcome.bmp)
+add_custom_command(OUTPUT ${KORVANE_WELCOME}
+  COMMAND convert ${KORVANE_NATIVE_BUILD}/tools/assets/data/Sky.jpg -resize 164x314^
+    -gravity center -extent 164x314 ${KORVANE_NATIVE_BUILD}/icons/korvane-128.png
+    -gravity center -geometry +0-40 -composite BMP3:${KORVANE_WELCOME}
+  DEPENDS korvane_data ${KORVANE_NATIVE_BUILD}/tools/assets/data/Sky.jpg)
 add_custom_command(OUTPUT ${KORVANE_SETUP}
   COMMAND makensis -V2 -DVERSION=${PROJECT_VERSION} -DSOURCE=${CMAKE_BINARY_DIR}
     -DOUTFILE=${KORVANE_SETUP} ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
-  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt ${KORVANE_WELCOME}
     ${CMAKE_SOURCE_DIR}/packaging/windows/korvane.nsi
   COMMENT "Building the installer ${KORVANE_SETUP}")
-# A folder that runs where it is unpacked: the game finds Data.pkg beside itself.
+# A folder that runs where it is unpacked: the game finds Data.pkg beside itself. The package
+# tool goes with it, for those who make their own scenes.
 set(zip_stage ${CMAKE_BINARY_DIR}/zip-stage)
 add_custom_command(OUTPUT ${KORVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage} ${KORVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}/${KORVANE_ZIP_NAME}
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korvane> ${CMAKE_BINARY_DIR}/Data.pkg
-    ${CMAKE_BINARY_DIR}/LICENSE.txt ${zip_stage}/${KORVANE_ZIP_NAME}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:korvane> $<TARGET_FILE:korvane-pkg>
+    ${CMAKE_BINARY_DIR}/Data.pkg ${CMAKE_BINARY_DIR}/LICENSE.txt ${zip_stage}/${KORVANE_ZIP_NAME}
   COMMAND ${CMAKE_COMMAND} -E chdir ${zip_stage} zip -q -X -r ${KORVANE_ZIP} ${KORVANE_ZIP_NAME}
-  DEPENDS korvane korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
+  DEPENDS korvane korvane-pkg korvane_data ${CMAKE_BINARY_DIR}/LICENSE.txt
   COMMENT "Packing ${KORVANE_ZIP}")
 add_custom_target(windows_installer DEPENDS ${KORVANE_SETUP} ${KORVANE_ZIP})
 

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Serves a web build on 127.0.0.1, text and the wasm gzip-compressed:
-    scripts/serve-web.py FOLDER [PORT]       (PORT 0: any free port; the address is printed)
+    scripts/serve-web.py FOLDER [PORT [ADDRESS]]  (PORT 0: any free port; the address is printed)
+ADDRESS another than loopback (0.0.0.0: every address of this machine) lets a phone on the
+same network play, and every machine there fetch the folder's files: a warning says so.
 Each file is compressed once and kept while it is unchanged. Every answer is logged to stderr
 as "GET PATH STATUS BYTES", the bytes as sent."""
 import email.utils
 import gzip
 import http.server
 import io
+import ipaddress
 import os
+import socket
 import sys
 
 TYPES = {
@@ -98,22 +102,48 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().send_response(code, message)
 
 
+def reachable_address(address):
+    """The address to type on another machine: for 0.0.0.0 the one this machine's route out has."""
+    if address not in ("0.0.0.0", "::"):
+        return f"[{address}]" if ":" in address else address
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        probe.connect(("192.0.2.1", 9))  # a documentation address: nothing is sent
+        return probe.getsockname()[0]
+    except OSError:
+        return "THIS-MACHINE"
+    finally:
+        probe.close()
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: serve-web.py FOLDER [PORT]")
+    if len(sys.argv) not in (2, 3, 4):
+        sys.exit("usage: serve-web.py FOLDER [PORT [ADDRESS]]")
     folder = sys.argv[1]
     if not os.path.isfile(os.path.join(folder, "index.html")):
         sys.exit(f"serve-web.py: {folder}: no index.html here (run make web)")
     try:
-        port = int(sys.argv[2]) if len(sys.argv) == 3 else 8000
+        port = int(sys.argv[2]) if len(sys.argv) >= 3 else 8000
     except ValueError:
         sys.exit(f"serve-web.py: {sys.argv[2]}: not a port number")
-    handler = lambda *args: Handler(*args, directory=folder)  # noqa: E731
+    address = sys.argv[3] if len(sys.argv) == 4 else "127.0.0.1"
     try:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        loopback = ipaddress.ip_address(address).is_loopback
+    except ValueError:
+        sys.exit(f"serve-web.py: {address}: not an IP address (127.0.0.1, 0.0.0.0, ...)")
+    handler = lambda *args: Handler(*args, directory=folder)  # noqa: E731
+    server_class = http.server.ThreadingHTTPServer
+    if ":" in address:
+        server_class = type("Server6", (server_class,), {"address_family": socket.AF_INET6})
+    try:
+        server = server_class((address, port), handler)
     except OSError as error:
-        sys.exit(f"serve-web.py: 127.0.0.1:{port}: {error.strerror}")
-    print(f"Korvane: http://127.0.0.1:{server.server_address[1]}/", flush=True)
+        sys.exit(f"serve-web.py: {address}:{port}: {error.strerror}")
+    if not loopback:
+        sys.stderr.write(
+            f"serve-web.py: warning: listening on {address}, not on this machine alone: anyone on "
+            f"the network can fetch every file in {folder}/; stop it (Ctrl+C) once done\n")
+    print(f"Korvane: http://{reachable_address(address)}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

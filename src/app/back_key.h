@@ -7,12 +7,17 @@
 
 namespace app {
 
-// The button's click as the button gives it, when the button is shown; nothing otherwise.
+// The button pressed as the pen would press it, when the button is shown and the pen's guard
+// would let a tap through: the pressed look until the next frame step has been presented,
+// then the click. Nothing otherwise.
 void ClickButton(render::Button* button);
 
 // Runs the back button's click when the game screen shows the button; nothing otherwise.
 void PressBackKey();
 // Runs the Start button's click when the selection screen shows the button; nothing otherwise.
 void PressStartKey();
+// The Start button's click at once, with no press to show and no guard: the game's own start of
+// a match (an online room's, when both seats are there), not a player's key.
+void StartMatchNow();
 
 }  // namespace app

@@ -305,7 +305,7 @@ std::string HelpEntry(const std::string& left, const std::string& words) {
 
 }  // namespace
 
-std::string HelpText() {
+std::string HelpText(const HelpFacts& facts) {
   std::string text =
       "Usage: korvane [OPTION]...             play noughts and crosses in a window\n"
       "       korvane --headless [OPTION]...  play a script on virtual time\n";
@@ -320,14 +320,17 @@ std::string HelpText() {
                              ? std::string("  ") + option.shortName + ", " + option.name
                              : std::string("      ") + option.name;
       if (option.value != nullptr) left += std::string(" ") + option.value;
-      text += HelpEntry(left, option.help);
+      const bool settings = std::string(option.name) == "--settings";
+      text += HelpEntry(left, settings ? facts.settingsHelp : option.help);
     });
   }
   text += "\nKeys in the window:\n";
   for (const auto& [keys, what] : kWindowKeys) text += HelpEntry(std::string("  ") + keys, what);
-  text += "\nGame controllers in the window:\n";
-  for (const auto& [button, what] : kPadButtons) {
-    text += HelpEntry(std::string("  ") + button, what);
+  if (facts.windowPads) {
+    text += "\nGame controllers in the window:\n";
+    for (const auto& [button, what] : kPadButtons) {
+      text += HelpEntry(std::string("  ") + button, what);
+    }
   }
   text +=
       "\nA headless script presses them with key NAME (key up, key enter, ...) and\n"

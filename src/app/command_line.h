@@ -48,7 +48,16 @@ struct CommandLine {
 std::vector<platform::NamedFile> InputFiles(const CommandLine& commandLine);
 std::vector<platform::NamedFile> OutputFiles(const CommandLine& commandLine);
 
+// What the help says that differs from system to system.
+struct HelpFacts {
+  // What --settings names (platform::SettingsRootHelp()).
+  std::string settingsHelp =
+      "root of the settings store (default: "
+      "${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry)";
+  bool windowPads = true;  // the window answers to game controllers
+};
+
 // The usage, every option that works, and the keys of the window, within 80 columns.
-std::string HelpText();
+std::string HelpText(const HelpFacts& facts = {});
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "game/match_state.h"
 #include "platform/wave_out.h"
+#include "screens/key_focus.h"
 
 namespace app {
 namespace {
@@ -40,6 +41,8 @@ bool StepOf(const std::string& name, screens::FocusStep* step) {
 
 void PressGameKey(const std::string& name) {
   if (!IsGameKey(name)) return;
+  // The key pressed before comes up first, so that this one acts on what that one did.
+  screens::ReleaseKeyPress();
   screens::FocusStep step{};
   if (const int digit = DigitOf(name)) {
     // 7 8 9 the top row, 1 2 3 the bottom one.
@@ -59,6 +62,7 @@ void PressGameKey(const std::string& name) {
 
 void PressPadButton(const std::string& name) {
   if (!IsPadButton(name)) return;
+  screens::ReleaseKeyPress();
   screens::FocusStep step{};
   if (StepOf(name, &step)) {
     StepFocus(step);

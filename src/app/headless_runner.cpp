@@ -73,8 +73,8 @@ HeadlessRunner::HeadlessRunner(platform::headless::HeadlessBackend& backend,
 
 int HeadlessRunner::Run() {
   auto& window = backend_.Window();
-  for (const ScriptCommand& command : commands_) {
-    if (window.Ended()) break;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const ScriptCommand& command = commands_[i];
     // An output that failed is reported by whoever closes it; the run stops at once.
     const bool outputFailed =
         !platform::trace::Fault().empty() || !backend_.WaveOut().Fault().empty();
@@ -91,6 +91,15 @@ int HeadlessRunner::Run() {
         window.Close();
         return 2;
       }
+    }
+    if (window.Ended()) {
+      if (i + 1 == commands_.size() || shellState.failed) break;  // a failure has said why
+      // The game closed itself (its close button, Ctrl+Q): whoever wrote the rest should know
+      // why it never ran.
+      const size_t left = commands_.size() - i - 1;
+      std::fprintf(stderr, "script:%d: the game closed here; %zu later %s not run\n", command.line,
+                   left, left == 1 ? "command was" : "commands were");
+      break;
     }
   }
   if (recorder_ != nullptr) recorder_->Finish(backend_.Clock().TickCount());

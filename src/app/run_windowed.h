@@ -7,5 +7,7 @@
 namespace app {
 
 int RunWindowed(const CommandLine& commandLine);
+// Whether the window answers to game controllers (the Win32 window does not yet).
+extern const bool kWindowHasPads;
 
 }  // namespace app

@@ -57,7 +57,7 @@ uint32_t ReadLevel(uint32_t* level) {
       shellState.levelFaultTold == 0) {
     shellState.levelFaultTold = 1;
     std::fprintf(stderr, "korvane: %s: %s; it is kept, and this run plays on with its own level\n",
-                 platform::Printable(SettingLocation(kCurrentLevel)).c_str(),
+                 platform::PrintablePath(SettingLocation(kCurrentLevel)).c_str(),
                  SettingsFaultText(result).c_str());
   }
   return result;
@@ -70,7 +70,7 @@ uint32_t WriteLevel(uint32_t level) {
     shellState.levelFaultTold = 1;
     std::fprintf(stderr,
                  "korvane: %s: level %u cannot be kept: %s; it stays open while this game runs\n",
-                 platform::Printable(SettingLocation(kCurrentLevel)).c_str(),
+                 platform::PrintablePath(SettingLocation(kCurrentLevel)).c_str(),
                  static_cast<unsigned>(level), SettingsFaultText(result).c_str());
   }
   return result;

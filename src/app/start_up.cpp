@@ -34,10 +34,10 @@ constexpr int32_t kTunePasses = 1;
 std::string PackageRefused(const std::string& path, const std::string& reason) {
   const std::vector<std::string> places = PackagePlaces();
   if (reason == "no such file" && places.size() == 2) {
-    return "no Data.pkg beside the program (" + platform::Printable(places[0]) +
-           ") nor in the data folder (" + platform::Printable(places[1]) + ")";
+    return "no Data.pkg beside the program (" + platform::PrintablePath(places[0]) +
+           ") nor in the data folder (" + platform::PrintablePath(places[1]) + ")";
   }
-  return platform::Printable(path) + ": " + reason;
+  return platform::PrintablePath(path) + ": " + reason;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ bool RunStartUpBlock() {
   if (!refused.empty()) {
     problem = PackageRefused(path, refused);
   } else if (FindEntry(package, audio::kBananaSoundName) == 0) {
-    problem = platform::Printable(path) + ": " + entry + "is missing";
+    problem = platform::PrintablePath(path) + ": " + entry + "is missing";
   }
   if (!problem.empty()) ReportFailure(problem);
   audio::Sound& banana = *audio::BananaSound;
@@ -75,7 +75,8 @@ bool RunStartUpBlock() {
     // A missing clip has shown its message already; a damaged one would otherwise close the
     // game without a word.
     if (problem.empty()) {
-      ReportFailure(platform::Printable(path) + ": " + entry + "is not a sound the game can play");
+      ReportFailure(platform::PrintablePath(path) + ": " + entry +
+                    "is not a sound the game can play");
       audio::messageBox(audio::kMissingClipCaption, audio::kMissingClipText);
     }
     CloseApplication();

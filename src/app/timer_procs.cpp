@@ -9,6 +9,7 @@
 #include "game/match_state.h"
 #include "platform/timers.h"
 #include "screens/frame_step.h"
+#include "screens/key_focus.h"
 #include "screens/logo_screen.h"
 
 namespace app {
@@ -20,6 +21,8 @@ void FrameTimerProc(void*, uint32_t, uint32_t, uint32_t) {
   if (!shellState.running) return;
   audio::ServiceAudio();
   if (onlineSeam != nullptr) onlineSeam->BeforeFrameStep();
+  // A key's press shown for a whole step comes up and clicks before this step draws.
+  screens::StepKeyPress();
   screens::FrameStep();
   if (onlineSeam != nullptr) onlineSeam->AfterFrameStep();
 }

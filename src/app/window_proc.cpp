@@ -32,7 +32,7 @@ std::string GraphicsFailure() {
   const std::string what = fault.missing           ? "is missing"
                            : fault.refusal.empty() ? "is not a picture"
                                                    : "is refused: it " + fault.refusal;
-  return platform::Printable(PackagePath()) + ": entry \"" + platform::Printable(fault.name) +
+  return platform::PrintablePath(PackagePath()) + ": entry \"" + platform::Printable(fault.name) +
          "\" " + what;
 }
 

@@ -42,7 +42,7 @@ class DirectoryReader {
     return true;
   }
   bool SeekTo(uint64_t offset) {
-    if (offset > size_ || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+    if (offset > size_ || !platform::SeekInput(file_, offset)) return false;
     position_ = offset;
     return true;
   }
@@ -226,7 +226,7 @@ uint32_t ReadEntry(Package* package, void* destination, uint32_t itemSize, uint3
 
   // Every read positions the file afresh, so reads of different entries interleave freely.
   const uint64_t offset = uint64_t{package->entryStart[entry]} + position;
-  if (std::fseek(package->file.get(), static_cast<long>(offset), SEEK_SET) != 0) return 0;
+  if (!platform::SeekInput(package->file.get(), offset)) return 0;
   const size_t got = std::fread(destination, 1, count, package->file.get());
   package->entryPosition[entry] += static_cast<uint32_t>(got);
   return static_cast<uint32_t>(got);
@@ -252,7 +252,7 @@ int32_t SeekEntry(Package* package, uint32_t entry, int32_t offset, int32_t orig
   }
   package->entryPosition[entry] = position;
   const uint32_t fileOffset = package->entryStart[entry] + position;
-  return std::fseek(package->file.get(), static_cast<long>(fileOffset), SEEK_SET);
+  return platform::SeekInput(package->file.get(), fileOffset) ? 0 : -1;
 }
 
 int32_t EntryAtEnd(Package* package, uint32_t entry) {

@@ -7,6 +7,7 @@
 // it stands for and the system's words for it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/folder.h"
@@ -97,5 +98,8 @@ int OpenForReading(const std::string& path, bool nonBlocking, bool followLinks, 
                    uint64_t* size, Failure* failure);
 // Reads of the descriptor block again.
 void EndNonBlocking(int fd);
+// Moves a stream to offset, which may lie past 2 GiB on every system (std::fseek's long has
+// 32 bits on Windows).
+bool SeekStream(std::FILE* stream, uint64_t offset);
 
 }  // namespace platform::calls

@@ -13,7 +13,7 @@ namespace {
 using calls::Kind;
 
 std::string Fault(const std::string& name, const std::string& reason) {
-  return "cannot read " + Printable(name) + ": " + reason;
+  return "cannot read " + PrintablePath(name) + ": " + reason;
 }
 
 std::string KindFault(Kind kind) {
@@ -107,6 +107,8 @@ std::string ReadFileBounded(const std::string& path, const InputOptions& options
   CloseInput(fd);
   return fault;
 }
+
+bool SeekInput(std::FILE* stream, uint64_t offset) { return calls::SeekStream(stream, offset); }
 
 std::string OpenRegularFile(const std::string& path, const InputOptions& options, int* fd,
                             uint64_t* size) {

@@ -7,6 +7,7 @@
 // "cannot read PATH: REASON".
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ struct InputOptions {
 // caller closes fd. Else the reason alone, for the caller to put after the file's name.
 [[nodiscard]] std::string OpenRegularFile(const std::string& path, const InputOptions& options,
                                           int* fd, uint64_t* size);
+// Moves a stream opened on such a file to offset, with 64-bit offsets on every system.
+[[nodiscard]] bool SeekInput(std::FILE* stream, uint64_t offset);
 
 // Up to size bytes of an open file: how many were read (0 at its end), or -1 with the reason in
 // reason. A read cut short by a signal is tried again.

@@ -55,8 +55,7 @@ std::string FaultOf(Kind kind, Followed followed) {
 
 // A hidden name no one can guess: six random letters and digits, as mkstemp gives.
 std::string TemporaryName(const std::string& name) {
-  static const char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char random[6] = {};
   calls::RandomBytes(random, sizeof random);
   // Short enough to stay a legal name whatever the target's length.
@@ -160,7 +159,7 @@ std::string OutputFile::Fail(int error) { return Fail(error, std::strerror(error
 
 std::string OutputFile::Fail(int error, const std::string& reason) {
   if (fault_.empty()) {
-    fault_ = "cannot write " + Printable(path_) + ": " + reason;
+    fault_ = "cannot write " + PrintablePath(path_) + ": " + reason;
     faultErrno_ = error;
   }
   return fault_;

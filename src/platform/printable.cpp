@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 namespace platform {
 
@@ -100,6 +101,19 @@ std::string Printable(std::string_view text, size_t limit) {
     }
   }
   return out;
+}
+
+std::string PrintablePath(std::string_view path) {
+  constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+  if (kSeparator == '/') return Printable(path);
+  std::string out;
+  for (;;) {
+    const size_t end = path.find_first_of("/\\");
+    out += Printable(path.substr(0, end));
+    if (end == std::string_view::npos) return out;
+    out += kSeparator;
+    path.remove_prefix(end + 1);
+  }
 }
 
 bool IsValidUtf8(std::string_view text) {

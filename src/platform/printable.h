@@ -25,6 +25,10 @@ constexpr size_t kLongestShown = 300;
 // is escaped), with "..." to show that more followed.
 std::string Printable(std::string_view text, size_t limit = kLongestShown);
 
+// A path as the system spells it: on Windows every separator is a backslash, shown as it is
+// rather than escaped; each name between them is Printable. On POSIX the same as Printable.
+std::string PrintablePath(std::string_view path);
+
 // An echoed word: Printable, cut at kLongestEcho characters.
 inline std::string Echoed(std::string_view word) { return Printable(word, kLongestEcho); }
 

@@ -14,6 +14,11 @@ std::string ProgramPath();
 // The folder of the executable, with a trailing '/'; empty when it cannot be told.
 std::string ProgramFolder();
 
+// A windowed program started from a console writes its lines to that console and reads its
+// input there, where no file or pipe was given for them (Windows, where the game is a windowed
+// program so that no console of its own opens with it); nothing on other systems.
+void UseParentConsole();
+
 // The embedded WAVE resource with this id, or {nullptr, 0} when there is none.
 struct Resource {
   const uint8_t* bytes = nullptr;

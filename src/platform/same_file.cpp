@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 std::string Shown(const NamedFile& file) {
-  return file.fd >= 0 ? file.role : file.role + " " + Printable(file.path);
+  return file.fd >= 0 ? file.role : file.role + " " + PrintablePath(file.path);
 }
 
 }  // namespace

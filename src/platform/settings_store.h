@@ -38,8 +38,13 @@ constexpr uint32_t kRegDword = 4;
 void SetSettingsRoot(const std::string& folder);
 std::string SettingsRoot();
 std::string DefaultSettingsRoot();
+// Why a root given with --settings cannot be this store's, or empty when it can be.
+std::string SettingsRootFault(const std::string& folder);
+// What --help says of --settings on this system.
+std::string SettingsRootHelp();
 // Where the value name of the key path (from the root down) lives, as messages name it: the
-// root, each key and the name, joined by "/" (settings_text.cpp).
+// root, each key and the name, joined by the system's separator, "/" or "\\"
+// (settings_text.cpp).
 std::string ValueLocation(std::span<const char* const> keyPath, const std::string& name);
 
 // parent nullptr is the root. Creates the key's folder when missing. A key whose folder is a

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/settings_store.h"
@@ -22,8 +23,8 @@ int HexDigit(char c) {
 }  // namespace
 
 bool IsPlainName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
 }
 
 // People edit these files by hand: besides the line we write, one without its final newline,
@@ -75,9 +76,11 @@ uint32_t HandOutDword(uint32_t value, uint32_t* type, void* data, uint32_t* size
 }
 
 std::string ValueLocation(std::span<const char* const> keyPath, const std::string& name) {
+  // Joined as the system joins its paths (the registry's keys with backslashes).
+  const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
   std::string location = SettingsRoot();
-  for (const char* part : keyPath) location = location + "/" + part;
-  return location + "/" + name;
+  for (const char* part : keyPath) location = location + separator + part;
+  return location + separator + name;
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "render/focus_outline.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/pixel_565.h"
@@ -29,17 +28,9 @@ uint16_t Pack(uint32_t red, uint32_t green, uint32_t blue) {
                         (keptDisplayProperties.formatFlags & platform::kFormat565) != 0);
 }
 
-// The box moved so that its ring lies inside the frame.
-OutlineBox Inside(OutlineBox box) {
-  const int32_t w = box.right - box.left, h = box.bottom - box.top;
-  box.left = std::clamp(box.left, kOutlineWidth, kFrameWidth - 1 - kOutlineWidth - w);
-  box.top = std::clamp(box.top, kOutlineWidth, kFrameHeight - 1 - kOutlineWidth - h);
-  box.right = std::min(box.left + w, kFrameWidth - 1 - kOutlineWidth);
-  box.bottom = std::min(box.top + h, kFrameHeight - 1 - kOutlineWidth);
-  return box;
-}
-
 // Ring 1 touches the box, ring kOutlineWidth is the outermost; the light one is in between.
+// The ring stays where its box is: what would fall off the frame is cut, so that it never
+// covers the item it marks.
 std::vector<RingPixel> RingOf(const OutlineBox& box) {
   const uint16_t dark = Pack(16, 20, 28);
   const uint16_t light = Pack(255, 255, 255);
@@ -48,6 +39,7 @@ std::vector<RingPixel> RingOf(const OutlineBox& box) {
     const uint16_t colour = d == 1 || d == kOutlineWidth ? dark : light;
     const int32_t l = box.left - d, t = box.top - d, r = box.right + d, b = box.bottom + d;
     auto put = [&](int32_t x, int32_t y) {
+      if (x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return;
       ring.push_back({static_cast<uint32_t>(y * kFrameWidth + x), colour});
     };
     for (int32_t x = l; x <= r; ++x) {
@@ -64,10 +56,7 @@ std::vector<RingPixel> RingOf(const OutlineBox& box) {
 
 }  // namespace
 
-void SetFocusOutline(std::optional<OutlineBox> box) {
-  if (box) box = Inside(*box);
-  outline.box = box;
-}
+void SetFocusOutline(std::optional<OutlineBox> box) { outline.box = box; }
 
 std::optional<OutlineBox> FocusOutline() { return outline.box; }
 

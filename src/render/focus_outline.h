@@ -21,8 +21,8 @@ struct OutlineBox {
 // reads on light and dark pictures alike.
 constexpr int32_t kOutlineWidth = 3;
 
-// The ring the next presents lay over the frame, or none. A box whose ring would leave the
-// frame is moved inside it.
+// The ring the next presents lay over the frame, or none. The part of a ring that would leave
+// the frame is cut off; the ring is never moved.
 void SetFocusOutline(std::optional<OutlineBox> box);
 std::optional<OutlineBox> FocusOutline();
 

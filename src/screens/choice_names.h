@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The selection screen's choices by name, in reading order (kFirstSceneChoice ... kCloseChoice),
-// as the event trace names them.
+// The selection screen's choices by name, in reading order (kCloseChoice, kFirstSceneChoice ...
+// kStartChoice), as the event trace names them.
 #include "screens/key_focus.h"
 
 namespace screens {
 
 inline constexpr const char* kChoiceNames[kChoiceCount] = {
-    "sky",    "ocean",       "sand", "x",      "starfish", "scorpion", "o",    "clam",
-    "cactus", "two-players", "easy", "medium", "hard",     "start",    "close"};
+    "close", "sky",    "ocean",       "sand", "x",      "starfish", "scorpion", "o",
+    "clam",  "cactus", "two-players", "easy", "medium", "hard",     "start"};
 
 }  // namespace screens

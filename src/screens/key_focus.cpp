@@ -6,6 +6,7 @@
 #include "game/board.h"
 #include "game/match_state.h"
 #include "platform/trace.h"
+#include "platform/window.h"
 #include "render/focus_outline.h"
 #include "screens/choice_names.h"
 #include "screens/scene_assets.h"
@@ -24,15 +25,17 @@ bool OnSelectionScreen() { return game::matchState.gameState == game::kSelection
 
 // Rows of the choices for up and down; the close button stands above the first row.
 int RowOf(int choice) {
+  if (choice == kCloseChoice) return -1;
   if (choice < kFirstMarkOneChoice) return 0;
   if (choice < kFirstMarkTwoChoice) return 1;
   if (choice < kFirstModeChoice) return 2;
   if (choice < kStartChoice) return 3;
-  return choice == kStartChoice ? 4 : -1;
+  return 4;
 }
 
 render::Button* ButtonOf(int choice) {
   const SceneAssets& a = sceneAssets;
+  if (choice == kCloseChoice) return a.xButton.get();
   if (choice < kFirstMarkOneChoice) return a.thumbButtons[choice - kFirstSceneChoice].get();
   if (choice < kFirstMarkTwoChoice) return a.markOneButtons[choice - kFirstMarkOneChoice].get();
   if (choice < kFirstModeChoice) return a.markTwoButtons[choice - kFirstMarkTwoChoice].get();
@@ -42,7 +45,7 @@ render::Button* ButtonOf(int choice) {
                                           : a.modeDeselectedButtons[mode])
         .get();
   }
-  return (choice == kStartChoice ? a.startButton : a.xButton).get();
+  return a.startButton.get();
 }
 
 bool Focusable(int choice) { return !ChoiceIsLocked(choice) && ButtonOf(choice) != nullptr; }
@@ -56,7 +59,7 @@ int32_t CentreX(int choice) {
 int NearestInRow(int row, int32_t x) {
   int best = -1;
   int32_t bestDistance = 0;
-  for (int c = 0; c < kCloseChoice; ++c) {
+  for (int c = kFirstSceneChoice; c < kChoiceCount; ++c) {
     if (RowOf(c) != row || !Focusable(c)) continue;
     const int32_t distance = std::abs(CentreX(c) - x);
     if (best < 0 || distance < bestDistance) {
@@ -127,15 +130,41 @@ void FollowScreen() {
 }  // namespace
 
 bool ChoiceIsLocked(int choice) {
-  const int32_t level = game::matchState.unlockedLevel;
-  int needed = 1;  // the level that opens the choice
-  if (choice < kFirstModeChoice) {
-    needed = choice % 3 + 1;
-  } else if (choice < kStartChoice) {
+  // The level that opens the choice; 0 for what is always open.
+  int needed = 0;
+  if (choice >= kFirstSceneChoice && choice < kFirstModeChoice) {
+    const int column = (choice - kFirstSceneChoice) % 3;
+    needed = column == 0 ? 0 : column + 1;
+  } else if (choice >= kFirstModeChoice && choice < kStartChoice) {
     const int mode = choice - kFirstModeChoice;
-    needed = mode == game::kMedium ? 2 : mode == game::kHard ? 3 : 1;
+    needed = mode == game::kMedium ? 2 : mode == game::kHard ? 3 : 0;
   }
-  return level < needed;
+  return needed > 0 && game::matchState.unlockedLevel < needed;
+}
+
+void PressByKey(render::Button* button) {
+  ReleaseKeyPress();
+  if (button == nullptr || !button->IsShown()) return;
+  button->PenDown(button->left, button->top, platform::kKeyLButton);
+  keyFocusState.pressedByKey = button;
+  keyFocusState.pressPresented = 0;
+}
+
+void StepKeyPress() {
+  KeyFocusState& f = keyFocusState;
+  if (f.pressedByKey == nullptr) return;
+  if (f.pressPresented) {
+    ReleaseKeyPress();
+  } else {
+    f.pressPresented = 1;
+  }
+}
+
+void ReleaseKeyPress() {
+  render::Button* button = keyFocusState.pressedByKey;
+  if (button == nullptr) return;
+  keyFocusState.pressedByKey = nullptr;
+  button->PenUp(button->left, button->top, 0);
 }
 
 void StepKeyFocus(FocusStep step) {

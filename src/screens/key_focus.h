@@ -11,15 +11,16 @@ namespace screens {
 
 enum class FocusStep { kUp, kDown, kLeft, kRight };
 
-// The selection screen's choices in reading order: the three scenes, the three marks of each
-// side, the four modes, Start, the close button.
+// The selection screen's choices in reading order: the close button, which stands in the top
+// row, the three scenes, the three marks of each side, the four modes, Start. Start is last,
+// so that no step right from it reaches the close button.
 enum : int {
-  kFirstSceneChoice = 0,
-  kFirstMarkOneChoice = 3,
-  kFirstMarkTwoChoice = 6,
-  kFirstModeChoice = 9,
-  kStartChoice = 13,
-  kCloseChoice = 14,
+  kCloseChoice = 0,
+  kFirstSceneChoice = 1,
+  kFirstMarkOneChoice = 4,
+  kFirstMarkTwoChoice = 7,
+  kFirstModeChoice = 10,
+  kStartChoice = 14,
   kChoiceCount = 15,
 };
 constexpr int kCentreCell = 4;
@@ -32,6 +33,10 @@ struct KeyFocusState {
   // Start and on the centre cell, where Enter does what it always did.
   int onSelectionScreen = -1;
   uint8_t tappingByKey = 0;  // a key's tap is on its way through the pen's handlers
+  // The button a key pressed: it shows its pressed look for a whole frame step, then comes
+  // up and clicks at the next, as the pen's down and up would.
+  render::Button* pressedByKey = nullptr;
+  uint8_t pressPresented = 0;  // a frame step has shown the press
 };
 
 extern KeyFocusState keyFocusState;
@@ -47,7 +52,18 @@ void HideKeyFocus();
 int FocusedCell();
 render::Button* FocusedButton();
 int FocusedChoice();
+// Only what the pen cannot reach is locked: the middle column and Medium below level 2, the
+// right column and Hard below level 3. Every other choice is open at every stored level.
 bool ChoiceIsLocked(int choice);
+
+// A key's press of the button: its pressed look now, its click at ReleaseKeyPress. A press
+// while another is held lets that one go first, with its click.
+void PressByKey(render::Button* button);
+// The key's button comes up and clicks, if a key holds one.
+void ReleaseKeyPress();
+// Called by every frame step before it draws: the press a step has shown comes up now, one
+// not yet shown is shown by this step.
+void StepKeyPress();
 
 // The ring of the frame about to be presented, handed to the renderer: every frame step calls
 // it before its present.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The Escape key: the back button's click on the game screen, and nothing anywhere else.
+// The Escape key: the back button's press on the game screen, and nothing anywhere else.
 #include "app/back_key.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +12,13 @@ namespace {
 
 using platform::headless::HeadlessBackend;
 
-constexpr uint16_t kBackX = 20, kBackY = 15;  // on the back button at (5, 5)
-
-TEST_F(ShellTest, EscapeLeavesTheGameScreenEvenWhereTheButtonsGuardDropsATap) {
+TEST_F(ShellTest, EscapeIsTheBackButtonsPressWithThePensGuardAndLook) {
   Run([](HeadlessBackend& backend) {
     app::PressBackKey();  // the logos
     EXPECT_EQ(app::shellState.logosDone, 0);
     WaitForSelectionScreen(backend);
     app::PressBackKey();  // the selection screen has no back button
+    backend.Wait(100);
     EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
 
     game::matchState.mode = game::kTwoPlayers;
@@ -33,20 +32,30 @@ TEST_F(ShellTest, EscapeLeavesTheGameScreenEvenWhereTheButtonsGuardDropsATap) {
     backend.Wait(1500);
     Tap(backend, 120, 300);  // the next round
     ASSERT_EQ(game::matchState.gameState, game::kPlaying);
-    // Within half a second of the round's start a tap of the button counts as a stray touch.
-    Tap(backend, kBackX, kBackY);
-    backend.Wait(45);
+    // Within half a second of the round's start the button ignores a key as it does the pen.
+    app::PressBackKey();
+    EXPECT_EQ(screens::sceneAssets.backButton->pressed, 0) << "not even pressed";
+    backend.Wait(100);
     ASSERT_EQ(game::matchState.gameState, game::kPlaying);
     ASSERT_EQ(game::matchState.scoreOne, 1);
     const uint32_t matchStart = game::matchState.matchStartTime;
 
+    backend.Wait(500);
     app::PressBackKey();
     backend.Window().Idle();
+    // Pressed for a whole frame step, as under the pen.
+    EXPECT_EQ(screens::sceneAssets.backButton->pressed, 1);
+    backend.Wait(app::kFrameTimerMs);
+    EXPECT_EQ(screens::sceneAssets.backButton->pressed, 1);
+    EXPECT_EQ(game::matchState.gameState, game::kPlaying);
+    backend.Wait(app::kFrameTimerMs);
     EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
     EXPECT_GT(game::matchState.matchStartTime, matchStart) << "a new match, as the button makes";
     EXPECT_EQ(game::matchState.scoreOne, 0);
     EXPECT_FALSE(screens::sceneAssets.backButton->IsShown());
+    EXPECT_EQ(screens::sceneAssets.backButton->pressed, 0);
     app::PressBackKey();  // now on the selection screen again: nothing
+    backend.Wait(100);
     EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
   });
 }

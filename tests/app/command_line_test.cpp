@@ -170,6 +170,19 @@ TEST(CommandLine, HelpFitsEightyColumnsAndListsTheKeys) {
   }
 }
 
+// The help says what the system has: its settings store, and game controllers only where the
+// window answers to them.
+TEST(CommandLine, HelpSaysWhatTheSystemHas) {
+  const std::string desktop = app::HelpText();
+  EXPECT_NE(desktop.find("Game controllers in the window:"), std::string::npos);
+  EXPECT_NE(desktop.find("korvane/registry"), std::string::npos);
+  const std::string windows =
+      app::HelpText({"the registry key below HKEY_CURRENT_USER for the settings", false});
+  EXPECT_EQ(windows.find("Game controllers in the window:"), std::string::npos);
+  EXPECT_NE(windows.find("the registry key below HKEY_CURRENT_USER"), std::string::npos) << windows;
+  EXPECT_EQ(windows.find("korvane/registry"), std::string::npos);
+}
+
 // A player who meets a fault finds where to send it at the foot of the help, and what to send.
 TEST(CommandLine, HelpEndsWithWhereToReportAFault) {
   const std::string help = app::HelpText();

@@ -216,6 +216,7 @@ TEST_F(OnlineSessionTest, TheBackButtonLeavesTheRoomAndTheStoredLevelIsNeverTouc
   PlayAsJoiner([&](platform::headless::HeadlessBackend& backend) {
     Pump(backend, 600);
     app::PressBackKey();
+    Pump(backend, 100);  // the key's press shows for a frame step, then the button clicks
     session_->Observe();
     EXPECT_EQ(game::matchState.gameState, game::kSelectionScreen);
     const std::vector<online::ClientMessage> sent = relay_->Received();

@@ -82,7 +82,7 @@ void Play() {
     push(Button(SDL_MOUSEBUTTONDOWN, x, y), after);
     push(Button(SDL_MOUSEBUTTONUP, x, y), 40ms);
   };
-  tap(83, 240, 6000ms);  // Easy, once the logos are over
+  tap(83, 240, 6000ms);           // Easy, once the logos are over
   push(Key(SDLK_RETURN), 400ms);  // Start
   push(Key(SDLK_m), 100ms);       // the sound off: the game goes on at the same pace
   for (int cell : {4, 0, 8, 2, 6, 1, 3, 5, 7}) {

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +53,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 // `cmake --install` of this build into prefix (under DESTDIR when dest is given). Every install
-// writes the build folder's install_manifest.txt, so the tests take turns and each moves the
-// manifest of its own install into manifestDir.
+// writes the build folder's install_manifest.txt and install_record.txt, so the tests take turns
+// and each moves those of its own install into manifestDir.
 Output Install(const std::string& prefix, const std::string& manifestDir,
                const std::string& dest = "") {
   const std::string build = Quoted(KORVANE_BUILD_DIR);
@@ -61,8 +62,17 @@ Output Install(const std::string& prefix, const std::string& manifestDir,
   fs::create_directories(manifestDir);
   return Shell(env + "flock " + build + "/install.lock sh -c " +
                Quoted("cmake --install \"$1\" --prefix \"$2\" >/dev/null && "
-                      "mv \"$1/install_manifest.txt\" \"$3\"") +
+                      "mv \"$1/install_manifest.txt\" \"$1/install_record.txt\" \"$3\"") +
                " sh " + build + " " + Quoted(prefix) + " " + Quoted(manifestDir));
+}
+
+// make as a user types it: with nothing of the flags of a make the tests run under (dh_auto_test
+// runs them from `make -jN test`), whose jobserver a make started by a test cannot reach.
+const std::string kMake = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s ";
+
+// `make uninstall` for the install whose manifest is in build.
+std::string Uninstall(const std::string& build) {
+  return kMake + "-C " + Quoted(KORVANE_SOURCE_DIR) + " uninstall BUILD=" + Quoted(build);
 }
 
 class DesktopInstall : public ::testing::Test {
@@ -147,45 +157,102 @@ TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
 }
 
 // Installed to a system prefix (here under DESTDIR, as a package build does), the entry names
-// the game alone: /usr/bin and /usr/local/bin are on every PATH.
-TEST_F(DesktopInstall, UnderASystemPrefixTheMenuNamesTheGameAlone) {
-  for (const std::string system : {"/usr", "/usr/local"}) {
-    const std::string dest = root + "/dest" + system;
-    const Output install = Install(system, root + "/build", dest);
+// the game alone: /usr/bin and /usr/local/bin are on every PATH. Elsewhere it names the full
+// path, quoted when it holds a space, as the desktop-entry rules want.
+TEST_F(DesktopInstall, TheMenuEntryNamesTheGameAsThePrefixNeeds) {
+  const std::string games = std::string("/") + KORVANE_INSTALL_GAMEDIR + "/korvane";
+  const struct {
+    std::string prefix;
+    bool underDest;
+    std::string exec;
+  } cases[] = {
+      {"/usr", true, "korvane"},
+      {"/usr/local", true, "korvane"},
+      {root + "/my games", false, "\"" + root + "/my games" + games + "\""},
+  };
+  for (const auto& c : cases) {
+    const std::string dest = c.underDest ? root + "/dest" + c.prefix : "";
+    const Output install = Install(c.prefix, root + "/build", dest);
     ASSERT_EQ(install.status, 0) << install.text;
-    const std::string entry = ReadFile(dest + system + "/share/applications/korvane.desktop");
-    EXPECT_NE(entry.find("\nExec=korvane\n"), std::string::npos) << system << ":\n" << entry;
+    const std::string entry = ReadFile(dest + c.prefix + "/share/applications/korvane.desktop");
+    EXPECT_NE(entry.find("\nExec=" + c.exec + "\n"), std::string::npos) << c.prefix << ":\n"
+                                                                       << entry;
   }
 }
 
-// `make uninstall` after `make install` leaves the prefix as it found it: every file gone, the
-// game's own folders too, and what was there before untouched.
+// `make uninstall` after `make install` leaves the prefix as it found it: every file it created
+// gone, the folders it made too, and what was there before untouched, a file it wrote over
+// included (it says so). Run alone, and from a recipe of `make -j4` as dh_auto_test runs the
+// tests, whose jobserver the inner make cannot use.
 TEST_F(DesktopInstall, UninstallRemovesEverythingTheInstallWrote) {
-  const std::string prefix = root + "/prefix";
-  const std::string theirs = prefix + "/share/applications/another.desktop";
-  fs::create_directories(prefix + "/share/applications");
-  std::ofstream(theirs) << "[Desktop Entry]\n";
-  const std::string build = root + "/build";
-  const Output install = Install(prefix, build);
-  ASSERT_EQ(install.status, 0) << install.text;
-  ASSERT_TRUE(fs::is_regular_file(prefix + "/" + KORVANE_INSTALL_GAMEDIR + "/korvane"));
+  const struct {
+    const char* name;
+    bool underParallelMake;
+  } cases[] = {{"alone", false}, {"under make -j4", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string prefix = root + "/" + (c.underParallelMake ? "parallel" : "alone");
+    const std::string theirs = prefix + "/share/applications/another.desktop";
+    const std::string replaced = prefix + "/share/icons/hicolor/48x48/apps/korvane.png";
+    fs::create_directories(prefix + "/share/applications");
+    fs::create_directories(fs::path(replaced).parent_path());
+    std::ofstream(theirs) << "[Desktop Entry]\n";
+    std::ofstream(replaced) << "another program's icon\n";
+    const std::string build = prefix + "-build";
+    const Output install = Install(prefix, build);
+    ASSERT_EQ(install.status, 0) << install.text;
+    ASSERT_TRUE(fs::is_regular_file(prefix + "/" + KORVANE_INSTALL_GAMEDIR + "/korvane"));
 
-  const Output uninstall = Shell("make -s -C " + Quoted(KORVANE_SOURCE_DIR) + " uninstall BUILD=" +
-                                 Quoted(build));
-  EXPECT_EQ(uninstall.status, 0) << uninstall.text;
-  std::vector<std::string> left;
-  for (const auto& item : fs::recursive_directory_iterator(prefix)) {
-    if (!item.is_directory()) left.push_back(item.path().string());
-  }
-  EXPECT_EQ(left, std::vector<std::string>{theirs});
-  for (const std::string folder : {"/share/doc/korvane", "/" KORVANE_INSTALL_DATADIR}) {
-    EXPECT_FALSE(fs::exists(prefix + folder)) << folder;
-  }
+    std::string command = Uninstall(build);
+    if (c.underParallelMake) {
+      std::ofstream(root + "/outer.mk") << "all:\n\t@" << command << "\n";
+      command = kMake + "-j4 -f " + Quoted(root + "/outer.mk");
+    }
+    const Output uninstall = Shell(command);
+    EXPECT_EQ(uninstall.status, 0) << uninstall.text;
+    EXPECT_NE(uninstall.text.find("make uninstall: kept " + replaced), std::string::npos)
+        << uninstall.text;
+    std::set<std::string> files, folders;
+    for (const auto& item : fs::recursive_directory_iterator(prefix)) {
+      (item.is_directory() ? folders : files).insert(item.path().string());
+    }
+    EXPECT_EQ(files, (std::set<std::string>{theirs, replaced}));
+    EXPECT_EQ(folders, (std::set<std::string>{
+                           prefix + "/share", prefix + "/share/applications",
+                           prefix + "/share/icons", prefix + "/share/icons/hicolor",
+                           prefix + "/share/icons/hicolor/48x48",
+                           prefix + "/share/icons/hicolor/48x48/apps"}));
 
-  const Output again = Shell("make -s -C " + Quoted(KORVANE_SOURCE_DIR) + " uninstall BUILD=" +
-                             Quoted(build));
-  EXPECT_NE(again.status, 0);
-  EXPECT_EQ(again.text.rfind("make uninstall: ", 0), 0u) << again.text;
+    const Output again = Shell(command);
+    EXPECT_NE(again.status, 0);
+    EXPECT_EQ(again.text.rfind("make uninstall: ", 0), 0u) << again.text;
+  }
+}
+
+// A build folder that cannot be written, as in a read-only checkout, is one line naming BUILD=
+// rather than CMake's own complaint. Root writes through a folder's mode, so for root the folder
+// is a read-only mount in a mount namespace of its own.
+TEST_F(DesktopInstall, AReadOnlyBuildFolderIsOneLineNamingTheWayOut) {
+  const std::string closed = root + "/closed";
+  fs::create_directories(closed);
+  fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+  std::string make =
+      kMake + "-C " + Quoted(KORVANE_SOURCE_DIR) + " configure BUILD=" + Quoted(closed + "/build");
+  if (::geteuid() == 0) {
+    if (Shell("unshare --mount true").status != 0) {
+      GTEST_SKIP() << "no mount namespace here to make a folder read-only for root";
+    }
+    make = "unshare --mount sh -c " +
+           Quoted("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\" -c \"$3\"") + " sh " +
+           Quoted(closed) + " sh " + Quoted(make);
+  }
+  const Output configure = Shell(make);
+  EXPECT_NE(configure.status, 0);
+  const std::string first = configure.text.substr(0, configure.text.find('\n'));
+  EXPECT_EQ(first.rfind("make: cannot write the build folder " + closed + "/build;", 0), 0u)
+      << configure.text;
+  EXPECT_NE(first.find("BUILD=DIR"), std::string::npos) << first;
+  fs::permissions(closed, fs::perms::owner_all);
 }
 
 // Every option of --help is in the manual.

@@ -125,8 +125,8 @@ TEST(GameUnlock, AnUnreadableStoredLevelIsKeptAndToldOnce) {
   std::filesystem::permissions(value, std::filesystem::perms::none);
   korvane_test::RunOptions options;
   options.asUser = ::geteuid() == 0 ? 65534 : 0;
-  const korvane_test::RunResult run = sandbox.Run(
-      script.Text(), {"--data", KORVANE_BUILD_DIR "/Data.pkg", "--start-tick", "1234"}, options);
+  const korvane_test::RunResult run =
+      sandbox.Run(script.Text(), {"--start-tick", "1234"}, options);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   ASSERT_FALSE(run.states.empty());
   EXPECT_EQ(run.states.front().Int("unlockedLevel"), 1) << "the session's own level";
@@ -190,9 +190,11 @@ TEST(GameUnlock, ALevelThatCannotBeKeptIsToldOnceAndHoldsWhileTheGameRuns) {
     }
     c.arrange(key);
     korvane_test::RunOptions options;
-    options.asUser = ::geteuid() == 0 ? 65534 : 0;  // root may write a read-only folder
-    const korvane_test::RunResult run = sandbox.Run(
-        script.Text(), {"--data", KORVANE_BUILD_DIR "/Data.pkg", "--start-tick", "1234"}, options);
+    // Root may write a read-only folder. The other user's game is a copy in the sandbox, with
+    // its Data.pkg beside it.
+    options.asUser = ::geteuid() == 0 ? 65534 : 0;
+    const korvane_test::RunResult run =
+        sandbox.Run(script.Text(), {"--start-tick", "1234"}, options);
     std::filesystem::permissions(key, std::filesystem::perms::owner_all);
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     ASSERT_EQ(run.states.size(), script.Expectations().size());

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,10 +19,39 @@ namespace {
 
 using korvane_test::RunProgram;
 
+// What a command prints on its first line, without the newline; "" when it fails.
+std::string FirstLine(const std::string& command) {
+  std::FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return "";
+  char line[256] = "";
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  const int status = pclose(pipe);
+  if (!read || status != 0) return "";
+  std::string text = line;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// The version line: built from a checkout of its own, the game names the commit (and whether
+// the files differed from it; the build and this test may see the tree at different moments).
+void ExpectTheVersion(const std::vector<std::string>& lines) {
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string source = KORVANE_SOURCE_DIR;
+  const std::string git = "git -C '" + source + "' ";
+  const std::string top = FirstLine(git + "rev-parse --show-toplevel");
+  std::error_code error;
+  if (top.empty() || !std::filesystem::equivalent(top, source, error)) {
+    EXPECT_EQ(lines[0], "korvane 1.0.0");
+    return;
+  }
+  const std::string commit = "korvane 1.0.0 (commit " + FirstLine(git + "rev-parse --short=12 HEAD");
+  EXPECT_TRUE(lines[0] == commit + ")" || lines[0] == commit + ", with changes)") << lines[0];
+}
+
 TEST(RunnerCommandLine, VersionAndHelpExitZero) {
   const auto version = RunProgram({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
-  EXPECT_EQ(version.stdoutLines, (std::vector<std::string>{"korvane 1.0.0"}));
+  ExpectTheVersion(version.stdoutLines);
 
   const auto help = RunProgram({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
@@ -43,7 +73,7 @@ TEST(RunnerCommandLine, AnUnknownOptionOrABadValueIsOneLineOnStandardErrorAndSta
 
 TEST(RunnerCommandLine, TheShortFormsAreHelpAndVersion) {
   EXPECT_EQ(RunProgram({"-h"}).stdoutLines, RunProgram({"--help"}).stdoutLines);
-  EXPECT_EQ(RunProgram({"-V"}).stdoutLines, (std::vector<std::string>{"korvane 1.0.0"}));
+  ExpectTheVersion(RunProgram({"-V"}).stdoutLines);
 }
 
 TEST(RunnerCommandLine, ResetProgressRemovesTheStoredLevelAndSaysSo) {

@@ -140,3 +140,31 @@ TEST(RunnerKeys, MSilencesTheSoundWithoutChangingTheGamesTiming) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script that goes on after the game has closed says which line closed it and how much was
+// left; the run ends as the close made it end.
+TEST(RunnerKeys, AScriptThatClosesTheGameSaysWhereAndHowMuchWasLeft) {
+  struct Case {
+    const char* closing;  // the script's closing lines, after the logos
+    std::string said;     // on stderr
+  };
+  const Case cases[] = {
+      {"key ctrl+q\nshot gone\nstate\n",
+       "script:2: the game closed here; 2 later commands were not run\n"},
+      // Up from Start reaches the close button's row: the press clicks it a frame step on.
+      {"key up\nkey up\nkey up\nkey up\nkey up\nkey up\nkey up\nkey enter\nwait 100\nstate\n",
+       "script:10: the game closed here; 1 later command was not run\n"},
+      {"tap 230 2\nstate\n", "script:2: the game closed here; 1 later command was not run\n"},
+      {"key ctrl+q\n", ""},  // nothing was left
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunKorvane(std::string(kPastTheLogos) + c.closing);
+    EXPECT_EQ(run.exitStatus, 0) << c.closing;
+    EXPECT_EQ(run.stderrText, c.said) << c.closing;
+    EXPECT_TRUE(run.states.empty()) << c.closing;
+  }
+}
+
+}  // namespace

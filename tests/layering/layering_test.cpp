@@ -186,7 +186,6 @@ const std::map<std::string, std::string>& SystemExceptions() {
       {"package/package.cpp: fdopen(",
        "the entries are read through one buffered stream on the platform's descriptor"},
       {"package/package.cpp: fread(", "the entries and the directory are read from the stream"},
-      {"package/package.cpp: fseek(", "an entry's data is read at its offset"},
       {"package/package.cpp: std::FILE", "the directory is read from the package's stream"},
       {"package/package_path.cpp: <filesystem>",
        "the package is looked for beside the program with path arithmetic and a file test"},

@@ -53,9 +53,7 @@ Layout LayoutOf(const Bytes& bytes) {
 
 class PackageFile : public testing::Test {
  protected:
-  void SetUp() override {
-    path_ = (folder_ / "Data.pkg").string();
-  }
+  void SetUp() override { path_ = (folder_ / "Data.pkg").string(); }
   void TearDown() override {
     ClosePackage(&package_);
     SetPackagePath("");
@@ -63,9 +61,11 @@ class PackageFile : public testing::Test {
 
   void Write(const Bytes& bytes) {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
-  void Open(const std::vector<pkg::PackageEntry>& entries, const pkg::PackageOptions& options = {}) {
+  void Open(const std::vector<pkg::PackageEntry>& entries,
+            const pkg::PackageOptions& options = {}) {
     bytes_ = pkg::EncodePackage(entries, options);
     Write(bytes_);
     ASSERT_EQ(OpenPackageWithReason(&package_, path_), "");
@@ -112,9 +112,9 @@ TEST_F(PackageFile, FindsNamesWithoutRegardToAsciiCase) {
         {"\xC4pfel", {4}},
         {"Sky.jpg", {5}}});
   const LookupCase cases[] = {
-      {"c2.wav", 1},      {"C2.WAV", 1},   {"small crowd CHEER.WAV", 2},
-      {"\xC4pfel", 4},    {"\xE4pfel", 0},  // only ASCII letters fold
-      {"C2.WA", 0},       {"C2.WAVX", 0},  {"SKY.JPG", 5},
+      {"c2.wav", 1},   {"C2.WAV", 1},   {"small crowd CHEER.WAV", 2},
+      {"\xC4pfel", 4}, {"\xE4pfel", 0},  // only ASCII letters fold
+      {"C2.WA", 0},    {"C2.WAVX", 0},  {"SKY.JPG", 5},
       {"", 0},
   };
   for (const LookupCase& c : cases) EXPECT_EQ(FindEntry(&package_, c.name), c.entry) << c.name;
@@ -128,8 +128,8 @@ struct FormCase {
 
 TEST_F(PackageFile, ShortAndLongRecordsReadBackExactly) {
   const FormCase cases[] = {
-      {0, false, 4}, {30, false, 4}, {65534, false, 4}, {65535, false, 8}, {70000, false, 8},
-      {30, true, 8},
+      {0, false, 4},     {30, false, 4},    {65534, false, 4},
+      {65535, false, 8}, {70000, false, 8}, {30, true, 8},
   };
   for (const FormCase& c : cases) {
     pkg::PackageOptions options;
@@ -268,7 +268,8 @@ TEST_F(PackageFile, AMissingFileLeavesTheRecordEmpty) {
 }
 
 TEST_F(PackageFile, EveryTruncationIsRefusedWhole) {
-  const Bytes whole = pkg::EncodePackage({{"C2.WAV", Pattern(20)}, {"empty", {}}, {"long", Pattern(70000)}});
+  const Bytes whole =
+      pkg::EncodePackage({{"C2.WAV", Pattern(20)}, {"empty", {}}, {"long", Pattern(70000)}});
   for (size_t cut = 0; cut < whole.size(); cut += (cut < 200 ? 1 : 997)) {
     Write(Bytes(whole.begin(), whole.begin() + cut));
     EXPECT_NE(OpenPackageWithReason(&package_, path_), "") << "cut at " << cut;
@@ -290,7 +291,8 @@ TEST_F(PackageFile, DamagedDirectoriesAreRefusedWhole) {
       {"header text longer than the file", false,
        [](Bytes& b, const Layout&) { PutU32At(b, 4, 1u << 31); }},
       {"count 100", false, [](Bytes& b, const Layout& l) { PutU32At(b, l.countField, 100); }},
-      {"count -1", false, [](Bytes& b, const Layout& l) { PutU32At(b, l.countField, 0xFFFFFFFFu); }},
+      {"count -1", false,
+       [](Bytes& b, const Layout& l) { PutU32At(b, l.countField, 0xFFFFFFFFu); }},
       {"count 3 of 2", false, [](Bytes& b, const Layout& l) { PutU32At(b, l.countField, 3); }},
       {"name length 2^31", false,
        [](Bytes& b, const Layout& l) { PutU32At(b, l.nameLengthFields[1], 1u << 31); }},
@@ -309,7 +311,9 @@ TEST_F(PackageFile, DamagedDirectoriesAreRefusedWhole) {
       {"short length past the end", false,
        [](Bytes& b, const Layout& l) { b[U32At(b, l.recordOffsetFields[0]) + 2] = 0xF0; }},
       {"long length past the end", true,
-       [](Bytes& b, const Layout& l) { PutU32At(b, U32At(b, l.recordOffsetFields[1]) + 4, 0xFFFFFFF0u); }},
+       [](Bytes& b, const Layout& l) {
+         PutU32At(b, U32At(b, l.recordOffsetFields[1]) + 4, 0xFFFFFFF0u);
+       }},
   };
   for (const DamageCase& c : cases) {
     pkg::PackageOptions options;
@@ -381,6 +385,53 @@ TEST_F(PackageSearch, WhenNeitherHoldsAPackageTheOneBesideTheProgramIsNamed) {
   EXPECT_EQ(FindPackage(Program(), ""), Program() + "Data.pkg");
   fs::create_directories(root_ / "share/games/korvane/Data.pkg");
   EXPECT_EQ(FindPackage(Program(), "../share/games/korvane"), Program() + "Data.pkg");
+}
+
+// Folders named in other alphabets, as a player's account or a folder of downloads may be: the
+// path goes from the program's folder to the file as UTF-8, unchanged.
+TEST_F(PackageSearch, FoldersNamedInAnyAlphabetAreFound) {
+  const char8_t* const names[] = {u8"Jos\u00e9", u8"Spiel \u00fc", u8"\u0418\u0433\u0440\u0430",
+                                  u8"\u904a\u6232", u8"Games \U0001F3AE"};
+  for (const char8_t* name : names) {
+    const fs::path root = root_ / fs::path(std::u8string(name));
+    fs::create_directories(root / "games");
+    fs::create_directories(root / "share/games/korvane");
+    Put(root / "share/games/korvane/Data.pkg");
+    const std::u8string program = (root / "games").u8string() + u8"/";
+    const std::string found =
+        FindPackage(std::string(program.begin(), program.end()), "../share/games/korvane");
+    const std::u8string expected =
+        (root / "share/games/korvane/Data.pkg").lexically_normal().u8string();
+    EXPECT_EQ(found, std::string(expected.begin(), expected.end()));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(std::u8string(found.begin(), found.end()))));
+  }
+}
+
+// Records may lie anywhere a 32-bit offset reaches, past 2 GiB too (a sparse file here).
+TEST_F(PackageFile, ARecordPast2GiBIsRead) {
+  constexpr uint64_t kFar = (uint64_t{1} << 31) + 4096;
+  Bytes head = {1, 0, 0, 0, 0, 0, 0, 0};  // version 1, no header text
+  head.resize(head.size() + 10, '0');     // the header field
+  const std::string name = "far.bin";
+  for (uint32_t v : {1u, uint32_t(name.size())}) {
+    for (int b = 0; b < 4; ++b) head.push_back(uint8_t(v >> (8 * b)));
+  }
+  head.insert(head.end(), name.begin(), name.end());
+  for (int b = 0; b < 4; ++b) head.push_back(uint8_t(kFar >> (8 * b)));
+  {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    out.seekp(std::streamoff(kFar));
+    const char record[] = {EntryRecordTag, 0, 5, 0, 'h', 'e', 'l', 'l', 'o'};
+    out.write(record, sizeof record);
+    ASSERT_TRUE(out.good());
+  }
+  ASSERT_EQ(OpenPackageWithReason(&package_, path_), "");
+  const uint32_t entry = FindEntry(&package_, "far.bin");
+  ASSERT_EQ(entry, 1u);
+  EXPECT_EQ(ReadAll(entry, 16), (Bytes{'h', 'e', 'l', 'l', 'o'}));
+  ASSERT_EQ(SeekEntry(&package_, entry, 1, 0), 0);
+  EXPECT_EQ(ReadAll(entry, 16), (Bytes{'e', 'l', 'l', 'o'}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -59,6 +60,28 @@ TEST(Printable, ControlsInvalidUtf8AndBackslashesAreEscapedAndLongTextCut) {
   EXPECT_EQ(platform::Printable(std::string(300 << 10, 'A')),
             std::string(platform::kLongestShown, 'A') + "...");
   EXPECT_EQ(platform::Printable(std::string(259, 'n')), std::string(259, 'n'));
+}
+
+// A path is shown as the system spells it: on Windows with its backslashes as they are (never
+// doubled) and a forward slash turned into one; elsewhere as Printable shows any text.
+TEST(Printable, APathKeepsTheSystemsSeparators) {
+  const bool windows = std::filesystem::path::preferred_separator == '\\';
+  struct Case {
+    const char* path;
+    const char* posix;
+    const char* windows;
+  } cases[] = {
+      {"/tmp/korvane/Data.pkg", "/tmp/korvane/Data.pkg", "\\tmp\\korvane\\Data.pkg"},
+      {"Z:\\tmp\\Data.pkg", "Z:\\\\tmp\\\\Data.pkg", "Z:\\tmp\\Data.pkg"},
+      {"C:/users/Jos\xC3\xA9/Data.pkg", "C:/users/Jos\xC3\xA9/Data.pkg",
+       "C:\\users\\Jos\xC3\xA9\\Data.pkg"},
+      {"a/b\x01"
+       "c",
+       "a/b\\x01c", "a\\b\\x01c"},  // a control byte is escaped all the same
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::PrintablePath(c.path), windows ? c.windows : c.posix) << c.path;
+  }
 }
 
 }  // namespace

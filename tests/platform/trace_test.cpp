@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/headless/headless_backend.h"
+#include "platform/printable.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -47,8 +48,10 @@ TEST(Trace, EventsGoToTheOpenFileAtTheTickCountAndNowhereWithout) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "{\"tick\":777,\"event\":\"tune\",\"name\":\"intro\"}\n"
             "{\"tick\":800,\"event\":\"unlock\",\"level\":2}\n");
+  // The path as the system spells it (with backslashes on Windows).
   EXPECT_EQ(trace::Open("/proc/no-such-folder/trace.jsonl"),
-            "cannot write /proc/no-such-folder/trace.jsonl: No such file or directory");
+            "cannot write " + platform::PrintablePath("/proc/no-such-folder/trace.jsonl") +
+                ": No such file or directory");
   EXPECT_FALSE(trace::Enabled());
 }
 

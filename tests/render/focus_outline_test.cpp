@@ -98,12 +98,27 @@ TEST_F(FocusOutlineTest, WhatTheGameDrawsUnderTheRingReachesTheDisplayWhenTheRin
   EXPECT_EQ(display->Pixel(8, 8), 0x0042);
 }
 
-TEST_F(FocusOutlineTest, ARingAtTheEdgeIsMovedInsideTheFrame) {
-  render::SetFocusOutline(OutlineBox{0, 228, 46, 251});  // the first mode button
-  const OutlineBox box = *render::FocusOutline();
-  EXPECT_EQ(box.left, render::kOutlineWidth);
-  EXPECT_EQ(box.right - box.left, 46);
-  EXPECT_EQ(PresentAndCountWritten(), RingPixels(47, 24));
+TEST_F(FocusOutlineTest, ARingAtTheEdgeIsCutThereAndStaysAroundItsBox) {
+  // The first mode button's frame, which stands a pixel outside the frame's left edge.
+  const OutlineBox box{-2, 226, 47, 253};
+  render::SetFocusOutline(box);
+  EXPECT_EQ(*render::FocusOutline(), box) << "never moved";
+  // The left side falls off the frame; the top, right and bottom lines stay.
+  // On the frame: columns 0 to 50 of the ring's 34 rows, less the box's columns 0 to 47.
+  EXPECT_EQ(PresentAndCountWritten(), 51 * 34 - 48 * 28);
+  EXPECT_TRUE(FrameIsTheGamesOwn());
+  for (int x = 0; x <= 47; ++x) {
+    EXPECT_EQ(display->Pixel(x, 240), kUntouched) << "the button's own column " << x;
+  }
+  for (int x = 48; x <= 50; ++x) EXPECT_NE(display->Pixel(x, 240), kUntouched) << x;
+  EXPECT_EQ(display->Pixel(51, 240), kUntouched) << "nothing beyond the ring";
+
+  // In a corner, two sides go; nothing is written off the frame.
+  render::SetFocusOutline(OutlineBox{217, -2, 240, 22});
+  render::PresentChanges();
+  render::SetFocusOutline(OutlineBox{230, 300, 250, 330});
+  render::PresentChanges();
+  EXPECT_TRUE(FrameIsTheGamesOwn());
 }
 
 }  // namespace

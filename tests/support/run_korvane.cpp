@@ -266,9 +266,29 @@ Sandbox::Sandbox() {
   std::filesystem::create_directories(ShotsDir());
 }
 
+// The game and its Data.pkg copied into the sandbox, readable by everyone, for a run as
+// another user; the path of the copy.
+std::string Sandbox::ProgramCopy() {
+  namespace fs = std::filesystem;
+  const fs::path folder = root_ + "/program";
+  const fs::path program = folder / "korvane";
+  if (fs::exists(program)) return program.string();
+  fs::create_directories(folder);
+  fs::copy_file(KORVANE_BINARY, program);
+  fs::copy_file(KORVANE_BUILD_DIR "/Data.pkg", folder / "Data.pkg");
+  const fs::perms reach = fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(root_, reach, fs::perm_options::add);
+  fs::permissions(folder, fs::perms::owner_all | reach | fs::perms::group_read |
+                              fs::perms::others_read);
+  fs::permissions(program, fs::perms::owner_all | reach | fs::perms::group_read |
+                               fs::perms::others_read);
+  return program.string();
+}
+
 RunResult Sandbox::Run(const std::string& script, const std::vector<std::string>& args,
                        const RunOptions& options) {
-  std::vector<std::string> full = {KORVANE_BINARY, "--headless", "--settings", SettingsDir(),
+  const std::string program = options.asUser != 0 ? ProgramCopy() : KORVANE_BINARY;
+  std::vector<std::string> full = {program, "--headless", "--settings", SettingsDir(),
                                    "--shots",      ShotsDir(),   "--script"};
   ++runs_;
   full.push_back(options.scriptOnStdin ? "-" : WriteScript(root_, runs_, script));

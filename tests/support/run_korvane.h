@@ -45,7 +45,10 @@ struct RunOptions {
   std::function<void(int pid)> started;            // told the child's pid once it runs
   std::string stdoutFile;  // the child's standard output goes to this file (e.g. /dev/full)
   std::string stdinFile;   // the child's standard input reads this file
-  unsigned asUser = 0;     // non-zero: the child runs as this user and group id
+  // Non-zero: the child runs as this user and group id. Sandbox::Run then starts a copy of the
+  // game and its Data.pkg in the sandbox, which that user can reach wherever the build lies
+  // (a checkout in root's home, mode 700, is closed to everyone else).
+  unsigned asUser = 0;
 };
 
 // Runs the binary with exactly these arguments, standard input empty.
@@ -71,6 +74,8 @@ class Sandbox {
                 const RunOptions& options = {});
 
  private:
+  std::string ProgramCopy();
+
   TempFolder temp_;
   std::string root_ = temp_.Path();
   int runs_ = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
+#include "platform/printable.h"
 #include "platform/same_file.h"
 #include "platform/settings_store.h"
 
@@ -77,6 +78,35 @@ TEST(Win32Store, ValuesOfAnotherTypeOrSizeReadAsMalformed) {
   platform::SetSettingsRoot("");
 }
 
+// --settings names a key below HKEY_CURRENT_USER: a folder's path would only make keys named
+// "C:" or "..".
+TEST(Win32Store, ARootThatIsNoKeyPathIsRefused) {
+  struct Case {
+    const char* root;
+    const char* said;  // part of the refusal, or nullptr for a root that is taken
+  } cases[] = {
+      {"Software\\KorvaneTests\\a", nullptr},
+      {"HKEY_CURRENT_USER\\Software\\Korvane", nullptr},
+      {"Software/KorvaneTests", nullptr},
+      {"C:\\Users\\me\\settings", "is a folder"},
+      {"Z:/tmp/settings", "is a folder"},
+      {"\\\\server\\share", "network path"},
+      {"Software\\..\\..\\Elsewhere", "\"..\" part"},
+      {"..", "\"..\" part"},
+      {"Software/./Korvane", "\".\" part"},
+  };
+  for (const Case& c : cases) {
+    const std::string fault = platform::SettingsRootFault(c.root);
+    if (c.said == nullptr) {
+      EXPECT_EQ(fault, "") << c.root;
+    } else {
+      EXPECT_NE(fault.find(c.said), std::string::npos) << c.root << ": " << fault;
+      EXPECT_NE(fault.find(platform::PrintablePath(c.root)), std::string::npos)
+          << "names what was given, as Windows spells it: " << fault;
+    }
+  }
+}
+
 TEST(Win32Files, ASafeWriteReplacesAFileAndRefusesAFolder) {
   const std::string folder = TempFolder();
   const std::string target = folder + "/value.txt";
@@ -103,8 +133,7 @@ TEST(Win32Files, AFileIsTheSameHoweverItsPathIsSpelt) {
   ASSERT_TRUE(one.has_value());
   ASSERT_TRUE(two.has_value());
   EXPECT_EQ(*one, *two);
-  EXPECT_NE(platform::SameFileFault({{"--script", file}}, {{"--trace", folder + "/SAME.TXT"}}),
-            "");
+  EXPECT_NE(platform::SameFileFault({{"--script", file}}, {{"--trace", folder + "/SAME.TXT"}}), "");
   DeleteFileA(file.c_str());
   RemoveDirectoryA(folder.c_str());
 }

@@ -203,7 +203,7 @@ std::string SizeText(Size size) {
 }  // namespace
 
 int CheckPackageFile(const std::string& path, std::ostream& out, std::ostream& err) {
-  const std::string shown = platform::Printable(path);
+  const std::string shown = platform::PrintablePath(path);
   Package package;
   const std::string refused = OpenPackageWithReason(&package, path);
   if (!refused.empty()) {

@@ -100,7 +100,7 @@ std::string ReplaceRefusal(const std::string& path,
     const std::string at = platform::JoinPath(path, entry.name);
     if (input && platform::IdentifyFile(at) == input) return "it holds the package being read";
     if (std::string fault = platform::TargetFault(at); !fault.empty()) {
-      return "it cannot be replaced: " + platform::Printable(at) + ": " + fault;
+      return "it cannot be replaced: " + platform::PrintablePath(at) + ": " + fault;
     }
   }
   *replace = true;
@@ -126,8 +126,8 @@ std::string TargetPath(std::string path) {
 // A fault names the hidden folder the entries were written into by the target's name, which is
 // where the player looks.
 std::string AsTarget(std::string fault, const std::string& hidden, const std::string& target) {
-  const std::string shown = platform::Printable(hidden);
-  const std::string named = platform::Printable(target);
+  const std::string shown = platform::PrintablePath(hidden);
+  const std::string named = platform::PrintablePath(target);
   for (size_t at = fault.find(shown); !shown.empty() && at != std::string::npos;
        at = fault.find(shown, at + named.size())) {
     fault.replace(at, shown.size(), named);
@@ -140,10 +140,10 @@ std::string AsTarget(std::string fault, const std::string& hidden, const std::st
 int ExtractPackage(const std::string& file, const std::string& folder, std::ostream& err) {
   Package package;
   if (std::string fault = OpenPackageWithReason(&package, file); !fault.empty()) {
-    err << "korvane-pkg: " << platform::Printable(file) << ": " << fault << "\n";
+    err << "korvane-pkg: " << platform::PrintablePath(file) << ": " << fault << "\n";
     return 1;
   }
-  const std::string refused = platform::Printable(file) + ": ";
+  const std::string refused = platform::PrintablePath(file) + ": ";
   const std::string nothing = "; nothing was extracted";
   const platform::NameLimit limit(folder);
   for (int32_t i = 1; i <= package.entryCount; ++i) {
@@ -189,7 +189,7 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
     return Fail(package, err, fault + nothing);
   }
   if (replace) {
-    err << "korvane-pkg: " << platform::Printable(folder)
+    err << "korvane-pkg: " << platform::PrintablePath(folder)
         << " is there already: it is replaced by the package's entries\n";
   }
 

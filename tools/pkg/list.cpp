@@ -6,7 +6,7 @@
 int ListPackage(const std::string& file, std::ostream& out, std::ostream& err) {
   Package package;
   if (std::string fault = OpenPackageWithReason(&package, file); !fault.empty()) {
-    err << "korvane-pkg: " << platform::Printable(file) << ": " << fault << "\n";
+    err << "korvane-pkg: " << platform::PrintablePath(file) << ": " << fault << "\n";
     return 1;
   }
   // Escaped, so that a name can neither rewrite the terminal nor break the NAME<TAB>SIZE lines.

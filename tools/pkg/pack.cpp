@@ -44,7 +44,7 @@ std::string CopyExactly(const std::string& path, const std::string& name, uint64
   int fd = -1;
   uint64_t opened = 0;
   if (std::string fault = platform::OpenRegularFile(path, options, &fd, &opened); !fault.empty()) {
-    return "cannot read " + platform::Printable(path) + ": " + fault;
+    return "cannot read " + platform::PrintablePath(path) + ": " + fault;
   }
   const auto before = platform::StampOf(fd);
   const std::string changed = Quoted(name) + " changed while it was packed";
@@ -53,7 +53,7 @@ std::string CopyExactly(const std::string& path, const std::string& name, uint64
   for (uint64_t left = size; fault.empty() && left > 0;) {
     const int64_t got = platform::ReadSome(
         fd, buffer.data(), static_cast<size_t>(std::min<uint64_t>(left, buffer.size())), &reason);
-    if (got < 0) fault = "cannot read " + platform::Printable(path) + ": " + reason;
+    if (got < 0) fault = "cannot read " + platform::PrintablePath(path) + ": " + reason;
     if (got == 0) fault = changed;  // it ended early
     if (!fault.empty()) break;
     fault = out.Write(buffer.data(), static_cast<size_t>(got));
@@ -63,7 +63,7 @@ std::string CopyExactly(const std::string& path, const std::string& name, uint64
   char extra = 0;
   const int64_t more = fault.empty() ? platform::ReadSome(fd, &extra, 1, &reason) : 0;
   if (more < 0) {
-    fault = "cannot read " + platform::Printable(path) + ": " + reason;
+    fault = "cannot read " + platform::PrintablePath(path) + ": " + reason;
   } else if (fault.empty() && (more != 0 || !before || platform::StampOf(fd) != before)) {
     fault = changed;
   }
@@ -76,7 +76,7 @@ std::string CopyExactly(const std::string& path, const std::string& name, uint64
 int PackFolder(const std::string& folder, const std::string& output, std::ostream& err) {
   // Refused before anything is read, so a bad output costs nothing.
   if (std::string fault = platform::TargetFault(output); !fault.empty()) {
-    err << "korvane-pkg: pack: cannot write " << platform::Printable(output) << ": " << fault
+    err << "korvane-pkg: pack: cannot write " << platform::PrintablePath(output) << ": " << fault
         << "\n";
     return 1;
   }

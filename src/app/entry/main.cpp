@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_commit.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/run_windowed.h"
@@ -13,6 +14,7 @@
 #include "package/package.h"
 #include "platform/output_file.h"
 #include "platform/printable.h"
+#include "platform/program.h"
 #include "platform/same_file.h"
 #include "platform/settings_store.h"
 #include "platform/stop_signals.h"
@@ -31,7 +33,7 @@ int Print(const std::string& text) {
 
 // Removes the stored level, so that the next match finds only Easy and two players open.
 int ResetProgress() {
-  const std::string path = platform::Printable(app::SettingLocation(app::kCurrentLevel));
+  const std::string path = platform::PrintablePath(app::SettingLocation(app::kCurrentLevel));
   const uint32_t result = app::RemoveSetting(app::kCurrentLevel);
   // The message is the result: one that cannot be written fails the run (Print).
   if (result == platform::kSettingsOk) {
@@ -49,6 +51,7 @@ int ResetProgress() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::UseParentConsole();
   platform::HandleStopSignals();
   app::CommandLine commandLine;
   std::string error;
@@ -57,9 +60,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvane: %s (see korvane --help)\n", error.c_str());
     return 2;
   }
-  if (commandLine.help) return Print(app::HelpText());
-  if (commandLine.version) return Print(std::string(app::kVersionText) + "\n");
-  if (!commandLine.settingsDir.empty()) platform::SetSettingsRoot(commandLine.settingsDir);
+  if (commandLine.help)
+    return Print(app::HelpText({platform::SettingsRootHelp(), app::kWindowHasPads}));
+  if (commandLine.version) {
+    return Print(std::string(app::kVersionText) + app::kBuildCommit + "\n");
+  }
+  if (!commandLine.settingsDir.empty()) {
+    if (std::string fault = platform::SettingsRootFault(commandLine.settingsDir); !fault.empty()) {
+      std::fprintf(stderr, "korvane: %s\n", fault.c_str());
+      return 2;
+    }
+    platform::SetSettingsRoot(commandLine.settingsDir);
+  }
   if (commandLine.resetProgress) return ResetProgress();
   if (!commandLine.dataFile.empty()) SetPackagePath(commandLine.dataFile);
   // Before anything is opened for writing, so that an output named twice, or over an input,

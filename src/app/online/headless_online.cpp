@@ -37,7 +37,7 @@ class HeadlessMatch final : public HeadlessOnline {
       : recorder_(recorder),
         maker_(replaySeat != 0 ? replaySeat == 1 : commandLine.onlineCode.empty()) {
     online::SessionCalls calls;
-    calls.startMatch = PressStartKey;
+    calls.startMatch = StartMatchNow;
     calls.tell = Tell;
     calls.roomMade = [](const std::string& code) {
       Tell("room " + code);

@@ -67,6 +67,8 @@ std::unique_ptr<LiveMatch> StartLiveMatch(const CommandLine& commandLine,
 
 }  // namespace
 
+const bool kWindowHasPads = true;
+
 int RunWindowed(const CommandLine& commandLine) {
   platform::sdl::WindowOptions options;
   options.scale = static_cast<int>(commandLine.scale);

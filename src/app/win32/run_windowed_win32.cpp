@@ -8,6 +8,9 @@
 
 namespace app {
 
+// Game controllers reach the SDL window only; the help leaves them out here.
+const bool kWindowHasPads = false;
+
 int RunWindowed(const CommandLine& commandLine) {
   // Said before any window opens, rather than a game on one screen passed off as online.
   if (commandLine.online) {

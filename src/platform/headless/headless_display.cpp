@@ -42,8 +42,8 @@ bool HeadlessDisplay::Open() {
 }
 
 DisplayProperties HeadlessDisplay::Properties() const {
-  return DisplayProperties{layout_.width,        layout_.height,     layout_.xPitch,
-                           layout_.yPitch,       layout_.bitsPerPixel, layout_.formatFlags};
+  return DisplayProperties{layout_.width,  layout_.height,       layout_.xPitch,
+                           layout_.yPitch, layout_.bitsPerPixel, layout_.formatFlags};
 }
 
 uint16_t* HeadlessDisplay::BeginDraw() {
@@ -77,8 +77,8 @@ void HeadlessDisplay::Close() {
 }
 
 std::ptrdiff_t HeadlessDisplay::Offset(uint32_t x, uint32_t y) const {
-  return static_cast<std::ptrdiff_t>(origin_) + static_cast<std::ptrdiff_t>(x * Step(layout_.xPitch) +
-                                                                  y * Step(layout_.yPitch));
+  return static_cast<std::ptrdiff_t>(origin_) +
+         static_cast<std::ptrdiff_t>(x * Step(layout_.xPitch) + y * Step(layout_.yPitch));
 }
 
 uint16_t HeadlessDisplay::Pixel(uint32_t x, uint32_t y) const { return memory_[Offset(x, y)]; }
@@ -92,7 +92,7 @@ void HeadlessDisplay::Fill(uint16_t value) { std::fill(memory_.begin(), memory_.
 std::string HeadlessDisplay::WritePng(const std::string& path) const {
   Folder folder;
   if (!folder.Open(FolderOf(path)).empty()) {
-    return "cannot write " + Printable(path) + ": " + std::strerror(errno);
+    return "cannot write " + PrintablePath(path) + ": " + std::strerror(errno);
   }
   return WritePng(folder, BaseOf(path));
 }
@@ -101,7 +101,7 @@ std::string HeadlessDisplay::WritePng(const Folder& folder, const std::string& n
   const std::string path = folder.PathOf(name);
   const uint32_t width = layout_.width;
   const uint32_t height = layout_.height;
-  const std::string unmade = "cannot write " + Printable(path) + ": the picture cannot be made";
+  const std::string unmade = "cannot write " + PrintablePath(path) + ": the picture cannot be made";
   if (width == 0 || height == 0) return unmade;
   const bool is565 = (layout_.formatFlags & kFormat565) != 0;
 

@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/input_file.h"
 #include "platform/output_file.h"
@@ -267,6 +269,11 @@ int OpenForReading(const std::string& path, bool nonBlocking, bool followLinks, 
 }
 
 void EndNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
+
+bool SeekStream(std::FILE* stream, uint64_t offset) {
+  if (offset > uint64_t(std::numeric_limits<off_t>::max())) return false;
+  return ::fseeko(stream, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
 
 }  // namespace calls
 }  // namespace platform

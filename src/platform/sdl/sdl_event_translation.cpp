@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_layout.h"
@@ -25,6 +26,23 @@ void SdlWindow::PenAt(Input::Kind kind, double x, double y) {
   Deliver({kind, point.x, point.y});
 }
 
+void SdlWindow::NoteKeysHeldAtFocus() {
+  // The keys SDL itself found down when the focus came (the modifiers, on X11) are in its
+  // state already, and the presses it makes of them are still in the queue, after this event.
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  heldAtFocus_.reset();
+  for (int scancode = 0; scancode < count && scancode < int(heldAtFocus_.size()); ++scancode) {
+    if (state[scancode] != 0) heldAtFocus_.set(size_t(scancode));
+  }
+}
+
+bool SdlWindow::HeldSinceBeforeFocus(int scancode) const {
+  if (x11Keys_.LastPressWasHeldBeforeFocus()) return true;
+  return scancode >= 0 && scancode < int(heldAtFocus_.size()) &&
+         heldAtFocus_.test(size_t(scancode));
+}
+
 void SdlWindow::HandleEvent(const SDL_Event& event) {
   if (window_ == nullptr) return;
   int windowWidth = 0, windowHeight = 0;
@@ -36,6 +54,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       switch (event.window.event) {
         // Deliver passes on only a focus change.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          NoteKeysHeldAtFocus();
           Deliver({Input::Kind::kFocusGained});
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -52,8 +71,18 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
           break;
       }
       break;
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg != nullptr && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
+        x11Keys_.See(event.syswm.msg->msg.x11.event);
+      }
+      break;
+    case SDL_KEYUP:
+      if (event.key.keysym.scancode < SDL_Scancode(heldAtFocus_.size())) {
+        heldAtFocus_.reset(event.key.keysym.scancode);
+      }
+      break;
     case SDL_KEYDOWN: {
-      if (event.key.repeat != 0) break;
+      if (event.key.repeat != 0 || HeldSinceBeforeFocus(event.key.keysym.scancode)) break;
       const SDL_Keycode key = event.key.keysym.sym;
       const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
       if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {

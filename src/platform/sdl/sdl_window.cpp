@@ -59,6 +59,8 @@ WindowHandle SdlWindow::Create(const std::string& title, WindowProcFn procedure)
     std::fprintf(stderr, "korvane: cannot open a window: %s\n", SDL_GetError());
     return nullptr;
   }
+  // The raw X events tell a key held for another program from the player's (x11_held_keys.h).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_AddEventWatch(&SdlWindow::ForgetShownSize, this);
   SetIcon();
   // Pushed from the watcher's thread, the event only ends the loop's wait.
@@ -129,8 +131,7 @@ void SdlWindow::MessageBox(const std::string& caption, const std::string& text) 
   // ends the program at once (platform/stop_signals.h), and one already asked for skips it.
   const bool wasPolled = SetStopPolled(false);
   if (StopRequested() == 0) {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(),
-                             window_.get());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), window_.get());
   }
   SetStopPolled(wasPolled);
   // A headless run answers at once; the time the box stood open is not the game's either.

@@ -9,6 +9,7 @@
 // sdl_window_icon.cpp, sdl_message_loop.cpp (taking and waiting for SDL's events),
 // sdl_event_translation.cpp (SDL's events as inputs), sdl_fullscreen.cpp, sdl_window_screenshot.cpp
 // and sdl_window_title.cpp.
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/sdl/sdl_layout.h"
 #include "platform/sdl/sdl_owners.h"
 #include "platform/sdl/single_instance.h"
+#include "platform/sdl/x11_held_keys.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -100,6 +102,9 @@ class SdlWindow : public LoopWindow {
   bool OnPicture(double x, double y) const;
   // A pen input at a point in window units.
   void PenAt(Input::Kind kind, double x, double y);
+  // Only a key pressed while the window has the focus is the game's.
+  void NoteKeysHeldAtFocus();
+  bool HeldSinceBeforeFocus(int scancode) const;
 
   WindowOptions options_;
   SingleInstance instance_;
@@ -125,6 +130,11 @@ class SdlWindow : public LoopWindow {
   mutable bool shownKnown_ = false;
   mutable int shownWidth_ = 0;
   mutable int shownHeight_ = 0;
+  // The keys that were already down when the focus came, by scancode, as SDL found them: it
+  // hands them to the window as fresh presses, but they were pressed for another program. Each
+  // is ignored until it comes up. X11's repeats of such keys are told apart by x11Keys_.
+  std::bitset<512> heldAtFocus_;
+  X11HeldKeys x11Keys_;
 };
 
 }  // namespace platform::sdl

@@ -98,6 +98,13 @@ std::string LockFileName(const std::string& name) { return "." + name + ".lock";
 
 void SpellSettingsRoot(std::string*) {}  // a folder's path as given
 
+// Any folder will do.
+std::string SettingsRootFault(const std::string&) { return {}; }
+
+std::string SettingsRootHelp() {
+  return "root of the settings store (default: ${XDG_CONFIG_HOME:-$HOME/.config}/korvane/registry)";
+}
+
 std::string DefaultSettingsRoot() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   // The base directory rules ignore an empty or relative XDG_CONFIG_HOME.
@@ -158,8 +165,8 @@ uint32_t WriteMediumValue(SettingsKey key, const std::string& name, uint32_t val
 
   // Written beside the value and renamed over it, so a crash leaves the old value or the new.
   OutputFile file;
-  std::string fault = key->handle.IsOpen() ? file.Open(key->handle, name)
-                                           : file.Open(key->folder + "/" + name);
+  std::string fault =
+      key->handle.IsOpen() ? file.Open(key->handle, name) : file.Open(key->folder + "/" + name);
   if (fault.empty()) {
     static_cast<void>(file.Write(line));  // a fault of the write is also Close's
     fault = file.Close();

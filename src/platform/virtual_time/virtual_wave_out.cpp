@@ -47,7 +47,7 @@ uint64_t VirtualWaveOut::MsAtFrame(uint64_t frame) const {
 }
 
 uint32_t VirtualWaveOut::Open(WaveHandle* handle, uint32_t device, const WaveFormat* format,
-                               WaveCallback callback, uintptr_t instance) {
+                              WaveCallback callback, uintptr_t instance) {
   std::lock_guard lock(mutex_);
   if (device >= deviceCount_) return kWaveBadDeviceId;
   if (open_) return kWaveAllocated;
@@ -235,7 +235,8 @@ void VirtualWaveOut::RecordFrames(const WaveHeader* header, uint64_t frames) {
 bool VirtualWaveOut::Room(uint64_t bytes) {
   if (recordedBytes_ + bytes <= kLargestWavData) return true;
   if (fault_.empty()) {
-    fault_ = "cannot write " + (file_ ? Printable(file_->Path()) : std::string("the recording")) +
+    fault_ = "cannot write " +
+             (file_ ? PrintablePath(file_->Path()) : std::string("the recording")) +
              ": the recording would pass the 4 GiB a WAV file can describe";
   }
   recording_ = false;

@@ -338,5 +338,10 @@ int OpenForReading(const std::string& path, bool, bool followLinks, Kind* kind, 
 
 void EndNonBlocking(int) {}
 
+bool SeekStream(std::FILE* stream, uint64_t offset) {
+  if (offset > uint64_t(INT64_MAX)) return false;
+  return ::_fseeki64(stream, static_cast<int64_t>(offset), SEEK_SET) == 0;
+}
+
 }  // namespace calls
 }  // namespace platform

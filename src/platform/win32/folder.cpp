@@ -39,17 +39,17 @@ std::string Folder::Open(const std::string& path, bool followLinks, bool removab
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
-    return "cannot open " + Printable(path) + ": " + win32::ErrorText(error);
+    return "cannot open " + PrintablePath(path) + ": " + win32::ErrorText(error);
   }
   BY_HANDLE_FILE_INFORMATION info{};
   std::string fault;
   if (!GetFileInformationByHandle(handle, &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     errno = ENOTDIR;
-    fault = "cannot open " + Printable(path) + ": it is not a folder";
+    fault = "cannot open " + PrintablePath(path) + ": it is not a folder";
   } else if (!followLinks && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     errno = ELOOP;
-    fault = "cannot open " + Printable(path) + ": it is a symbolic link";
+    fault = "cannot open " + PrintablePath(path) + ": it is a symbolic link";
   }
   if (!fault.empty()) {
     CloseHandle(handle);
@@ -67,7 +67,7 @@ std::string Folder::Make(const std::string& path) {
     if (part.empty() || part.back() == ':') continue;  // a drive's root
     if (!CreateDirectoryW(win32::WidePath(part).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS) {
-      return "cannot make " + Printable(path) + ": " + win32::ErrorText(GetLastError());
+      return "cannot make " + PrintablePath(path) + ": " + win32::ErrorText(GetLastError());
     }
   }
   return Open(path);

@@ -25,6 +25,13 @@ SettingsKey NewHandle() { return std::make_unique<SettingsKeyRecord>().release()
 
 void SpellSettingsRoot(std::string*) {}  // item names begin with the root as given
 
+// Any folder will do.
+std::string SettingsRootFault(const std::string&) { return {}; }
+
+std::string SettingsRootHelp() {
+  return "root of the settings store in the page's storage (default: korvane/registry)";
+}
+
 std::string DefaultSettingsRoot() { return "korvane/registry"; }
 
 uint32_t OpenMediumKey(SettingsKey parent, const std::string& subKey, bool create, SettingsKey* key,

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/printable.h"
 #include "platform/settings_medium.h"
 #include "platform/settings_text.h"
 #include "platform/win32/wide.h"
@@ -45,6 +46,38 @@ void SpellSettingsRoot(std::string* root) {
   const std::string prefix = std::string(kCurrentUser) + "\\";
   if (key.rfind(prefix, 0) == 0) key.erase(0, prefix.size());
   *root = key == kCurrentUser || key.empty() ? std::string(kCurrentUser) : prefix + key;
+}
+
+// A key path, not a folder: a drive, a share or a step up would only make keys of those names.
+std::string SettingsRootFault(const std::string& folder) {
+  const std::string given = "--settings \"" + PrintablePath(folder) + "\"";
+  if (folder.size() >= 2 && folder[1] == ':') {
+    return given + " is a folder; on Windows it names a registry key below HKEY_CURRENT_USER, " +
+           "such as Software\\KorvaneTests";
+  }
+  if (folder.rfind("\\\\", 0) == 0 || folder.rfind("//", 0) == 0) {
+    return given + " is a network path; on Windows it names a registry key below " +
+           "HKEY_CURRENT_USER";
+  }
+  std::string part;
+  for (size_t i = 0; i <= folder.size(); ++i) {
+    if (i < folder.size() && folder[i] != '\\' && folder[i] != '/') {
+      part += folder[i];
+      continue;
+    }
+    if (part == "." || part == "..") {
+      return given + " has a \"" + part + "\" part; a registry key path goes down only";
+    }
+    part.clear();
+  }
+  return {};
+}
+
+std::string SettingsRootHelp() {
+  return "the registry key below HKEY_CURRENT_USER that stands for the settings' root "
+         "(default: HKEY_CURRENT_USER itself, whose SOFTWARE\\Orrinworks\\Korvane holds the "
+         "level); "
+         "a drive's path or a .. part is refused";
 }
 
 std::string DefaultSettingsRoot() { return kCurrentUser; }
