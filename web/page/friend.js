@@ -130,7 +130,7 @@ function askToJoin() {
   const found = /^#join=([^&]+)/.exec(location.hash);
   if (!found) return;
   const code = decodeURIComponent(found[1]);
-  $("friend-ask-code").textContent = `Code ${code}`;
+  $("friend-ask-code").textContent = `Code ${grouped(code)}`;
   showCard("friend-ask", { focus: "friend-ask-yes" });
   const forget = () => history.replaceState(history.state, "", location.pathname + location.search);
   $("friend-ask-yes").onclick = () => {
