@@ -30,6 +30,10 @@ include(${CMAKE_SOURCE_DIR}/cmake/backends.cmake)
 set(KORVANE_SYSTEM ${KORVANE_BACKEND_web_SYSTEM} korvane_image_stb)
 include(${CMAKE_SOURCE_DIR}/cmake/libraries.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/online_library.cmake)
+# The online match (Boost.JSON above all) runs a few messages a second: compiled for size, as
+# every byte of the page comes down the player's link before the first frame.
+target_compile_options(korvane_online PRIVATE -Os)
+target_compile_options(korvane_app_live PRIVATE -Os)
 korvane_folder_library(korvane_platform_posix platform/posix korvane_platform)
 korvane_folder_library(korvane_platform_linux platform/linux korvane_platform)
 korvane_folder_library(korvane_platform_web platform/web korvane_platform)

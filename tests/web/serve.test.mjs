@@ -8,7 +8,9 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { launchBrowser, sourceDir, webBuild } from "./support.mjs";
 
-const FIRST_VISIT_BUDGET = 700 * 1000;
+// Playing a friend brought the online match's protocol (Boost.JSON) into the wasm: about 40 KB
+// of the first visit's compressed bytes.
+const FIRST_VISIT_BUDGET = 750 * 1000;
 
 describe("make web-run's server", () => {
   let server;
