@@ -18,6 +18,7 @@
 #include "platform/output_file.h"
 #include "platform/printable.h"
 #include "platform/same_file.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -214,8 +215,13 @@ int ExtractPackage(const std::string& file, const std::string& folder, std::ostr
       fault = out.Write(buffer.data(), piece);
       left -= piece;
     }
-    if (fault.empty()) fault = out.Close();
-    if (fault.empty()) target.Noted(name);
+    if (fault.empty()) {
+      // Put in place and noted for the folder's removal as one step: a stop signal between the
+      // two would leave the file, and with it the hidden folder, behind.
+      const platform::StopSignalsHeld held;
+      fault = out.Close();
+      if (fault.empty()) target.Noted(name);
+    }
   }
   if (fault.empty()) fault = target.Publish();
   if (!fault.empty()) {
