@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Run by `cmake --install`: installs the desktop entry with the Exec line the prefix needs. A
+# Run by `cmake --install`: installs the desktop entry with the program the prefix needs. A
 # system prefix has its programs on every PATH, so the entry names the game alone; any other
 # names the installed program's full path.
 set(exec korvane)
@@ -17,7 +17,8 @@ endif()
 string(REPLACE "\\" "\\\\" exec "${exec}")
 string(REPLACE "%" "%%" exec "${exec}")
 file(READ ${korvane_desktop_source} entry)
-string(REGEX REPLACE "\nExec=[^\n]*" "\nExec=<exec>" entry "${entry}")
+# Only the program is replaced: the field codes after it (%u, the korvane:// link opened) stay.
+string(REGEX REPLACE "\nExec=[^ \n]*" "\nExec=<exec>" entry "${entry}")
 string(REPLACE "<exec>" "${exec}" entry "${entry}")
 file(WRITE ${korvane_desktop_built} "${entry}")
 file(INSTALL ${korvane_desktop_built} DESTINATION ${CMAKE_INSTALL_PREFIX}/share/applications)

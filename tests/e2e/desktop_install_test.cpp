@@ -125,7 +125,7 @@ TEST_F(DesktopInstall, TheDesktopFindsAnEntryIconsAtEverySizeAndTwoManPages) {
   ASSERT_EQ(Install(prefix, root + "/build").status, 0);
   const std::string entry = "\n" + ReadFile(prefix + "/share/applications/korvane.desktop");
   // Not a system prefix, so the menu names the program by its full path.
-  const std::string exec = "Exec=" + prefix + "/" + KORVANE_INSTALL_GAMEDIR + "/korvane";
+  const std::string exec = "Exec=" + prefix + "/" + KORVANE_INSTALL_GAMEDIR + "/korvane %u";
   for (const std::string line :
        {"[Desktop Entry]", "Type=Application", "Name=Korvane", exec.c_str(), "Icon=korvane",
         "Categories=Game;BoardGame;", "StartupWMClass=Korvane"}) {
@@ -175,8 +175,9 @@ TEST_F(DesktopInstall, TheMenuEntryNamesTheGameAsThePrefixNeeds) {
     const Output install = Install(c.prefix, root + "/build", dest);
     ASSERT_EQ(install.status, 0) << install.text;
     const std::string entry = ReadFile(dest + c.prefix + "/share/applications/korvane.desktop");
-    EXPECT_NE(entry.find("\nExec=" + c.exec + "\n"), std::string::npos) << c.prefix << ":\n"
-                                                                       << entry;
+    // The link a korvane:// address opens follows the program.
+    EXPECT_NE(entry.find("\nExec=" + c.exec + " %u\n"), std::string::npos) << c.prefix << ":\n"
+                                                                            << entry;
   }
 }
 
