@@ -305,9 +305,12 @@ TEST_F(DesktopInstall, TheDebianPackageHoldsTheGameWhereDebianKeepsGamesAndRunsU
       "/usr/share/doc/korvane/copyright",
       "/usr/share/doc/korvane/changelog.gz",
       "/usr/share/doc/korvane/README.md.gz",
-      "/usr/share/doc/korvane/CHANGELOG.md",
       "/usr/share/lintian/overrides/korvane",
   };
+  // debhelper compresses a document over 4 KiB, and only then.
+  const bool compressed =
+      fs::file_size(std::string(KORVANE_SOURCE_DIR) + "/CHANGELOG.md") > 4096;
+  expected.insert(std::string("/usr/share/doc/korvane/CHANGELOG.md") + (compressed ? ".gz" : ""));
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string n = std::to_string(size);
     expected.insert("/usr/share/icons/hicolor/" + n + "x" + n + "/apps/korvane.png");
